@@ -1,0 +1,82 @@
+// The single failure exit of the runtime. No operation returns an error to
+// its caller: it either succeeds or raises an ErrorStop, which unwinds to the
+// end of run with every buffer and the unit table still consistent.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace textio {
+
+// The stable numbers that the error report shows after the letter F. Numbers
+// marked "ours" cover causes that have no number of their own.
+enum class ErrorNumber {
+  RepeatCountTooLarge = 6100,
+  RepeatCountNotInteger = 6101,
+  NumberOutOfRange = 6102,
+  NotANumber = 6103,
+  SecondRadixMark = 6302,
+  RadixOutOfRange = 6303,
+  UnitNumberOutOfRange = 6314,
+  EndOfFileTestOnDevice = 6401,
+  RewindOfDevice = 6403,
+  TypedLineTooLong = 6407,
+  InvalidName = 6412,
+  FileAlreadyConnected = 6413,
+  AccessDenied = 6414,
+  FileAppeared = 6415,
+  FileNotFound = 6416,
+  TooManyOpenFiles = 6417,
+  UnitTableFull = 6418,
+  OpenFailed = 6419,  // ours: an open failed for any other cause
+  WriteRefused = 6421,
+  DiskFull = 6422,
+  WriteFailed = 6423, // ours: a write or a cut failed for any other cause
+  CloseFailed = 6424, // ours: the platform refused to close a file
+  ReadFailed = 6500,
+  EndOfInput = 6501,
+  ZeroRepeatCount = 6502,
+  SecondRepeatCount = 6503,
+  DelimitedValueForNumber = 6504,
+};
+
+// The statement that failed, shown as the report's label.
+enum class Statement { Open, Read, Write, Rewind, EndOfFileTest, Close };
+
+// The console's name in error reports.
+inline constexpr std::string_view CONSOLE_NAME = "CON";
+
+class ErrorStop : public std::exception {
+public:
+  ErrorStop(ErrorNumber number, Statement statement, std::string unitName)
+      : number_(number), statement_(statement), unitName_(std::move(unitName)) {}
+
+  ErrorNumber number() const { return number_; }
+  Statement statement() const { return statement_; }
+  const std::string& unitName() const { return unitName_; }
+  const char* what() const noexcept override { return "run-time error"; }
+
+private:
+  ErrorNumber number_;
+  Statement statement_;
+  std::string unitName_;
+};
+
+[[noreturn]] void errorStop(ErrorNumber number, Statement statement, std::string_view unitName);
+
+// One short line per error number, saying what it most likely means for the
+// program's files.
+std::string_view errorMessage(ErrorNumber number);
+
+// The bytes written to standard error: CR LF, "run-time error F6501: READ(CON)",
+// CR LF, "- " and the message, CR LF.
+std::string formatErrorReport(const ErrorStop& stop);
+
+// A floating-point trap of an enabled kind.
+enum class MathFault { InvalidOperation, DivisionByZero, Overflow };
+
+// The same report in its "M" form: no unit, the label ": MATH".
+std::string formatMathReport(MathFault fault);
+
+} // namespace textio

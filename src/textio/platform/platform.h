@@ -1,0 +1,97 @@
+// The one door to the operating system. The runtime asks for files, bytes
+// and standard streams only through this interface, so that a POSIX layer, a
+// Windows layer or a fake in tests can stand behind it. A failure comes back
+// as a cause; the runtime turns causes into error numbers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace textio {
+
+enum class FailureCause {
+  None,
+  NotFound,         // the file, or a directory of its path, does not exist
+  AccessDenied,     // also a directory opened as a file, or a lock
+  AlreadyExists,    // a create found the name taken
+  InvalidName,      // the name or the request is rejected as invalid
+  TooManyOpenFiles, // the process or the system has no handle left
+  DiskFull,
+  BrokenPipe,
+  Other,
+};
+
+// An opaque handle; what it holds is the platform layer's business.
+using FileHandle = std::intptr_t;
+
+// What makes two names the same file: the volume and the file's index on it.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+enum class Disposition { OpenExisting, CreateNew };
+enum class Access { ReadWrite, ReadOnly, WriteOnly };
+enum class StandardStream { Input, Output, Error };
+
+// The reserved device names that open something of the platform's.
+enum class DeviceName { Null, Com1, Com2, Com3, Com4, Lpt1, Lpt2, Lpt3, Lpt4 };
+
+template <typename T> struct Outcome {
+  T value{};
+  FailureCause cause = FailureCause::None;
+  bool succeeded() const { return cause == FailureCause::None; }
+};
+
+class Platform {
+public:
+  virtual ~Platform() = default;
+
+  // --- Files by name ---
+  // True when the name exists (a file, a directory, a device).
+  virtual bool exists(const std::string& name) = 0;
+  // Opens an existing file without truncating it, or creates a new one that
+  // must not exist yet; other processes may read and write it meanwhile. A
+  // directory is refused as AccessDenied.
+  virtual Outcome<FileHandle> open(const std::string& name, Disposition disposition,
+                                   Access access) = 0;
+  // Opens a device by the platform's own name for it.
+  virtual Outcome<FileHandle> openDevice(DeviceName device) = 0;
+  // The identity of the file a name denotes, found without opening it for
+  // reading or writing; nothing when the name does not lead to a file.
+  virtual std::optional<FileIdentity> probeIdentity(const std::string& name) = 0;
+  virtual Outcome<FileIdentity> identify(FileHandle handle) = 0;
+
+  // --- Disk files, by offset from the start ---
+  // Up to count bytes; 0 at the end of the file.
+  virtual Outcome<std::size_t> readAt(FileHandle handle, std::uint64_t offset, char* buffer,
+                                      std::size_t count) = 0;
+  // All count bytes, or a failure with its cause.
+  virtual FailureCause writeAt(FileHandle handle, std::uint64_t offset, const char* data,
+                               std::size_t count) = 0;
+  virtual Outcome<std::uint64_t> fileSize(FileHandle handle) = 0;
+  // Makes length the end of the file.
+  virtual FailureCause cut(FileHandle handle, std::uint64_t length) = 0;
+  virtual FailureCause close(FileHandle handle) = 0;
+
+  // --- Streams: the standard ones and devices ---
+  virtual FileHandle standardStream(StandardStream stream) = 0;
+  virtual bool isCharacterDevice(FileHandle handle) = 0;
+  // One read call. A line typed at a terminal arrives ending in CR LF, as on
+  // a console that delivers whole lines. 0 bytes means the input has ended.
+  virtual Outcome<std::size_t> read(FileHandle handle, char* buffer, std::size_t count) = 0;
+  // Writes what it can, retrying short writes and interruptions; the value is
+  // the number of bytes written, also when the cause says why it stopped.
+  virtual Outcome<std::size_t> write(FileHandle handle, const char* data, std::size_t count) = 0;
+
+  // --- The process ---
+  // The command-line arguments as the platform splits them; 0 is the program.
+  virtual std::size_t argumentCount() = 0;
+  virtual std::string argument(std::size_t index) = 0;
+};
+
+} // namespace textio

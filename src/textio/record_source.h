@@ -1,0 +1,29 @@
+// What the free-format reader needs of the input it reads: bytes one at a
+// time, the last one given back, and the rest of a record dropped. File units
+// and the console provide it; tests feed the reader from a string.
+#pragma once
+
+#include <string_view>
+
+namespace textio {
+
+class RecordSource {
+public:
+  virtual ~RecordSource() = default;
+
+  // The unit's own start of a read statement, before any byte is taken.
+  virtual void beginReadStatement() {}
+
+  // The next byte, line-end bytes included; an ErrorStop with 6501 when none
+  // is left, or 6500 when the platform's read fails.
+  virtual char nextChar() = 0;
+  // Steps back over the byte just returned by nextChar. Used only right
+  // after nextChar, so the byte is still at hand.
+  virtual void unreadChar() = 0;
+  // Drops input up to and including the next LF.
+  virtual void skipRestOfRecord() = 0;
+  // The name shown by the error stop for a read from this source.
+  virtual std::string_view name() const = 0;
+};
+
+} // namespace textio
