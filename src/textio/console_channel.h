@@ -1,0 +1,76 @@
+// The console: records written to standard output by the carriage-control
+// rules, typed or redirected lines read from standard input for the
+// free-format reader, and file names supplied for blank opens. One shared
+// channel serves both ways when standard input and output are both character
+// devices; otherwise each way has a channel of its own.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "textio/console_record.h"
+#include "textio/platform/platform.h"
+#include "textio/record_source.h"
+
+namespace textio {
+
+inline constexpr std::size_t CONSOLE_BUFFER_SIZE = 132;
+
+struct ConsoleChannel {
+  std::string name{CONSOLE_NAME};
+  FileHandle handle = 0;
+  char buffer[CONSOLE_BUFFER_SIZE] = {};
+  // Output: characters placed in the record; input: index of the next byte.
+  std::size_t position = 0;
+  // Input: index of the last valid byte; -1 while the buffer is empty.
+  std::ptrdiff_t end = -1;
+  ConsoleRecordState record;
+};
+
+class Console : public RecordSource {
+public:
+  // Decides once, for the whole run, between one shared channel and two.
+  explicit Console(Platform& platform);
+
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  bool isShared() const { return input_ == output_; }
+
+  // Shows one finished record of a write statement; endedByBackslash when
+  // the format ended with "\", which keeps the cursor behind the record.
+  void writeConsoleRecord(std::string_view record, bool endedByBackslash);
+
+  // The start of a read statement on the console.
+  void beginConsoleRead();
+  void beginReadStatement() override { beginConsoleRead(); }
+
+  char nextChar() override;
+  void unreadChar() override;
+  void skipRestOfRecord() override;
+  std::string_view name() const override { return CONSOLE_NAME; }
+
+  // A name for an open whose name was blank: the next command-line argument,
+  // else asked on the console until the answer is not empty.
+  std::string askFileName(int unit);
+
+  // The last step of the end of run: the owed line end.
+  void finishConsole();
+
+private:
+  void refillConsoleBuffer();
+  std::string readTypedAnswer();
+  std::string readRedirectedAnswer();
+  void writeToStandardOutput(std::string_view bytes);
+
+  Platform& platform_;
+  bool inputIsCharacterDevice_ = false;
+  ConsoleChannel shared_;
+  ConsoleChannel separateOutput_;
+  ConsoleChannel* input_ = nullptr;
+  ConsoleChannel* output_ = nullptr;
+  std::size_t nextArgument_ = 1;
+};
+
+} // namespace textio
