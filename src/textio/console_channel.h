@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "textio/console_record.h"
+#include "textio/file_name_supplier.h"
 #include "textio/platform/platform.h"
 #include "textio/record_source.h"
 
@@ -28,7 +29,7 @@ struct ConsoleChannel {
   ConsoleRecordState record;
 };
 
-class Console : public RecordSource {
+class Console : public RecordSource, public FileNameSupplier {
 public:
   // Decides once, for the whole run, between one shared channel and two.
   explicit Console(Platform& platform);
@@ -53,7 +54,7 @@ public:
 
   // A name for an open whose name was blank: the next command-line argument,
   // else asked on the console until the answer is not empty.
-  std::string askFileName(int unit);
+  std::string askFileName(int unit) override;
 
   // The last step of the end of run: the owed line end.
   void finishConsole();
