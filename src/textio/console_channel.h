@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "textio/console_record.h"
+#include "textio/error_stop.h"
 #include "textio/file_name_supplier.h"
 #include "textio/platform/platform.h"
 #include "textio/record_source.h"

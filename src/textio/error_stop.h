@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "textio/platform/platform.h"
+
 namespace textio {
 
 // The stable numbers that the error report shows after the letter F. Numbers
@@ -72,9 +74,6 @@ std::string_view errorMessage(ErrorNumber number);
 // The bytes written to standard error: CR LF, "run-time error F6501: READ(CON)",
 // CR LF, "- " and the message, CR LF.
 std::string formatErrorReport(const ErrorStop& stop);
-
-// A floating-point trap of an enabled kind.
-enum class MathFault { InvalidOperation, DivisionByZero, Overflow };
 
 // The same report in its "M" form: no unit, the label ": MATH".
 std::string formatMathReport(MathFault fault);

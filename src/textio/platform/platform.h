@@ -41,6 +41,9 @@ enum class StandardStream { Input, Output, Error };
 // The reserved device names that open something of the platform's.
 enum class DeviceName { Null, Com1, Com2, Com3, Com4, Lpt1, Lpt2, Lpt3, Lpt4 };
 
+// A floating-point trap of one of the enabled kinds.
+enum class MathFault { InvalidOperation, DivisionByZero, Overflow };
+
 template <typename T> struct Outcome {
   T value{};
   FailureCause cause = FailureCause::None;

@@ -1,0 +1,261 @@
+// POSIX system calls behind the Platform interface. Interrupted calls are
+// retried here, so no caller ever sees EINTR; errno becomes a FailureCause.
+#include "textio/platform/posix/posix_platform.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace textio {
+namespace {
+
+FailureCause causeOf(int error) {
+  switch (error) {
+  case ENOENT:
+  case ENOTDIR:
+    return FailureCause::NotFound;
+  case EACCES:
+  case EPERM:
+  case EROFS:
+  case EISDIR:
+  case ETXTBSY:
+    return FailureCause::AccessDenied;
+  case EEXIST:
+    return FailureCause::AlreadyExists;
+  case EINVAL:
+  case ENAMETOOLONG:
+    return FailureCause::InvalidName;
+  case EMFILE:
+  case ENFILE:
+    return FailureCause::TooManyOpenFiles;
+  case ENOSPC:
+  case EDQUOT:
+    return FailureCause::DiskFull;
+  case EPIPE:
+    return FailureCause::BrokenPipe;
+  default:
+    return FailureCause::Other;
+  }
+}
+
+int descriptor(FileHandle handle) { return static_cast<int>(handle); }
+
+int accessFlags(Access access) {
+  switch (access) {
+  case Access::ReadWrite:
+    return O_RDWR;
+  case Access::ReadOnly:
+    return O_RDONLY;
+  case Access::WriteOnly:
+    return O_WRONLY;
+  }
+  return O_RDWR;
+}
+
+const char* devicePath(DeviceName device) {
+  switch (device) {
+  case DeviceName::Null:
+    return "/dev/null";
+  case DeviceName::Com1:
+    return "/dev/ttyS0";
+  case DeviceName::Com2:
+    return "/dev/ttyS1";
+  case DeviceName::Com3:
+    return "/dev/ttyS2";
+  case DeviceName::Com4:
+    return "/dev/ttyS3";
+  case DeviceName::Lpt1:
+    return "/dev/lp0";
+  case DeviceName::Lpt2:
+    return "/dev/lp1";
+  case DeviceName::Lpt3:
+    return "/dev/lp2";
+  case DeviceName::Lpt4:
+    return "/dev/lp3";
+  }
+  return "/dev/null";
+}
+
+int openRetrying(const char* path, int flags, mode_t mode) {
+  int result;
+  do {
+    result = ::open(path, flags, mode);
+  } while (result < 0 && errno == EINTR);
+  return result;
+}
+
+} // namespace
+
+PosixPlatform::PosixPlatform(int argumentCount, char** arguments)
+    : arguments_(arguments, arguments + argumentCount) {}
+
+bool PosixPlatform::exists(const std::string& name) {
+  struct stat status;
+  return ::stat(name.c_str(), &status) == 0;
+}
+
+Outcome<FileHandle> PosixPlatform::open(const std::string& name, Disposition disposition,
+                                        Access access) {
+  int flags = accessFlags(access) | O_CLOEXEC | O_NOCTTY;
+  if (disposition == Disposition::CreateNew)
+    flags |= O_CREAT | O_EXCL;
+  int file = openRetrying(name.c_str(), flags, 0666);
+  if (file < 0)
+    return {0, causeOf(errno)};
+  // A directory opens for reading here, but it is no file to read records
+  // from: refuse it as the access it is.
+  struct stat status;
+  if (::fstat(file, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(file);
+    return {0, FailureCause::AccessDenied};
+  }
+  return {file, FailureCause::None};
+}
+
+Outcome<FileHandle> PosixPlatform::openDevice(DeviceName device) {
+  // Non-blocking, so that a serial line without carrier cannot hang the open.
+  const char* path = devicePath(device);
+  int file = openRetrying(path, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+  if (file < 0 && (errno == EACCES || errno == EROFS))
+    file = openRetrying(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+  if (file < 0)
+    return {0, causeOf(errno)};
+  int flags = ::fcntl(file, F_GETFL);
+  if (flags >= 0)
+    ::fcntl(file, F_SETFL, flags & ~O_NONBLOCK);
+  return {file, FailureCause::None};
+}
+
+std::optional<FileIdentity> PosixPlatform::probeIdentity(const std::string& name) {
+  struct stat status;
+  if (::stat(name.c_str(), &status) != 0)
+    return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                      static_cast<std::uint64_t>(status.st_ino)};
+}
+
+Outcome<FileIdentity> PosixPlatform::identify(FileHandle handle) {
+  struct stat status;
+  if (::fstat(descriptor(handle), &status) != 0)
+    return {{}, causeOf(errno)};
+  return {{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)},
+          FailureCause::None};
+}
+
+Outcome<std::size_t> PosixPlatform::readAt(FileHandle handle, std::uint64_t offset, char* buffer,
+                                           std::size_t count) {
+  ssize_t received;
+  do {
+    received = ::pread(descriptor(handle), buffer, count, static_cast<off_t>(offset));
+  } while (received < 0 && errno == EINTR);
+  if (received < 0)
+    return {0, causeOf(errno)};
+  return {static_cast<std::size_t>(received), FailureCause::None};
+}
+
+FailureCause PosixPlatform::writeAt(FileHandle handle, std::uint64_t offset, const char* data,
+                                    std::size_t count) {
+  while (count > 0) {
+    ssize_t written = ::pwrite(descriptor(handle), data, count, static_cast<off_t>(offset));
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written < 0)
+      return causeOf(errno);
+    // Nothing written and no error: the device has no room left.
+    if (written == 0)
+      return FailureCause::DiskFull;
+    data += written;
+    offset += static_cast<std::uint64_t>(written);
+    count -= static_cast<std::size_t>(written);
+  }
+  return FailureCause::None;
+}
+
+Outcome<std::uint64_t> PosixPlatform::fileSize(FileHandle handle) {
+  struct stat status;
+  if (::fstat(descriptor(handle), &status) != 0)
+    return {0, causeOf(errno)};
+  return {static_cast<std::uint64_t>(status.st_size), FailureCause::None};
+}
+
+FailureCause PosixPlatform::cut(FileHandle handle, std::uint64_t length) {
+  int result;
+  do {
+    result = ::ftruncate(descriptor(handle), static_cast<off_t>(length));
+  } while (result < 0 && errno == EINTR);
+  if (result < 0)
+    return errno == EINVAL || errno == EBADF ? FailureCause::AccessDenied : causeOf(errno);
+  return FailureCause::None;
+}
+
+FailureCause PosixPlatform::close(FileHandle handle) {
+  // After EINTR the descriptor is gone on Linux; retrying could close another.
+  if (::close(descriptor(handle)) < 0 && errno != EINTR)
+    return causeOf(errno);
+  return FailureCause::None;
+}
+
+FileHandle PosixPlatform::standardStream(StandardStream stream) {
+  switch (stream) {
+  case StandardStream::Input:
+    return STDIN_FILENO;
+  case StandardStream::Output:
+    return STDOUT_FILENO;
+  case StandardStream::Error:
+    return STDERR_FILENO;
+  }
+  return STDOUT_FILENO;
+}
+
+bool PosixPlatform::isCharacterDevice(FileHandle handle) {
+  struct stat status;
+  return ::fstat(descriptor(handle), &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+Outcome<std::size_t> PosixPlatform::read(FileHandle handle, char* buffer, std::size_t count) {
+  if (count == 0)
+    return {0, FailureCause::None};
+  bool terminal = ::isatty(descriptor(handle)) == 1;
+  if (terminal && terminalLineFeedOwed_) {
+    terminalLineFeedOwed_ = false;
+    buffer[0] = '\n';
+    return {1, FailureCause::None};
+  }
+  ssize_t received;
+  do {
+    received = ::read(descriptor(handle), buffer, count);
+  } while (received < 0 && errno == EINTR);
+  if (received < 0)
+    return {0, errno == EIO && terminal ? FailureCause::BrokenPipe : causeOf(errno)};
+  std::size_t size = static_cast<std::size_t>(received);
+  if (!terminal || size == 0 || buffer[size - 1] != '\n')
+    return {size, FailureCause::None};
+  // The terminal ended the typed line with LF alone; deliver CR LF, as a
+  // console that hands out whole lines does, so that line limits hold as
+  // for such a console.
+  buffer[size - 1] = '\r';
+  if (size < count) {
+    buffer[size] = '\n';
+    return {size + 1, FailureCause::None};
+  }
+  terminalLineFeedOwed_ = true;
+  return {size, FailureCause::None};
+}
+
+Outcome<std::size_t> PosixPlatform::write(FileHandle handle, const char* data, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t written = ::write(descriptor(handle), data + done, count - done);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written < 0)
+      return {done, causeOf(errno)};
+    if (written == 0)
+      break;
+    done += static_cast<std::size_t>(written);
+  }
+  return {done, FailureCause::None};
+}
+
+} // namespace textio

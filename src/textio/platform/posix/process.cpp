@@ -1,0 +1,53 @@
+// The process's start-up on POSIX: the floating-point environment, the
+// trap handler, and the broken-pipe signal.
+#include "textio/platform/process.h"
+
+#include <cfenv>
+#include <csignal>
+#include <fenv.h>
+#include <unistd.h>
+
+namespace textio {
+namespace {
+
+MathTrapHandler mathTrapHandler = nullptr;
+
+MathFault faultOf(int code) {
+  switch (code) {
+  case FPE_FLTDIV:
+  case FPE_INTDIV:
+    return MathFault::DivisionByZero;
+  case FPE_FLTOVF:
+    return MathFault::Overflow;
+  default:
+    return MathFault::InvalidOperation;
+  }
+}
+
+void onFloatingPointTrap(int, siginfo_t* information, void*) {
+  // The trap is synchronous: it fires inside the program's own arithmetic,
+  // between statements of the runtime, so the handler may end the run.
+  if (mathTrapHandler != nullptr)
+    mathTrapHandler(faultOf(information->si_code));
+  _exit(1);
+}
+
+} // namespace
+
+void prepareProcess(MathTrapHandler handler) {
+  mathTrapHandler = handler;
+  struct sigaction action = {};
+  action.sa_sigaction = onFloatingPointTrap;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGFPE, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+  // x86-64 arithmetic is already 53-bit; only rounding and traps need setting.
+  std::fesetround(FE_TONEAREST);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+}
+
+void exitProcessNow(int status) { _exit(status); }
+
+} // namespace textio

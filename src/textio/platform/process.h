@@ -1,0 +1,20 @@
+// What the process itself needs of the platform at start-up, apart from
+// files and streams.
+#pragma once
+
+#include "textio/platform/platform.h"
+
+namespace textio {
+
+// Called when a floating-point trap fires; it must end the process.
+using MathTrapHandler = void (*)(MathFault fault);
+
+// Double precision with rounding to nearest, the traps for invalid
+// operation, division by zero and overflow enabled, and a write to a closed
+// pipe made a failed write rather than a killed process.
+void prepareProcess(MathTrapHandler handler);
+
+// Ends the process at once with status, running nothing more.
+[[noreturn]] void exitProcessNow(int status);
+
+} // namespace textio
