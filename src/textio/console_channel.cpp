@@ -1,0 +1,204 @@
+// The console channel. Output records go to standard output at once, one
+// platform write each, so a prompt is on the screen before the read waits.
+// Input comes in reads of up to 132 bytes: a typed line on a terminal, any
+// piece of the data when standard input is redirected.
+#include "textio/console_channel.h"
+
+#include <algorithm>
+
+#include "textio/error_stop.h"
+
+namespace textio {
+namespace {
+
+constexpr char CONTROL_Z = 26;
+constexpr std::size_t LONGEST_NAME = 259;
+constexpr std::size_t TYPED_ANSWER_READ = 260;
+constexpr std::size_t REDIRECTED_ANSWER_LIMIT = 260;
+constexpr std::string_view NAME_PROMPT = "File name missing or blank - please enter file name\r\nUNIT ";
+
+std::string trimBlanks(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos)
+    return {};
+  std::size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+} // namespace
+
+Console::Console(Platform& platform) : platform_(platform) {
+  FileHandle standardInput = platform.standardStream(StandardStream::Input);
+  FileHandle standardOutput = platform.standardStream(StandardStream::Output);
+  inputIsCharacterDevice_ = platform.isCharacterDevice(standardInput);
+  bool outputIsCharacterDevice = platform.isCharacterDevice(standardOutput);
+  shared_.handle = standardInput;
+  input_ = &shared_;
+  output_ = &shared_;
+  if (inputIsCharacterDevice_ && outputIsCharacterDevice)
+    return;
+  separateOutput_.handle = standardOutput;
+  output_ = &separateOutput_;
+}
+
+void Console::writeToStandardOutput(std::string_view bytes) {
+  if (bytes.empty())
+    return;
+  Outcome<std::size_t> written =
+      platform_.write(platform_.standardStream(StandardStream::Output), bytes.data(), bytes.size());
+  if (written.cause == FailureCause::AccessDenied)
+    errorStop(ErrorNumber::WriteRefused, Statement::Write, CONSOLE_NAME);
+  bool nothingWritten = written.value == 0;
+  if (nothingWritten && (written.succeeded() || written.cause == FailureCause::DiskFull))
+    errorStop(ErrorNumber::DiskFull, Statement::Write, CONSOLE_NAME);
+  // Any other failure, a partial write included, leaves the run going: the
+  // console is only a view of the run, not one of its products.
+}
+
+void Console::writeConsoleRecord(std::string_view record, bool endedByBackslash) {
+  output_->handle = platform_.standardStream(StandardStream::Output);
+  output_->position = 0;
+  std::string bytes;
+  renderConsoleRecord(record, endedByBackslash, output_->record, bytes);
+  writeToStandardOutput(bytes);
+}
+
+void Console::beginConsoleRead() {
+  ConsoleChannel& channel = *input_;
+  channel.handle = platform_.standardStream(StandardStream::Input);
+  if (!channel.record.lineEndPending)
+    return;
+  // Only the shared channel gets here: the read follows a write on it.
+  if (!channel.record.skipCarriageControl)
+    writeToStandardOutput("\r\n");
+  channel.record.skipCarriageControl = false;
+  channel.position = 0;
+  channel.end = -1;
+}
+
+void Console::refillConsoleBuffer() {
+  ConsoleChannel& channel = *input_;
+  Outcome<std::size_t> received = platform_.read(
+      platform_.standardStream(StandardStream::Input), channel.buffer, CONSOLE_BUFFER_SIZE);
+  if (received.cause == FailureCause::BrokenPipe)
+    errorStop(ErrorNumber::EndOfInput, Statement::Read, CONSOLE_NAME);
+  if (!received.succeeded())
+    errorStop(ErrorNumber::ReadFailed, Statement::Read, CONSOLE_NAME);
+  std::size_t count = std::min(received.value, CONSOLE_BUFFER_SIZE);
+  if (count == 0)
+    errorStop(ErrorNumber::EndOfInput, Statement::Read, CONSOLE_NAME);
+  channel.position = 0;
+  channel.end = static_cast<std::ptrdiff_t>(count) - 1;
+  bool endsWithLineFeed = channel.buffer[count - 1] == '\n';
+  // The last line of redirected data always gets a line end.
+  if (count < CONSOLE_BUFFER_SIZE && !endsWithLineFeed) {
+    channel.buffer[count] = '\n';
+    channel.end = static_cast<std::ptrdiff_t>(count);
+  }
+  if (inputIsCharacterDevice_ && count == CONSOLE_BUFFER_SIZE && !endsWithLineFeed)
+    errorStop(ErrorNumber::TypedLineTooLong, Statement::Read, CONSOLE_NAME);
+  if (count >= 3 && channel.buffer[count - 3] == CONTROL_Z)
+    errorStop(ErrorNumber::EndOfInput, Statement::Read, CONSOLE_NAME);
+}
+
+char Console::nextChar() {
+  ConsoleChannel& channel = *input_;
+  if (static_cast<std::ptrdiff_t>(channel.position) > channel.end)
+    refillConsoleBuffer();
+  return channel.buffer[channel.position++];
+}
+
+void Console::unreadChar() { --input_->position; }
+
+void Console::skipRestOfRecord() {
+  ConsoleChannel& channel = *input_;
+  if (inputIsCharacterDevice_) {
+    // A typed line serves one statement at most: what is left of it goes.
+    if (channel.end < 0)
+      refillConsoleBuffer();
+    channel.position = 0;
+    channel.end = -1;
+  } else {
+    while (nextChar() != '\n') {
+    }
+  }
+  // The Enter that ended the line has already moved the cursor.
+  channel.record.lineEndPending = false;
+}
+
+std::string Console::readTypedAnswer() {
+  char line[TYPED_ANSWER_READ];
+  FileHandle standardInput = platform_.standardStream(StandardStream::Input);
+  Outcome<std::size_t> received = platform_.read(standardInput, line, TYPED_ANSWER_READ);
+  if (received.cause == FailureCause::BrokenPipe || (received.succeeded() && received.value == 0))
+    errorStop(ErrorNumber::EndOfInput, Statement::Open, "");
+  if (!received.succeeded())
+    errorStop(ErrorNumber::ReadFailed, Statement::Open, "");
+  std::string_view answer(line, std::min(received.value, TYPED_ANSWER_READ));
+  if (answer.ends_with("\r\n"))
+    return std::string(answer.substr(0, answer.size() - 2));
+  // A line longer than the read: keep its start and drop the rest of the
+  // line, so that the next answer is read from a line of its own.
+  std::string kept(answer.ends_with('\r') ? answer.substr(0, answer.size() - 1) : answer);
+  while (!answer.ends_with('\n')) {
+    received = platform_.read(standardInput, line, TYPED_ANSWER_READ);
+    if (!received.succeeded() || received.value == 0)
+      break;
+    answer = std::string_view(line, std::min(received.value, TYPED_ANSWER_READ));
+  }
+  return kept;
+}
+
+std::string Console::readRedirectedAnswer() {
+  std::string answer;
+  for (;;) {
+    char byte = nextChar();
+    if (byte == '\n')
+      return answer;
+    if (byte == '\r') {
+      nextChar(); // the LF of a CR LF pair, or whatever follows the CR
+      return answer;
+    }
+    if (answer.size() < REDIRECTED_ANSWER_LIMIT)
+      answer += byte;
+  }
+}
+
+std::string Console::askFileName(int unit) {
+  if (nextArgument_ < platform_.argumentCount()) {
+    std::string argument = platform_.argument(nextArgument_++);
+    std::string name = trimBlanks(std::string_view(argument).substr(0, LONGEST_NAME));
+    if (!name.empty())
+      return name;
+  } else if (output_->record.lineEndPending) {
+    writeToStandardOutput("\r\n");
+  }
+  std::string prompt = std::string(NAME_PROMPT) + std::to_string(unit) + "? ";
+  for (;;) {
+    writeToStandardOutput(prompt);
+    std::string answer;
+    try {
+      answer = inputIsCharacterDevice_ ? readTypedAnswer() : readRedirectedAnswer();
+    } catch (const ErrorStop& stop) {
+      // The failure belongs to the open that asked for the name.
+      throw ErrorStop(stop.number(), Statement::Open, "");
+    }
+    std::string name = trimBlanks(answer);
+    if (!name.empty())
+      return name;
+  }
+}
+
+void Console::finishConsole() {
+  if (!output_->record.lineEndPending)
+    return;
+  try {
+    writeToStandardOutput("\r\n");
+  } catch (const ErrorStop&) {
+    // The run is over; a console that refuses its last line end changes
+    // nothing of what the run produced.
+  }
+  output_->record.lineEndPending = false;
+}
+
+} // namespace textio
