@@ -2,9 +2,14 @@
 // files and streams.
 #pragma once
 
+#include <memory>
+
 #include "textio/platform/platform.h"
 
 namespace textio {
+
+// The platform layer of this build, over the process's own command line.
+std::unique_ptr<Platform> makeProcessPlatform(int argumentCount, char** arguments);
 
 // Called when a floating-point trap fires; it must end the process.
 using MathTrapHandler = void (*)(MathFault fault);

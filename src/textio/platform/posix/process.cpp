@@ -7,6 +7,8 @@
 #include <fenv.h>
 #include <unistd.h>
 
+#include "textio/platform/posix/posix_platform.h"
+
 namespace textio {
 namespace {
 
@@ -33,6 +35,10 @@ void onFloatingPointTrap(int, siginfo_t* information, void*) {
 }
 
 } // namespace
+
+std::unique_ptr<Platform> makeProcessPlatform(int argumentCount, char** arguments) {
+  return std::make_unique<PosixPlatform>(argumentCount, arguments);
+}
 
 void prepareProcess(MathTrapHandler handler) {
   mathTrapHandler = handler;
