@@ -1,0 +1,236 @@
+// An operating system in memory for tests: files by name (read-only files,
+// directories, hard links, sparse files far beyond 4 GiB), devices, the
+// standard streams, the command line, a log of every call, and failures
+// injected into chosen calls. Nothing touches the real file system.
+//
+// Names are paths with "/" between their parts; "." parts and "a/.." pairs
+// are resolved, so "./scratch", "sub/../scratch" and "scratch" are one file.
+// A file can be created only in a directory that exists: the current
+// directory always does, others come from addDirectory or from adding a file
+// under them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textio/platform/platform.h"
+
+namespace testing_support {
+
+enum class CallKind {
+  Exists,
+  Open,
+  OpenDevice,
+  ProbeIdentity,
+  Identify,
+  ReadAt,
+  WriteAt,
+  FileSize,
+  Cut,
+  Close,
+  StandardStream,
+  IsCharacterDevice,
+  Read,
+  Write,
+  ArgumentCount,
+  Argument,
+};
+
+std::string_view callKindName(CallKind kind);
+
+// The names under which calls on streams and devices are logged.
+inline constexpr std::string_view STANDARD_INPUT = "<stdin>";
+inline constexpr std::string_view STANDARD_OUTPUT = "<stdout>";
+inline constexpr std::string_view STANDARD_ERROR = "<stderr>";
+std::string_view deviceLogName(textio::DeviceName device); // "<NUL>", "<COM1>", ..., "<LPT4>"
+
+// One call as the fake saw it.
+struct PlatformCall {
+  CallKind kind = CallKind::Exists;
+  // The file name (as normalised) for calls by name or on a file's handle;
+  // one of the names above for streams and devices; empty otherwise.
+  std::string target;
+  std::uint64_t offset = 0; // ReadAt, WriteAt; the length for Cut
+  std::size_t count = 0;    // bytes asked for (ReadAt, Read) or given (WriteAt, Write)
+  std::string data;         // WriteAt, Write: the bytes handed over
+  textio::FailureCause result = textio::FailureCause::None;
+};
+
+// A failure to inject. Matching calls are counted from the moment the fault
+// is added; the first `skip` of them pass, the next `times` fail.
+struct Fault {
+  std::optional<CallKind> kind; // nothing: a call of any kind
+  std::string target;           // empty: on anything; else only calls logged with this target
+  textio::FailureCause cause = textio::FailureCause::Other;
+  std::size_t skip = 0;
+  std::size_t times = 1;
+  // Write (streams and devices): bytes reported written before the failure;
+  // with cause None and 0 this is a write that silently wrote nothing.
+  std::size_t bytesWritten = 0;
+};
+
+inline constexpr std::size_t ALWAYS = static_cast<std::size_t>(-1);
+
+class FakePlatform : public textio::Platform {
+public:
+  FakePlatform();
+
+  // --- Setting up the file system ---
+  // Creates or replaces a writable file (and the directories of its path).
+  void addFile(std::string_view name, std::string_view content = {});
+  void addReadOnlyFile(std::string_view name, std::string_view content = {});
+  // A file of size baseOffset + content.size() whose first baseOffset bytes
+  // are zeros that are never stored: files beyond 4 GiB cost nothing.
+  void addSparseFile(std::string_view name, std::uint64_t baseOffset, std::string_view content);
+  void addDirectory(std::string_view name);
+  // Another name for the file of an existing name: the same identity and content.
+  void addHardLink(std::string_view existingName, std::string_view newName);
+  void setReadOnly(std::string_view name, bool readOnly = true);
+  // Opens beyond this many handles at once fail with TooManyOpenFiles.
+  void setHandleLimit(std::size_t limit) { handleLimit_ = limit; }
+
+  // --- Looking at the file system ---
+  bool hasFile(std::string_view name) const;
+  // The whole content; must not be called for a sparse file's unstored part
+  // beyond a few MiB (use contentsFrom).
+  std::string contents(std::string_view name) const;
+  // The bytes from offset to the end.
+  std::string contentsFrom(std::string_view name, std::uint64_t offset) const;
+  std::uint64_t sizeOf(std::string_view name) const;
+  std::vector<std::string> fileNames() const;
+  std::size_t openHandleCount() const { return handles_.size(); }
+  // Open handles on the file of this name (through any of its names).
+  std::size_t openHandlesOn(std::string_view name) const;
+
+  // --- Devices ---
+  // NUL is present from the start; the others are absent until added, and
+  // their opens fail with NotFound.
+  void setDevicePresent(textio::DeviceName device, bool present = true);
+  // Everything written to the device, NUL included (which the system discards).
+  const std::string &deviceOutput(textio::DeviceName device) const;
+
+  // --- Standard streams ---
+  // Each read call returns the next chunk, at most count bytes of it; what
+  // did not fit stays for the next call. No chunk left reads as 0 bytes.
+  // A chunk is what one terminal line read returns, e.g. "name\r\n".
+  void setStandardInput(std::vector<std::string> chunks);
+  void addStandardInput(std::string chunk);
+  // Standard streams are not character devices until set so.
+  void setCharacterDevice(textio::StandardStream stream, bool isDevice = true);
+  const std::string &standardOutput() const { return standardOutput_; }
+  const std::string &standardError() const { return standardError_; }
+
+  // --- Command line ---
+  // The arguments after argument 0, which is the program's name.
+  void setArguments(std::vector<std::string> arguments);
+
+  // --- The call log ---
+  const std::vector<PlatformCall> &calls() const { return calls_; }
+  std::vector<PlatformCall> callsOf(CallKind kind, std::string_view target = {}) const;
+  std::size_t callCount(CallKind kind, std::string_view target = {}) const;
+  void clearCalls() { calls_.clear(); }
+
+  // --- Failures ---
+  void injectFault(Fault fault) { faults_.push_back(FaultState{std::move(fault), 0}); }
+  // The nth call of kind from now on fails (n counts from 1).
+  void failCall(CallKind kind, textio::FailureCause cause, std::size_t nth = 1);
+  // Every call of kind from the nth on fails.
+  void failCallsFrom(CallKind kind, textio::FailureCause cause, std::size_t nth = 1);
+  // The nth call of any kind from now on fails.
+  void failAnyCall(textio::FailureCause cause, std::size_t nth = 1);
+  void clearFaults() { faults_.clear(); }
+
+  // --- textio::Platform ---
+  bool exists(const std::string &name) override;
+  textio::Outcome<textio::FileHandle> open(const std::string &name, textio::Disposition disposition,
+                                           textio::Access access) override;
+  textio::Outcome<textio::FileHandle> openDevice(textio::DeviceName device) override;
+  std::optional<textio::FileIdentity> probeIdentity(const std::string &name) override;
+  textio::Outcome<textio::FileIdentity> identify(textio::FileHandle handle) override;
+  textio::Outcome<std::size_t> readAt(textio::FileHandle handle, std::uint64_t offset, char *buffer,
+                                      std::size_t count) override;
+  textio::FailureCause writeAt(textio::FileHandle handle, std::uint64_t offset, const char *data,
+                               std::size_t count) override;
+  textio::Outcome<std::uint64_t> fileSize(textio::FileHandle handle) override;
+  textio::FailureCause cut(textio::FileHandle handle, std::uint64_t length) override;
+  textio::FailureCause close(textio::FileHandle handle) override;
+  textio::FileHandle standardStream(textio::StandardStream stream) override;
+  bool isCharacterDevice(textio::FileHandle handle) override;
+  textio::Outcome<std::size_t> read(textio::FileHandle handle, char *buffer,
+                                    std::size_t count) override;
+  textio::Outcome<std::size_t> write(textio::FileHandle handle, const char *data,
+                                     std::size_t count) override;
+  std::size_t argumentCount() override;
+  std::string argument(std::size_t index) override;
+
+private:
+  struct FileNode {
+    std::uint64_t index = 0;
+    bool readOnly = false;
+    // Bytes below base are zeros that are not stored.
+    std::uint64_t base = 0;
+    std::string bytes;
+    std::uint64_t size() const { return base + bytes.size(); }
+  };
+
+  enum class HandleKind { File, Device, Stream };
+
+  struct OpenHandle {
+    HandleKind kind = HandleKind::File;
+    std::string target;
+    std::shared_ptr<FileNode> file;
+    textio::Access access = textio::Access::ReadWrite;
+    textio::DeviceName device = textio::DeviceName::Null;
+    textio::StandardStream stream = textio::StandardStream::Input;
+  };
+
+  struct FaultState {
+    Fault fault;
+    std::size_t matched;
+  };
+
+  static std::string normalise(std::string_view name);
+  static std::string parentOf(const std::string &path);
+  bool directoryExists(const std::string &path) const;
+  void addDirectoriesOf(const std::string &path);
+  std::shared_ptr<FileNode> findFile(std::string_view name) const;
+  std::shared_ptr<FileNode> newFile();
+  const OpenHandle *findHandle(textio::FileHandle handle) const;
+  std::string targetOf(textio::FileHandle handle) const;
+  // Logs the call and returns the injected fault it meets, if any.
+  const Fault *record(PlatformCall call);
+  void setResult(textio::FailureCause cause) { calls_.back().result = cause; }
+  textio::FileHandle addHandle(OpenHandle handle);
+
+  std::map<std::string, std::shared_ptr<FileNode>> files_;
+  std::vector<std::string> directories_;
+  std::uint64_t nextIndex_ = 1;
+
+  std::map<textio::FileHandle, OpenHandle> handles_;
+  // The standard streams: handles 0, 1 and 2, never counted as open files.
+  std::map<textio::FileHandle, OpenHandle> streams_;
+  textio::FileHandle nextHandle_ = 100;
+  std::size_t handleLimit_ = 1000;
+
+  std::map<textio::DeviceName, bool> devicePresent_;
+  std::map<textio::DeviceName, std::string> deviceOutput_;
+
+  std::vector<std::string> standardInput_;
+  std::size_t nextChunk_ = 0;
+  std::map<textio::StandardStream, bool> characterDevice_;
+  std::string standardOutput_;
+  std::string standardError_;
+
+  std::vector<std::string> arguments_{"gsi2csv"};
+
+  std::vector<PlatformCall> calls_;
+  std::vector<FaultState> faults_;
+};
+
+} // namespace testing_support
