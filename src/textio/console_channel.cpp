@@ -15,7 +15,8 @@ constexpr char CONTROL_Z = 26;
 constexpr std::size_t LONGEST_NAME = 259;
 constexpr std::size_t TYPED_ANSWER_READ = 260;
 constexpr std::size_t REDIRECTED_ANSWER_LIMIT = 260;
-constexpr std::string_view NAME_PROMPT = "File name missing or blank - please enter file name\r\nUNIT ";
+constexpr std::string_view NAME_PROMPT =
+    "File name missing or blank - please enter file name\r\nUNIT ";
 
 std::string trimBlanks(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
@@ -27,7 +28,7 @@ std::string trimBlanks(std::string_view text) {
 
 } // namespace
 
-Console::Console(Platform& platform) : platform_(platform) {
+Console::Console(Platform &platform) : platform_(platform) {
   FileHandle standardInput = platform.standardStream(StandardStream::Input);
   FileHandle standardOutput = platform.standardStream(StandardStream::Output);
   inputIsCharacterDevice_ = platform.isCharacterDevice(standardInput);
@@ -64,7 +65,7 @@ void Console::writeConsoleRecord(std::string_view record, bool endedByBackslash)
 }
 
 void Console::beginConsoleRead() {
-  ConsoleChannel& channel = *input_;
+  ConsoleChannel &channel = *input_;
   channel.handle = platform_.standardStream(StandardStream::Input);
   if (!channel.record.lineEndPending)
     return;
@@ -76,17 +77,31 @@ void Console::beginConsoleRead() {
   channel.end = -1;
 }
 
-void Console::refillConsoleBuffer() {
-  ConsoleChannel& channel = *input_;
-  Outcome<std::size_t> received = platform_.read(
-      platform_.standardStream(StandardStream::Input), channel.buffer, CONSOLE_BUFFER_SIZE);
+std::size_t Console::readStandardInput(char *buffer, std::size_t count) {
+  Outcome<std::size_t> received =
+      platform_.read(platform_.standardStream(StandardStream::Input), buffer, count);
   if (received.cause == FailureCause::BrokenPipe)
     errorStop(ErrorNumber::EndOfInput, Statement::Read, CONSOLE_NAME);
   if (!received.succeeded())
     errorStop(ErrorNumber::ReadFailed, Statement::Read, CONSOLE_NAME);
-  std::size_t count = std::min(received.value, CONSOLE_BUFFER_SIZE);
+  return std::min(received.value, count);
+}
+
+void Console::refillConsoleBuffer() {
+  ConsoleChannel &channel = *input_;
+  std::size_t count = readStandardInput(channel.buffer, CONSOLE_BUFFER_SIZE);
   if (count == 0)
     errorStop(ErrorNumber::EndOfInput, Statement::Read, CONSOLE_NAME);
+  // A pipe may hand over a line in pieces. Only the end of the data may
+  // complete a line with a supplied line end; a piece is topped up instead,
+  // so that a name is never cut where a read happened to stop.
+  while (!inputIsCharacterDevice_ && count < CONSOLE_BUFFER_SIZE &&
+         channel.buffer[count - 1] != '\n') {
+    std::size_t more = readStandardInput(channel.buffer + count, CONSOLE_BUFFER_SIZE - count);
+    if (more == 0)
+      break;
+    count += more;
+  }
   channel.position = 0;
   channel.end = static_cast<std::ptrdiff_t>(count) - 1;
   bool endsWithLineFeed = channel.buffer[count - 1] == '\n';
@@ -102,16 +117,18 @@ void Console::refillConsoleBuffer() {
 }
 
 char Console::nextChar() {
-  ConsoleChannel& channel = *input_;
+  ConsoleChannel &channel = *input_;
   if (static_cast<std::ptrdiff_t>(channel.position) > channel.end)
     refillConsoleBuffer();
   return channel.buffer[channel.position++];
 }
 
-void Console::unreadChar() { --input_->position; }
+void Console::unreadChar() {
+  --input_->position;
+}
 
 void Console::skipRestOfRecord() {
-  ConsoleChannel& channel = *input_;
+  ConsoleChannel &channel = *input_;
   if (inputIsCharacterDevice_) {
     // A typed line serves one statement at most: what is left of it goes.
     if (channel.end < 0)
@@ -179,7 +196,7 @@ std::string Console::askFileName(int unit) {
     std::string answer;
     try {
       answer = inputIsCharacterDevice_ ? readTypedAnswer() : readRedirectedAnswer();
-    } catch (const ErrorStop& stop) {
+    } catch (const ErrorStop &stop) {
       // The failure belongs to the open that asked for the name.
       throw ErrorStop(stop.number(), Statement::Open, "");
     }
@@ -194,7 +211,7 @@ void Console::finishConsole() {
     return;
   try {
     writeToStandardOutput("\r\n");
-  } catch (const ErrorStop&) {
+  } catch (const ErrorStop &) {
     // The run is over; a console that refuses its last line end changes
     // nothing of what the run produced.
   }

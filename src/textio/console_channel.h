@@ -33,10 +33,10 @@ struct ConsoleChannel {
 class Console : public RecordSource, public FileNameSupplier {
 public:
   // Decides once, for the whole run, between one shared channel and two.
-  explicit Console(Platform& platform);
+  explicit Console(Platform &platform);
 
-  Console(const Console&) = delete;
-  Console& operator=(const Console&) = delete;
+  Console(const Console &) = delete;
+  Console &operator=(const Console &) = delete;
 
   bool isShared() const { return input_ == output_; }
 
@@ -62,16 +62,18 @@ public:
 
 private:
   void refillConsoleBuffer();
+  // One read of standard input; end of input and failures stop the run.
+  std::size_t readStandardInput(char *buffer, std::size_t count);
   std::string readTypedAnswer();
   std::string readRedirectedAnswer();
   void writeToStandardOutput(std::string_view bytes);
 
-  Platform& platform_;
+  Platform &platform_;
   bool inputIsCharacterDevice_ = false;
   ConsoleChannel shared_;
   ConsoleChannel separateOutput_;
-  ConsoleChannel* input_ = nullptr;
-  ConsoleChannel* output_ = nullptr;
+  ConsoleChannel *input_ = nullptr;
+  ConsoleChannel *output_ = nullptr;
   std::size_t nextArgument_ = 1;
 };
 

@@ -3,7 +3,7 @@
 namespace textio {
 namespace {
 
-void appendCarriageControl(char control, bool lineEndPending, std::string& output) {
+void appendCarriageControl(char control, bool lineEndPending, std::string &output) {
   switch (control) {
   case '0':
     output += lineEndPending ? "\r\n\r\n" : "\r\n";
@@ -23,8 +23,8 @@ void appendCarriageControl(char control, bool lineEndPending, std::string& outpu
 
 } // namespace
 
-void renderConsoleRecord(std::string_view record, bool endedByBackslash, ConsoleRecordState& state,
-                         std::string& output) {
+void renderConsoleRecord(std::string_view record, bool endedByBackslash, ConsoleRecordState &state,
+                         std::string &output) {
   if (state.skipCarriageControl) {
     output += record;
   } else if (!record.empty()) {

@@ -18,7 +18,7 @@ struct ConsoleRecordState {
 };
 
 // Appends to output the bytes that show record, and updates state.
-void renderConsoleRecord(std::string_view record, bool endedByBackslash, ConsoleRecordState& state,
-                         std::string& output);
+void renderConsoleRecord(std::string_view record, bool endedByBackslash, ConsoleRecordState &state,
+                         std::string &output);
 
 } // namespace textio

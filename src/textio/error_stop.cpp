@@ -16,7 +16,8 @@ struct MessageEntry {
 // Keep in step with the table in README.md.
 constexpr std::array MESSAGES = std::to_array<MessageEntry>({
     {ErrorNumber::RepeatCountTooLarge, "repeat count before '*' is too large"},
-    {ErrorNumber::RepeatCountNotInteger, "text before '*' is not a whole number (a name with '*'?)"},
+    {ErrorNumber::RepeatCountNotInteger,
+     "text before '*' is not a whole number (a name with '*'?)"},
     {ErrorNumber::NumberOutOfRange, "a number field is beyond the range of numbers"},
     {ErrorNumber::NotANumber,
      "a number field is not a number - often a file in another GSI layout"},
@@ -28,8 +29,7 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
     {ErrorNumber::RewindOfDevice, "a device cannot be rewound"},
     {ErrorNumber::TypedLineTooLong, "typed line is longer than 130 characters"},
     {ErrorNumber::InvalidName, "the system rejects this file name"},
-    {ErrorNumber::FileAlreadyConnected,
-     "the same file named twice, or a file named \"scratch\""},
+    {ErrorNumber::FileAlreadyConnected, "the same file named twice, or a file named \"scratch\""},
     {ErrorNumber::AccessDenied, "access denied - a folder, or a file you may not open"},
     {ErrorNumber::FileAppeared, "a file of this name appeared while it was being created"},
     {ErrorNumber::FileNotFound, "no such file, or a folder of the name does not exist"},
@@ -67,7 +67,7 @@ std::string_view statementLabel(Statement statement) {
   return ": (";
 }
 
-void appendReportEnd(std::string& report, std::string_view message) {
+void appendReportEnd(std::string &report, std::string_view message) {
   if (message.empty()) {
     report += "\r\n";
     return;
@@ -84,14 +84,14 @@ void errorStop(ErrorNumber number, Statement statement, std::string_view unitNam
 }
 
 std::string_view errorMessage(ErrorNumber number) {
-  for (const MessageEntry& entry : MESSAGES) {
+  for (const MessageEntry &entry : MESSAGES) {
     if (entry.number == number)
       return entry.text;
   }
   return {};
 }
 
-std::string formatErrorReport(const ErrorStop& stop) {
+std::string formatErrorReport(const ErrorStop &stop) {
   std::string report = "\r\nrun-time error F";
   report += std::to_string(static_cast<int>(stop.number()));
   report += statementLabel(stop.statement());

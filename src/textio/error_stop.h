@@ -31,7 +31,7 @@ enum class ErrorNumber {
   FileNotFound = 6416,
   TooManyOpenFiles = 6417,
   UnitTableFull = 6418,
-  OpenFailed = 6419,  // ours: an open failed for any other cause
+  OpenFailed = 6419, // ours: an open failed for any other cause
   WriteRefused = 6421,
   DiskFull = 6422,
   WriteFailed = 6423, // ours: a write or a cut failed for any other cause
@@ -56,8 +56,8 @@ public:
 
   ErrorNumber number() const { return number_; }
   Statement statement() const { return statement_; }
-  const std::string& unitName() const { return unitName_; }
-  const char* what() const noexcept override { return "run-time error"; }
+  const std::string &unitName() const { return unitName_; }
+  const char *what() const noexcept override { return "run-time error"; }
 
 private:
   ErrorNumber number_;
@@ -73,7 +73,7 @@ std::string_view errorMessage(ErrorNumber number);
 
 // The bytes written to standard error: CR LF, "run-time error F6501: READ(CON)",
 // CR LF, "- " and the message, CR LF.
-std::string formatErrorReport(const ErrorStop& stop);
+std::string formatErrorReport(const ErrorStop &stop);
 
 // The same report in its "M" form: no unit, the label ": MATH".
 std::string formatMathReport(MathFault fault);

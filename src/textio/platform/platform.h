@@ -31,7 +31,7 @@ using FileHandle = std::intptr_t;
 struct FileIdentity {
   std::uint64_t volume = 0;
   std::uint64_t index = 0;
-  bool operator==(const FileIdentity&) const = default;
+  bool operator==(const FileIdentity &) const = default;
 };
 
 enum class Disposition { OpenExisting, CreateNew };
@@ -56,25 +56,25 @@ public:
 
   // --- Files by name ---
   // True when the name exists (a file, a directory, a device).
-  virtual bool exists(const std::string& name) = 0;
+  virtual bool exists(const std::string &name) = 0;
   // Opens an existing file without truncating it, or creates a new one that
   // must not exist yet; other processes may read and write it meanwhile. A
   // directory is refused as AccessDenied.
-  virtual Outcome<FileHandle> open(const std::string& name, Disposition disposition,
+  virtual Outcome<FileHandle> open(const std::string &name, Disposition disposition,
                                    Access access) = 0;
   // Opens a device by the platform's own name for it.
   virtual Outcome<FileHandle> openDevice(DeviceName device) = 0;
   // The identity of the file a name denotes, found without opening it for
   // reading or writing; nothing when the name does not lead to a file.
-  virtual std::optional<FileIdentity> probeIdentity(const std::string& name) = 0;
+  virtual std::optional<FileIdentity> probeIdentity(const std::string &name) = 0;
   virtual Outcome<FileIdentity> identify(FileHandle handle) = 0;
 
   // --- Disk files, by offset from the start ---
   // Up to count bytes; 0 at the end of the file.
-  virtual Outcome<std::size_t> readAt(FileHandle handle, std::uint64_t offset, char* buffer,
+  virtual Outcome<std::size_t> readAt(FileHandle handle, std::uint64_t offset, char *buffer,
                                       std::size_t count) = 0;
   // All count bytes, or a failure with its cause.
-  virtual FailureCause writeAt(FileHandle handle, std::uint64_t offset, const char* data,
+  virtual FailureCause writeAt(FileHandle handle, std::uint64_t offset, const char *data,
                                std::size_t count) = 0;
   virtual Outcome<std::uint64_t> fileSize(FileHandle handle) = 0;
   // Makes length the end of the file.
@@ -86,10 +86,10 @@ public:
   virtual bool isCharacterDevice(FileHandle handle) = 0;
   // One read call. A line typed at a terminal arrives ending in CR LF, as on
   // a console that delivers whole lines. 0 bytes means the input has ended.
-  virtual Outcome<std::size_t> read(FileHandle handle, char* buffer, std::size_t count) = 0;
+  virtual Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) = 0;
   // Writes what it can, retrying short writes and interruptions; the value is
   // the number of bytes written, also when the cause says why it stopped.
-  virtual Outcome<std::size_t> write(FileHandle handle, const char* data, std::size_t count) = 0;
+  virtual Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) = 0;
 
   // --- The process ---
   // The command-line arguments as the platform splits them; 0 is the program.

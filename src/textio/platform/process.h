@@ -9,7 +9,7 @@
 namespace textio {
 
 // The platform layer of this build, over the process's own command line.
-std::unique_ptr<Platform> makeProcessPlatform(int argumentCount, char** arguments);
+std::unique_ptr<Platform> makeProcessPlatform(int argumentCount, char **arguments);
 
 // Called when a floating-point trap fires; it must end the process.
 using MathTrapHandler = void (*)(MathFault fault);

@@ -39,7 +39,9 @@ FailureCause causeOf(int error) {
   }
 }
 
-int descriptor(FileHandle handle) { return static_cast<int>(handle); }
+int descriptor(FileHandle handle) {
+  return static_cast<int>(handle);
+}
 
 int accessFlags(Access access) {
   switch (access) {
@@ -53,7 +55,7 @@ int accessFlags(Access access) {
   return O_RDWR;
 }
 
-const char* devicePath(DeviceName device) {
+const char *devicePath(DeviceName device) {
   switch (device) {
   case DeviceName::Null:
     return "/dev/null";
@@ -77,7 +79,7 @@ const char* devicePath(DeviceName device) {
   return "/dev/null";
 }
 
-int openRetrying(const char* path, int flags, mode_t mode) {
+int openRetrying(const char *path, int flags, mode_t mode) {
   int result;
   do {
     result = ::open(path, flags, mode);
@@ -87,15 +89,15 @@ int openRetrying(const char* path, int flags, mode_t mode) {
 
 } // namespace
 
-PosixPlatform::PosixPlatform(int argumentCount, char** arguments)
+PosixPlatform::PosixPlatform(int argumentCount, char **arguments)
     : arguments_(arguments, arguments + argumentCount) {}
 
-bool PosixPlatform::exists(const std::string& name) {
+bool PosixPlatform::exists(const std::string &name) {
   struct stat status;
   return ::stat(name.c_str(), &status) == 0;
 }
 
-Outcome<FileHandle> PosixPlatform::open(const std::string& name, Disposition disposition,
+Outcome<FileHandle> PosixPlatform::open(const std::string &name, Disposition disposition,
                                         Access access) {
   int flags = accessFlags(access) | O_CLOEXEC | O_NOCTTY;
   if (disposition == Disposition::CreateNew)
@@ -115,7 +117,7 @@ Outcome<FileHandle> PosixPlatform::open(const std::string& name, Disposition dis
 
 Outcome<FileHandle> PosixPlatform::openDevice(DeviceName device) {
   // Non-blocking, so that a serial line without carrier cannot hang the open.
-  const char* path = devicePath(device);
+  const char *path = devicePath(device);
   int file = openRetrying(path, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
   if (file < 0 && (errno == EACCES || errno == EROFS))
     file = openRetrying(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
@@ -127,7 +129,7 @@ Outcome<FileHandle> PosixPlatform::openDevice(DeviceName device) {
   return {file, FailureCause::None};
 }
 
-std::optional<FileIdentity> PosixPlatform::probeIdentity(const std::string& name) {
+std::optional<FileIdentity> PosixPlatform::probeIdentity(const std::string &name) {
   struct stat status;
   if (::stat(name.c_str(), &status) != 0)
     return std::nullopt;
@@ -143,7 +145,7 @@ Outcome<FileIdentity> PosixPlatform::identify(FileHandle handle) {
           FailureCause::None};
 }
 
-Outcome<std::size_t> PosixPlatform::readAt(FileHandle handle, std::uint64_t offset, char* buffer,
+Outcome<std::size_t> PosixPlatform::readAt(FileHandle handle, std::uint64_t offset, char *buffer,
                                            std::size_t count) {
   ssize_t received;
   do {
@@ -154,7 +156,7 @@ Outcome<std::size_t> PosixPlatform::readAt(FileHandle handle, std::uint64_t offs
   return {static_cast<std::size_t>(received), FailureCause::None};
 }
 
-FailureCause PosixPlatform::writeAt(FileHandle handle, std::uint64_t offset, const char* data,
+FailureCause PosixPlatform::writeAt(FileHandle handle, std::uint64_t offset, const char *data,
                                     std::size_t count) {
   while (count > 0) {
     ssize_t written = ::pwrite(descriptor(handle), data, count, static_cast<off_t>(offset));
@@ -213,7 +215,7 @@ bool PosixPlatform::isCharacterDevice(FileHandle handle) {
   return ::fstat(descriptor(handle), &status) == 0 && S_ISCHR(status.st_mode);
 }
 
-Outcome<std::size_t> PosixPlatform::read(FileHandle handle, char* buffer, std::size_t count) {
+Outcome<std::size_t> PosixPlatform::read(FileHandle handle, char *buffer, std::size_t count) {
   if (count == 0)
     return {0, FailureCause::None};
   bool terminal = ::isatty(descriptor(handle)) == 1;
@@ -243,7 +245,7 @@ Outcome<std::size_t> PosixPlatform::read(FileHandle handle, char* buffer, std::s
   return {size, FailureCause::None};
 }
 
-Outcome<std::size_t> PosixPlatform::write(FileHandle handle, const char* data, std::size_t count) {
+Outcome<std::size_t> PosixPlatform::write(FileHandle handle, const char *data, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
     ssize_t written = ::write(descriptor(handle), data + done, count - done);

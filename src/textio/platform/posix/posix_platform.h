@@ -12,18 +12,18 @@ namespace textio {
 
 class PosixPlatform : public Platform {
 public:
-  PosixPlatform(int argumentCount, char** arguments);
+  PosixPlatform(int argumentCount, char **arguments);
 
-  bool exists(const std::string& name) override;
-  Outcome<FileHandle> open(const std::string& name, Disposition disposition,
+  bool exists(const std::string &name) override;
+  Outcome<FileHandle> open(const std::string &name, Disposition disposition,
                            Access access) override;
   Outcome<FileHandle> openDevice(DeviceName device) override;
-  std::optional<FileIdentity> probeIdentity(const std::string& name) override;
+  std::optional<FileIdentity> probeIdentity(const std::string &name) override;
   Outcome<FileIdentity> identify(FileHandle handle) override;
 
-  Outcome<std::size_t> readAt(FileHandle handle, std::uint64_t offset, char* buffer,
+  Outcome<std::size_t> readAt(FileHandle handle, std::uint64_t offset, char *buffer,
                               std::size_t count) override;
-  FailureCause writeAt(FileHandle handle, std::uint64_t offset, const char* data,
+  FailureCause writeAt(FileHandle handle, std::uint64_t offset, const char *data,
                        std::size_t count) override;
   Outcome<std::uint64_t> fileSize(FileHandle handle) override;
   FailureCause cut(FileHandle handle, std::uint64_t length) override;
@@ -31,8 +31,8 @@ public:
 
   FileHandle standardStream(StandardStream stream) override;
   bool isCharacterDevice(FileHandle handle) override;
-  Outcome<std::size_t> read(FileHandle handle, char* buffer, std::size_t count) override;
-  Outcome<std::size_t> write(FileHandle handle, const char* data, std::size_t count) override;
+  Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) override;
+  Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) override;
 
   std::size_t argumentCount() override { return arguments_.size(); }
   std::string argument(std::size_t index) override { return arguments_.at(index); }

@@ -26,7 +26,7 @@ MathFault faultOf(int code) {
   }
 }
 
-void onFloatingPointTrap(int, siginfo_t* information, void*) {
+void onFloatingPointTrap(int, siginfo_t *information, void *) {
   // The trap is synchronous: it fires inside the program's own arithmetic,
   // between statements of the runtime, so the handler may end the run.
   if (mathTrapHandler != nullptr)
@@ -36,7 +36,7 @@ void onFloatingPointTrap(int, siginfo_t* information, void*) {
 
 } // namespace
 
-std::unique_ptr<Platform> makeProcessPlatform(int argumentCount, char** arguments) {
+std::unique_ptr<Platform> makeProcessPlatform(int argumentCount, char **arguments) {
   return std::make_unique<PosixPlatform>(argumentCount, arguments);
 }
 
@@ -54,6 +54,8 @@ void prepareProcess(MathTrapHandler handler) {
   feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
 }
 
-void exitProcessNow(int status) { _exit(status); }
+void exitProcessNow(int status) {
+  _exit(status);
+}
 
 } // namespace textio

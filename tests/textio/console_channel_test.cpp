@@ -1,0 +1,311 @@
+#include "textio/console_channel.h"
+
+#include <gtest/gtest.h>
+
+#include "support/error_stop_capture.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+using testing_support::errorNumberOf;
+using testing_support::errorStopOf;
+using testing_support::FakePlatform;
+using textio::Console;
+using textio::ConsoleRecordState;
+using textio::StandardStream;
+
+// --- Rendering records by the carriage-control rules ---
+
+struct RenderCase {
+  bool lineEndPending;
+  bool skipCarriageControl;
+  std::string record;
+  bool endedByBackslash;
+  std::string expectedBytes;
+  bool expectedSkipCarriageControl;
+};
+
+class RenderRecord : public testing::TestWithParam<RenderCase> {};
+
+TEST_P(RenderRecord, WritesTheBytesAndSetsTheFlags) {
+  const RenderCase &example = GetParam();
+  ConsoleRecordState state{example.lineEndPending, example.skipCarriageControl};
+  std::string output;
+  textio::renderConsoleRecord(example.record, example.endedByBackslash, state, output);
+  EXPECT_EQ(output, example.expectedBytes);
+  EXPECT_TRUE(state.lineEndPending);
+  EXPECT_EQ(state.skipCarriageControl, example.expectedSkipCarriageControl);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CarriageControl, RenderRecord,
+    testing::Values(
+        // At the start, or after a read: the text without its control character.
+        RenderCase{false, false, " abc", false, "abc", false},
+        // A line end owed: it comes first.
+        RenderCase{true, false, " abc", false, "\r\nabc", false},
+        // After a record ended by "\": the whole record, nothing before it.
+        RenderCase{true, true, " abc", false, " abc", false},
+        RenderCase{true, false, " prompt: ", true, "\r\nprompt: ", true},
+        RenderCase{true, true, " prompt: ", true, " prompt: ", true},
+        // The record of one blank only ends the current line.
+        RenderCase{true, false, " ", false, "\r\n", false},
+        RenderCase{false, false, " ", false, "", false},
+        RenderCase{false, false, "0abc", false, "\r\nabc", false},
+        RenderCase{true, false, "0abc", false, "\r\n\r\nabc", false},
+        RenderCase{false, false, "1abc", false, "\r\n\f\r \rabc", false},
+        RenderCase{true, false, "1abc", false, "\r\n\f\r \rabc", false},
+        RenderCase{true, false, "+abc", false, "\rabc", false},
+        RenderCase{true, false, "Xabc", false, "\r\nabc", false},
+        RenderCase{false, false, "", false, "", false}));
+
+// --- The console over a fake platform ---
+
+class ConsoleTest : public testing::Test {
+protected:
+  void makeTerminal() {
+    platform.setCharacterDevice(StandardStream::Input);
+    platform.setCharacterDevice(StandardStream::Output);
+  }
+  std::string readLine(Console &console) {
+    std::string line;
+    for (char byte = console.nextChar(); byte != '\n'; byte = console.nextChar())
+      line += byte;
+    return line;
+  }
+  FakePlatform platform;
+};
+
+TEST_F(ConsoleTest, SharesOneChannelOnlyWhenBothStreamsAreCharacterDevices) {
+  EXPECT_FALSE(Console(platform).isShared());
+  platform.setCharacterDevice(StandardStream::Input);
+  EXPECT_FALSE(Console(platform).isShared());
+  platform.setCharacterDevice(StandardStream::Output);
+  EXPECT_TRUE(Console(platform).isShared());
+}
+
+TEST_F(ConsoleTest, EachRecordReachesStandardOutputInOneWrite) {
+  Console console(platform);
+  console.writeConsoleRecord(" first", false);
+  console.writeConsoleRecord(" second", false);
+  EXPECT_EQ(platform.standardOutput(), "first\r\nsecond");
+  EXPECT_EQ(platform.callCount(testing_support::CallKind::Write), 2u);
+  console.finishConsole();
+  EXPECT_EQ(platform.standardOutput(), "first\r\nsecond\r\n");
+}
+
+TEST_F(ConsoleTest, ReadOnTheSharedChannelEndsTheOwedLineUnlessAPromptIsShowing) {
+  makeTerminal();
+  platform.setStandardInput({"a\r\n", "b\r\n"});
+  Console console(platform);
+  console.writeConsoleRecord(" text", false);
+  console.beginConsoleRead();
+  EXPECT_EQ(platform.standardOutput(), "text\r\n");
+  EXPECT_EQ(readLine(console), "a\r");
+  console.writeConsoleRecord(" prompt: ", true);
+  console.beginConsoleRead();
+  EXPECT_EQ(platform.standardOutput(), "text\r\n\r\nprompt: ");
+  // The Enter that ended the typed line has moved the cursor: nothing owed.
+  console.nextChar();
+  console.skipRestOfRecord();
+  console.finishConsole();
+  EXPECT_EQ(platform.standardOutput(), "text\r\n\r\nprompt: ");
+}
+
+TEST_F(ConsoleTest, ReadsOnSeparateChannelsLeaveTheOutputFlagsAlone) {
+  platform.setStandardInput({"a\nb\n"});
+  Console console(platform);
+  console.writeConsoleRecord(" prompt: ", true);
+  console.beginConsoleRead();
+  console.nextChar();
+  console.skipRestOfRecord();
+  console.writeConsoleRecord(" ", false);
+  console.finishConsole();
+  EXPECT_EQ(platform.standardOutput(), "prompt:  \r\n");
+}
+
+TEST_F(ConsoleTest, RedirectedInputKeepsWhatFollowsTheRecordForTheNextRead) {
+  platform.setStandardInput({"one\ntwo\nthr", "ee\nfour"});
+  Console console(platform);
+  console.beginConsoleRead();
+  EXPECT_EQ(console.nextChar(), 'o');
+  console.skipRestOfRecord();
+  console.beginConsoleRead();
+  EXPECT_EQ(readLine(console), "two");
+  // A line that a pipe hands over in two pieces stays one record.
+  EXPECT_EQ(readLine(console), "three");
+  // The end of the data completes the last line.
+  EXPECT_EQ(readLine(console), "four");
+}
+
+TEST_F(ConsoleTest, ATypedLineServesOneStatementAtMost) {
+  makeTerminal();
+  platform.setStandardInput({"one two\r\n", "three\r\n"});
+  Console console(platform);
+  console.beginConsoleRead();
+  EXPECT_EQ(console.nextChar(), 'o');
+  console.skipRestOfRecord();
+  console.beginConsoleRead();
+  EXPECT_EQ(readLine(console), "three\r");
+}
+
+TEST_F(ConsoleTest, UnreadCharHandsOutTheSameByteAgain) {
+  platform.setStandardInput({"xy\n"});
+  Console console(platform);
+  EXPECT_EQ(console.nextChar(), 'x');
+  console.unreadChar();
+  EXPECT_EQ(console.nextChar(), 'x');
+  EXPECT_EQ(console.nextChar(), 'y');
+}
+
+TEST_F(ConsoleTest, TypedLinesOfUpTo130CharactersAreRead) {
+  makeTerminal();
+  std::string longest(130, 'a');
+  platform.setStandardInput({longest + "\r\n", std::string(131, 'b') + "\r\n"});
+  Console console(platform);
+  EXPECT_EQ(readLine(console), longest + "\r");
+  auto stop = errorStopOf([&] { console.nextChar(); });
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->number(), textio::ErrorNumber::TypedLineTooLong);
+  EXPECT_EQ(textio::formatErrorReport(*stop).substr(0, 34),
+            "\r\nrun-time error F6407: READ(CON)\r");
+}
+
+TEST_F(ConsoleTest, LongRedirectedLinesAreNoError) {
+  std::string line(500, 'c');
+  platform.setStandardInput({line + "\n"});
+  Console console(platform);
+  EXPECT_EQ(readLine(console), line);
+}
+
+TEST_F(ConsoleTest, EndOfInputAndReadFailures) {
+  struct Case {
+    std::vector<std::string> chunks;
+    bool terminal;
+    textio::FailureCause failure;
+    int expected;
+  };
+  const Case cases[] = {
+      {{}, false, textio::FailureCause::None, 6501},
+      {{}, true, textio::FailureCause::None, 6501},
+      {{"ab\x1a\r\n"}, true, textio::FailureCause::None, 6501},
+      {{"\x1a\r\n"}, true, textio::FailureCause::None, 6501},
+      {{"x"}, false, textio::FailureCause::BrokenPipe, 6501},
+      {{"x"}, false, textio::FailureCause::Other, 6500},
+  };
+  for (const Case &example : cases) {
+    FakePlatform fake;
+    fake.setStandardInput(example.chunks);
+    if (example.terminal) {
+      fake.setCharacterDevice(StandardStream::Input);
+      fake.setCharacterDevice(StandardStream::Output);
+    }
+    if (example.failure != textio::FailureCause::None)
+      fake.failCall(testing_support::CallKind::Read, example.failure);
+    Console console(fake);
+    EXPECT_EQ(errorNumberOf([&] { console.nextChar(); }), example.expected)
+        << testing::PrintToString(example.chunks);
+  }
+}
+
+TEST_F(ConsoleTest, AControlZElsewhereIsAnOrdinaryByte) {
+  platform.setStandardInput({"\x1a"
+                             "ab\n"});
+  Console console(platform);
+  EXPECT_EQ(readLine(console), "\x1a"
+                               "ab");
+}
+
+TEST_F(ConsoleTest, WriteFailures) {
+  struct Case {
+    textio::FailureCause cause;
+    std::size_t bytesWritten;
+    int expected;
+  };
+  const Case cases[] = {
+      {textio::FailureCause::AccessDenied, 0, 6421},
+      {textio::FailureCause::None, 0, 6422},
+      {textio::FailureCause::DiskFull, 0, 6422},
+      // Other failures, partial writes included, are not the run's concern.
+      {textio::FailureCause::None, 2, 0},
+      {textio::FailureCause::BrokenPipe, 0, 0},
+      {textio::FailureCause::Other, 0, 0},
+  };
+  for (const Case &example : cases) {
+    FakePlatform fake;
+    testing_support::Fault fault;
+    fault.kind = testing_support::CallKind::Write;
+    fault.cause = example.cause;
+    fault.bytesWritten = example.bytesWritten;
+    fake.injectFault(fault);
+    Console console(fake);
+    auto stop = errorStopOf([&] { console.writeConsoleRecord(" text", false); });
+    EXPECT_EQ(stop ? static_cast<int>(stop->number()) : 0, example.expected);
+    if (stop) {
+      EXPECT_EQ(stop->statement(), textio::Statement::Write);
+    }
+  }
+}
+
+// --- File names for blank opens ---
+
+TEST_F(ConsoleTest, ArgumentsAreTakenFirstTrimmedAndInTurn) {
+  platform.setArguments({"  first.gsi ", "second report.csv"});
+  Console console(platform);
+  EXPECT_EQ(console.askFileName(100), "first.gsi");
+  EXPECT_EQ(console.askFileName(300), "second report.csv");
+  EXPECT_EQ(platform.standardOutput(), "");
+}
+
+TEST_F(ConsoleTest, AskedNamesRepeatThePromptUntilTheAnswerIsNotBlank) {
+  platform.setStandardInput({"   \r\n\r\n  name.csv  \r\n"});
+  Console console(platform);
+  console.writeConsoleRecord(" ", false);
+  EXPECT_EQ(console.askFileName(300), "name.csv");
+  const std::string prompt = "File name missing or blank - please enter file name\r\nUNIT 300? ";
+  EXPECT_EQ(platform.standardOutput(), "\r\n" + prompt + prompt + prompt);
+  // The line end stays owed.
+  console.finishConsole();
+  EXPECT_EQ(platform.standardOutput(), "\r\n" + prompt + prompt + prompt + "\r\n");
+}
+
+TEST_F(ConsoleTest, ABlankArgumentLeadsStraightToThePrompt) {
+  platform.setArguments({"   "});
+  platform.setStandardInput({"x.gsi\n"});
+  Console console(platform);
+  console.writeConsoleRecord(" ", false);
+  EXPECT_EQ(console.askFileName(-5), "x.gsi");
+  EXPECT_EQ(platform.standardOutput(),
+            "File name missing or blank - please enter file name\r\nUNIT -5? ");
+}
+
+TEST_F(ConsoleTest, ARedirectedAnswerEndsAtTheFirstCarriageReturnOrLineFeed) {
+  platform.setStandardInput({"a\tb\rXc.csv\n"});
+  Console console(platform);
+  EXPECT_EQ(console.askFileName(300), "a\tb");
+  // The CR took the byte after it too.
+  EXPECT_EQ(console.askFileName(300), "c.csv");
+}
+
+TEST_F(ConsoleTest, ATypedAnswerIsOneReadWithoutItsLineEnd) {
+  makeTerminal();
+  platform.setStandardInput({"  typed name  \r\n"});
+  Console console(platform);
+  EXPECT_EQ(console.askFileName(100), "typed name");
+  EXPECT_EQ(platform.callsOf(testing_support::CallKind::Read).front().count, 260u);
+}
+
+TEST_F(ConsoleTest, EndOfInputWhileAskingNamesTheOpen) {
+  for (bool terminal : {false, true}) {
+    FakePlatform fake;
+    fake.setCharacterDevice(StandardStream::Input, terminal);
+    fake.setCharacterDevice(StandardStream::Output, terminal);
+    Console console(fake);
+    auto stop = errorStopOf([&] { console.askFileName(100); });
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->number(), textio::ErrorNumber::EndOfInput);
+    EXPECT_EQ(stop->statement(), textio::Statement::Open);
+  }
+}
+
+} // namespace
