@@ -1,0 +1,466 @@
+// Decimal text to double. The grammar is checked in one pass that also
+// gathers what the conversion needs: the sign, the significant digits and the
+// decimal exponent. Most values (the eight-digit fields of the intermediate
+// file) take a fast path of at most one exact integer-to-double conversion and
+// one correctly rounded multiplication or division; everything else goes
+// through exact big-integer arithmetic. The result is assembled from its bits,
+// so no step can overflow, divide by zero or produce an invalid operation.
+#include "textio/decimal_number.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+namespace textio {
+namespace {
+
+// A nonzero value is 0.d1d2...dn times 10^pointExponent with d1 != 0. Values
+// at or above 10^(MAX_POINT_EXPONENT) exceed the largest double (1.8e308);
+// values below 10^(MIN_POINT_EXPONENT) are far below half the smallest
+// subnormal (2.5e-324) and round to zero.
+constexpr std::int64_t MAX_POINT_EXPONENT = 310;
+constexpr std::int64_t MIN_POINT_EXPONENT = -330;
+
+// Further exponent digits no longer change the outcome once the exponent is
+// this large, so accumulation stops there instead of overflowing.
+constexpr std::int64_t EXPONENT_SATURATION = 100'000'000;
+
+// The exact decimal expansion of a point halfway between two doubles has at
+// most 767 significant digits. Keeping more digits than that and standing in
+// for every dropped nonzero digit with one extra digit 1 leaves each
+// comparison with such a point unchanged, so the rounding stays exact for a
+// text of any length.
+constexpr std::int64_t MAX_SIGNIFICANT_DIGITS = 800;
+
+// Limit for the fast paths: 2^53, below which every integer is a double.
+constexpr std::uint64_t EXACT_INTEGER_LIMIT = std::uint64_t{1} << 53;
+constexpr int MAX_EXACT_POWER_OF_TEN = 22;
+constexpr int MAX_ACCUMULATED_DIGITS = 19;
+
+constexpr std::array<double, MAX_EXACT_POWER_OF_TEN + 1> EXACT_POWERS_OF_TEN = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+constexpr std::array<std::uint64_t, MAX_ACCUMULATED_DIGITS + 1> INTEGER_POWERS_OF_TEN = [] {
+  std::array<std::uint64_t, MAX_ACCUMULATED_DIGITS + 1> powers{};
+  std::uint64_t power = 1;
+  for (auto &entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+constexpr int SIGNIFICAND_BITS = 53;
+constexpr int MIN_NORMAL_EXPONENT = -1022;
+constexpr int MAX_BIASED_EXPONENT = 2047;
+constexpr int EXPONENT_BIAS = 1023;
+// The smallest subnormal is 2^-1074.
+constexpr int SUBNORMAL_SCALE = 1074;
+constexpr std::uint64_t FRACTION_MASK = (std::uint64_t{1} << 52) - 1;
+
+struct ScannedNumber {
+  bool valid = false;
+  bool negative = false;
+  bool zero = true;
+  // The mantissa's characters, point included, for a second pass over them.
+  std::string_view mantissa;
+  std::int64_t pointExponent = 0;
+  // Digits from the first nonzero one to the last one, and to the last
+  // nonzero one (trailing zeros do not change the value).
+  std::int64_t significantDigits = 0;
+  std::int64_t digitsToLastNonzero = 0;
+  // The first MAX_ACCUMULATED_DIGITS significant digits as an integer.
+  std::uint64_t leadingDigits = 0;
+};
+
+bool isDigit(char character) {
+  return character >= '0' && character <= '9';
+}
+bool isSign(char character) {
+  return character == '+' || character == '-';
+}
+bool isExponentLetter(char character) {
+  return character == 'E' || character == 'e' || character == 'D' || character == 'd';
+}
+
+// Reads the mantissa from position; returns the position after it, or
+// text.size() + 1 when it is not a mantissa.
+std::size_t scanMantissa(std::string_view text, std::size_t position, ScannedNumber &number) {
+  const std::size_t start = position;
+  bool seenPoint = false;
+  bool seenDigit = false;
+  for (; position < text.size(); ++position) {
+    const char character = text[position];
+    if (character == '.') {
+      if (seenPoint) {
+        return text.size() + 1;
+      }
+      seenPoint = true;
+      continue;
+    }
+    if (!isDigit(character)) {
+      break;
+    }
+    seenDigit = true;
+    const bool significant = !number.zero || character != '0';
+    if (!significant) {
+      // A leading zero after the point moves the first significant digit down.
+      number.pointExponent -= seenPoint ? 1 : 0;
+      continue;
+    }
+    number.zero = false;
+    number.pointExponent += seenPoint ? 0 : 1;
+    ++number.significantDigits;
+    if (number.significantDigits <= MAX_ACCUMULATED_DIGITS) {
+      number.leadingDigits = number.leadingDigits * 10 + static_cast<unsigned>(character - '0');
+    }
+    if (character != '0') {
+      number.digitsToLastNonzero = number.significantDigits;
+    }
+  }
+  if (!seenDigit) {
+    return text.size() + 1;
+  }
+  number.mantissa = text.substr(start, position - start);
+  return position;
+}
+
+// Reads an optional sign and at least one digit up to the end of the text.
+bool scanExponent(std::string_view text, std::size_t position, std::int64_t &exponent) {
+  bool negative = false;
+  if (position < text.size() && isSign(text[position])) {
+    negative = text[position] == '-';
+    ++position;
+  }
+  if (position == text.size()) {
+    return false;
+  }
+  std::int64_t magnitude = 0;
+  for (; position < text.size(); ++position) {
+    const char character = text[position];
+    if (!isDigit(character)) {
+      return false;
+    }
+    if (magnitude < EXPONENT_SATURATION) {
+      magnitude = magnitude * 10 + (character - '0');
+    }
+  }
+  exponent = negative ? -magnitude : magnitude;
+  return true;
+}
+
+ScannedNumber scanNumber(std::string_view text) {
+  ScannedNumber number;
+  std::size_t position = 0;
+  if (position < text.size() && isSign(text[position])) {
+    number.negative = text[position] == '-';
+    ++position;
+  }
+  position = scanMantissa(text, position, number);
+  if (position > text.size()) {
+    return number;
+  }
+  if (position == text.size()) {
+    number.valid = true;
+    return number;
+  }
+  if (isExponentLetter(text[position])) {
+    ++position;
+  } else if (!isSign(text[position])) {
+    return number;
+  }
+  std::int64_t exponent = 0;
+  if (!scanExponent(text, position, exponent)) {
+    return number;
+  }
+  number.pointExponent += exponent;
+  number.valid = true;
+  return number;
+}
+
+double withSign(double magnitude, bool negative) {
+  return negative ? -magnitude : magnitude;
+}
+
+NumberConversion converted(double magnitude, bool negative) {
+  return {NumberStatus::Converted, withSign(magnitude, negative)};
+}
+
+// Clinger's fast path: an integer below 2^53 and a power of ten up to 10^22
+// are both exact doubles, so one IEEE operation gives the correctly rounded
+// result, and it is far from overflow.
+bool convertFast(const ScannedNumber &number, double &magnitude) {
+  if (number.digitsToLastNonzero > MAX_ACCUMULATED_DIGITS) {
+    return false;
+  }
+  const std::int64_t counted = number.significantDigits < MAX_ACCUMULATED_DIGITS
+                                   ? number.significantDigits
+                                   : MAX_ACCUMULATED_DIGITS;
+  const std::int64_t trailingZeros = counted - number.digitsToLastNonzero;
+  std::uint64_t integer = number.leadingDigits;
+  if (trailingZeros > 0) {
+    integer /= INTEGER_POWERS_OF_TEN[trailingZeros];
+  }
+  std::int64_t exponent = number.pointExponent - number.digitsToLastNonzero;
+  if (integer >= EXACT_INTEGER_LIMIT) {
+    return false;
+  }
+  // A larger exponent may still work when part of it fits into the integer.
+  while (exponent > MAX_EXACT_POWER_OF_TEN && integer * 10 < EXACT_INTEGER_LIMIT) {
+    integer *= 10;
+    --exponent;
+  }
+  if (exponent > MAX_EXACT_POWER_OF_TEN || exponent < -MAX_EXACT_POWER_OF_TEN) {
+    return false;
+  }
+  const double exact = static_cast<double>(integer);
+  magnitude = exponent >= 0 ? exact * EXACT_POWERS_OF_TEN[exponent]
+                            : exact / EXACT_POWERS_OF_TEN[-exponent];
+  return true;
+}
+
+// An unsigned integer of fixed capacity, large enough for the scaled
+// numerator and denominator of any value inside the clamped range.
+class BigInteger {
+public:
+  static constexpr int LIMB_BITS = 32;
+  // Largest operand: 10^(MAX_SIGNIFICANT_DIGITS + 1 - MIN_POINT_EXPONENT)
+  // shifted left by 63 bits; log2(10) < 3.3220.
+  static constexpr int CAPACITY =
+      static_cast<int>(((MAX_SIGNIFICANT_DIGITS + 1 - MIN_POINT_EXPONENT) * 33220 / 10000 + 64) /
+                       LIMB_BITS) +
+      2;
+
+  explicit BigInteger(std::uint32_t value = 0) {
+    if (value != 0) {
+      limbs_[0] = value;
+      size_ = 1;
+    }
+  }
+
+  bool isZero() const { return size_ == 0; }
+
+  int bitLength() const {
+    if (size_ == 0) {
+      return 0;
+    }
+    return (size_ - 1) * LIMB_BITS + std::bit_width(limbs_[size_ - 1]);
+  }
+
+  void multiplyAdd(std::uint32_t factor, std::uint32_t addend) {
+    std::uint64_t carry = addend;
+    for (int index = 0; index < size_; ++index) {
+      const std::uint64_t product = std::uint64_t{limbs_[index]} * factor + carry;
+      limbs_[index] = static_cast<std::uint32_t>(product);
+      carry = product >> LIMB_BITS;
+    }
+    if (carry != 0) {
+      limbs_[size_++] = static_cast<std::uint32_t>(carry);
+    }
+  }
+
+  void multiplyByPowerOfTen(std::int64_t power) {
+    constexpr std::uint32_t BILLION = 1'000'000'000;
+    for (; power >= 9; power -= 9) {
+      multiplyAdd(BILLION, 0);
+    }
+    if (power > 0) {
+      multiplyAdd(static_cast<std::uint32_t>(INTEGER_POWERS_OF_TEN[power]), 0);
+    }
+  }
+
+  void shiftLeft(int bits) {
+    if (size_ == 0 || bits == 0) {
+      return;
+    }
+    const int limbShift = bits / LIMB_BITS;
+    const int bitShift = bits % LIMB_BITS;
+    limbs_[size_] = 0;
+    for (int index = size_; index >= 0; --index) {
+      const std::uint32_t high = limbs_[index] << bitShift;
+      const std::uint32_t low =
+          bitShift == 0 || index == 0 ? 0 : limbs_[index - 1] >> (LIMB_BITS - bitShift);
+      limbs_[index + limbShift] = high | low;
+    }
+    for (int index = 0; index < limbShift; ++index) {
+      limbs_[index] = 0;
+    }
+    size_ += limbShift + 1;
+    trim();
+  }
+
+  void shiftRightOne() {
+    for (int index = 0; index < size_; ++index) {
+      const std::uint32_t carried = index + 1 < size_ ? limbs_[index + 1] << (LIMB_BITS - 1) : 0;
+      limbs_[index] = (limbs_[index] >> 1) | carried;
+    }
+    trim();
+  }
+
+  // Requires *this >= other.
+  void subtract(const BigInteger &other) {
+    std::int64_t borrow = 0;
+    for (int index = 0; index < size_; ++index) {
+      const std::int64_t subtrahend = index < other.size_ ? other.limbs_[index] : 0;
+      std::int64_t difference = std::int64_t{limbs_[index]} - subtrahend - borrow;
+      borrow = difference < 0 ? 1 : 0;
+      limbs_[index] = static_cast<std::uint32_t>(difference + (borrow << LIMB_BITS));
+    }
+    trim();
+  }
+
+  friend bool operator>=(const BigInteger &left, const BigInteger &right) {
+    if (left.size_ != right.size_) {
+      return left.size_ > right.size_;
+    }
+    for (int index = left.size_ - 1; index >= 0; --index) {
+      if (left.limbs_[index] != right.limbs_[index]) {
+        return left.limbs_[index] > right.limbs_[index];
+      }
+    }
+    return true;
+  }
+
+private:
+  void trim() {
+    while (size_ > 0 && limbs_[size_ - 1] == 0) {
+      --size_;
+    }
+  }
+
+  std::array<std::uint32_t, CAPACITY + 1> limbs_{};
+  int size_ = 0;
+};
+
+// The significant digits as an integer, and how many digits it has.
+BigInteger significantInteger(const ScannedNumber &number, std::int64_t &digitCount) {
+  BigInteger integer;
+  digitCount = 0;
+  bool droppedNonzero = false;
+  bool started = false;
+  for (const char character : number.mantissa) {
+    if (character == '.' || (!started && character == '0')) {
+      continue;
+    }
+    started = true;
+    if (digitCount == number.digitsToLastNonzero) {
+      break;
+    }
+    if (digitCount == MAX_SIGNIFICANT_DIGITS) {
+      droppedNonzero = droppedNonzero || character != '0';
+      continue;
+    }
+    integer.multiplyAdd(10, static_cast<std::uint32_t>(character - '0'));
+    ++digitCount;
+  }
+  if (droppedNonzero) {
+    integer.multiplyAdd(10, 1);
+    ++digitCount;
+  }
+  return integer;
+}
+
+struct ScaledQuotient {
+  std::uint64_t quotient = 0;
+  bool inexact = false;
+  // The value is (quotient + fraction) * 2^-scale, 2^62 < quotient < 2^64.
+  int scale = 0;
+};
+
+ScaledQuotient divideScaled(BigInteger numerator, BigInteger denominator) {
+  constexpr int QUOTIENT_BITS = 63;
+  ScaledQuotient result;
+  result.scale = QUOTIENT_BITS - (numerator.bitLength() - denominator.bitLength());
+  if (result.scale > 0) {
+    numerator.shiftLeft(result.scale);
+  } else {
+    denominator.shiftLeft(-result.scale);
+  }
+  denominator.shiftLeft(QUOTIENT_BITS);
+  for (int bit = QUOTIENT_BITS; bit >= 0; --bit) {
+    if (numerator >= denominator) {
+      numerator.subtract(denominator);
+      result.quotient |= std::uint64_t{1} << bit;
+    }
+    denominator.shiftRightOne();
+  }
+  result.inexact = !numerator.isZero();
+  return result;
+}
+
+// Rounds value >> dropped to nearest, ties to even; inexact says whether
+// nonzero bits lie below value's own.
+std::uint64_t roundShifted(std::uint64_t value, int dropped, bool inexact) {
+  constexpr int WORD_BITS = 64;
+  if (dropped > WORD_BITS) {
+    return 0;
+  }
+  if (dropped == WORD_BITS) {
+    const std::uint64_t half = std::uint64_t{1} << (WORD_BITS - 1);
+    return value > half || (value == half && inexact) ? 1 : 0;
+  }
+  const std::uint64_t kept = value >> dropped;
+  const std::uint64_t rest = value & ((std::uint64_t{1} << dropped) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+  const bool up = rest > half || (rest == half && (inexact || (kept & 1) != 0));
+  return kept + (up ? 1 : 0);
+}
+
+NumberConversion convertExact(const ScannedNumber &number) {
+  std::int64_t digitCount = 0;
+  BigInteger numerator = significantInteger(number, digitCount);
+  BigInteger denominator(1);
+  const std::int64_t exponent = number.pointExponent - digitCount;
+  if (exponent >= 0) {
+    numerator.multiplyByPowerOfTen(exponent);
+  } else {
+    denominator.multiplyByPowerOfTen(-exponent);
+  }
+  const ScaledQuotient scaled = divideScaled(numerator, denominator);
+  const int quotientBits = std::bit_width(scaled.quotient);
+  const int binaryExponent = quotientBits - 1 - scaled.scale;
+  if (binaryExponent < MIN_NORMAL_EXPONENT) {
+    // A subnormal's bits are its multiple of 2^-1074; a carry into bit 52
+    // correctly yields the smallest normal.
+    const std::uint64_t bits =
+        roundShifted(scaled.quotient, scaled.scale - SUBNORMAL_SCALE, scaled.inexact);
+    return converted(std::bit_cast<double>(bits), number.negative);
+  }
+  std::uint64_t significand =
+      roundShifted(scaled.quotient, quotientBits - SIGNIFICAND_BITS, scaled.inexact);
+  int biasedExponent = binaryExponent + EXPONENT_BIAS;
+  if (significand == EXACT_INTEGER_LIMIT) {
+    significand >>= 1;
+    ++biasedExponent;
+  }
+  if (biasedExponent >= MAX_BIASED_EXPONENT) {
+    return {NumberStatus::OutOfRange, 0.0};
+  }
+  const std::uint64_t bits =
+      (static_cast<std::uint64_t>(biasedExponent) << (SIGNIFICAND_BITS - 1)) |
+      (significand & FRACTION_MASK);
+  return converted(std::bit_cast<double>(bits), number.negative);
+}
+
+} // namespace
+
+NumberConversion convertNumber(std::string_view text) {
+  const ScannedNumber number = scanNumber(text);
+  if (!number.valid) {
+    return {NumberStatus::NotANumber, 0.0};
+  }
+  if (number.zero || number.pointExponent < MIN_POINT_EXPONENT) {
+    return converted(0.0, number.negative);
+  }
+  if (number.pointExponent > MAX_POINT_EXPONENT) {
+    return {NumberStatus::OutOfRange, 0.0};
+  }
+  double magnitude = 0.0;
+  if (convertFast(number, magnitude)) {
+    return converted(magnitude, number.negative);
+  }
+  return convertExact(number);
+}
+
+} // namespace textio
