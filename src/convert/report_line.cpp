@@ -1,0 +1,374 @@
+// The report line's fields. The number field's digits never come from a
+// library conversion: those round exact ties to even, while the field rounds
+// the exact binary value half up at the 17th significant digit, and then
+// rounds that 17-digit string half up again to the places it shows.
+#include "convert/report_line.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace convert {
+namespace {
+
+constexpr std::size_t POINT_ID_WIDTH = 12;
+constexpr std::size_t ANGLE_WIDTH = 12;
+constexpr int ANGLE_DECIMALS = 5;
+constexpr std::size_t LENGTH_WIDTH = 9;
+constexpr int LENGTH_DECIMALS = 3;
+static_assert(POINT_ID_WIDTH + 2 * ANGLE_WIDTH + 2 * LENGTH_WIDTH + 4 == REPORT_LINE_LENGTH);
+
+constexpr int SIGNIFICANT_DIGITS = 17;
+
+constexpr std::array<std::uint64_t, 20> POWERS_OF_TEN = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (auto &entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+constexpr std::uint64_t SEVENTEEN_DIGIT_LIMIT = POWERS_OF_TEN[SIGNIFICANT_DIGITS];
+constexpr std::uint64_t SMALLEST_SEVENTEEN_DIGITS = POWERS_OF_TEN[SIGNIFICANT_DIGITS - 1];
+
+// ---------------------------------------------------------------------------
+// The binary value of a double.
+
+constexpr std::uint64_t FRACTION_MASK = (std::uint64_t{1} << 52) - 1;
+constexpr std::uint64_t HIDDEN_BIT = std::uint64_t{1} << 52;
+constexpr int EXPONENT_BIAS = 1075; // of the integer significand
+constexpr int SUBNORMAL_EXPONENT = 1 - EXPONENT_BIAS;
+
+// value = significand * 2^exponent, exactly.
+struct BinaryValue {
+  std::uint64_t significand = 0;
+  int exponent = 0;
+};
+
+int biasedExponentOf(double magnitude) {
+  return static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff);
+}
+
+BinaryValue decompose(double magnitude) {
+  const std::uint64_t fraction = std::bit_cast<std::uint64_t>(magnitude) & FRACTION_MASK;
+  const int biased = biasedExponentOf(magnitude);
+  if (biased == 0)
+    return {fraction, SUBNORMAL_EXPONENT};
+  return {fraction | HIDDEN_BIT, biased - EXPONENT_BIAS};
+}
+
+// A carry out of the 17th digit leaves the single digit 1 one place higher.
+detail::SignificantDigits normalized(std::uint64_t significand, int exponent) {
+  if (significand == SEVENTEEN_DIGIT_LIMIT)
+    return {SMALLEST_SEVENTEEN_DIGITS, exponent + 1};
+  return {significand, exponent};
+}
+
+// ---------------------------------------------------------------------------
+// Fast path: for a decimal scale of 0..22, significand * 10^scale stays below
+// 2^53 * 10^22 < 2^127, so the scaled value and the remainder of the binary
+// shift are both exact in 128 bits.
+
+using Wide = unsigned __int128;
+
+constexpr int FAST_SCALE_LIMIT = 22;
+constexpr int FAST_EXPONENT_MIN = SIGNIFICANT_DIGITS - FAST_SCALE_LIMIT;
+// The retry one place lower still needs a scale of at least 0.
+constexpr int FAST_EXPONENT_MAX = SIGNIFICANT_DIGITS - 1;
+
+constexpr std::array<Wide, FAST_SCALE_LIMIT + 1> WIDE_POWERS_OF_TEN = [] {
+  std::array<Wide, FAST_SCALE_LIMIT + 1> powers{};
+  Wide power = 1;
+  for (auto &entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// floor(log10(2^power)); exact for |power| up to well beyond the double range.
+int floorLog10OfPowerOfTwo(int power) {
+  return (power * 78913) >> 18;
+}
+
+// binary * 10^scale rounded half up to an integer, which the caller knows to
+// be below 10^18.
+std::uint64_t scaleAndRound(BinaryValue binary, int scale) {
+  const Wide scaled = Wide{binary.significand} * WIDE_POWERS_OF_TEN[scale];
+  if (binary.exponent >= 0)
+    return static_cast<std::uint64_t>(scaled << binary.exponent);
+  const int shift = -binary.exponent;
+  const Wide remainder = scaled & ((Wide{1} << shift) - 1);
+  const bool roundUp = remainder >= (Wide{1} << (shift - 1));
+  return static_cast<std::uint64_t>(scaled >> shift) + (roundUp ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Exact path: x = m * 2^e is the integer m * 2^e, or m * 5^-e divided by
+// 10^-e, so its decimal expansion is that of one big integer.
+
+// 2^53 * 5^1074 has 2547 bits; 2^53 * 2^971 has 1024.
+constexpr std::size_t LIMB_CAPACITY = 80;
+// That integer has at most 767 decimal digits.
+constexpr std::size_t CHUNK_CAPACITY = 86;
+constexpr std::uint32_t CHUNK_DIVISOR = 1'000'000'000;
+constexpr int CHUNK_DIGITS = 9;
+
+struct ExactInteger {
+  std::array<std::uint32_t, LIMB_CAPACITY> limbs{}; // least significant first
+  std::size_t size = 0;
+};
+
+ExactInteger makeExactInteger(std::uint64_t value) {
+  ExactInteger number;
+  for (; value != 0; value >>= 32)
+    number.limbs[number.size++] = static_cast<std::uint32_t>(value);
+  return number;
+}
+
+void multiply(ExactInteger &number, std::uint32_t factor) {
+  std::uint64_t carry = 0;
+  for (std::size_t index = 0; index < number.size; ++index) {
+    const std::uint64_t product = std::uint64_t{number.limbs[index]} * factor + carry;
+    number.limbs[index] = static_cast<std::uint32_t>(product);
+    carry = product >> 32;
+  }
+  if (carry != 0)
+    number.limbs[number.size++] = static_cast<std::uint32_t>(carry);
+}
+
+void multiplyByPower(ExactInteger &number, std::uint32_t base, int count) {
+  std::uint32_t factor = 1;
+  for (int step = 0; step < count; ++step) {
+    if (factor > std::numeric_limits<std::uint32_t>::max() / base) {
+      multiply(number, factor);
+      factor = 1;
+    }
+    factor *= base;
+  }
+  multiply(number, factor);
+}
+
+std::uint32_t divideWithRemainder(ExactInteger &number, std::uint32_t divisor) {
+  std::uint64_t remainder = 0;
+  for (std::size_t index = number.size; index-- > 0;) {
+    const std::uint64_t dividend = (remainder << 32) | number.limbs[index];
+    number.limbs[index] = static_cast<std::uint32_t>(dividend / divisor);
+    remainder = dividend % divisor;
+  }
+  while (number.size > 0 && number.limbs[number.size - 1] == 0)
+    --number.size;
+  return static_cast<std::uint32_t>(remainder);
+}
+
+int decimalLength(std::uint32_t value) {
+  int length = 1;
+  for (; value >= 10; value /= 10)
+    ++length;
+  return length;
+}
+
+// The leading digits of a positive big integer, and how many digits it has.
+struct LeadingDigits {
+  std::array<char, SIGNIFICANT_DIGITS + 1> digits{}; // one more than kept, for the rounding
+  int totalLength = 0;
+};
+
+LeadingDigits leadingDigitsOf(ExactInteger number) {
+  std::array<std::uint32_t, CHUNK_CAPACITY> chunks{}; // least significant first
+  std::size_t chunkCount = 0;
+  while (number.size > 0)
+    chunks[chunkCount++] = divideWithRemainder(number, CHUNK_DIVISOR);
+
+  LeadingDigits leading;
+  leading.digits.fill('0');
+  const int topLength = decimalLength(chunks[chunkCount - 1]);
+  leading.totalLength = topLength + CHUNK_DIGITS * static_cast<int>(chunkCount - 1);
+  std::size_t filled = 0;
+  for (std::size_t chunk = chunkCount; chunk-- > 0 && filled < leading.digits.size();) {
+    const int length = chunk == chunkCount - 1 ? topLength : CHUNK_DIGITS;
+    std::uint32_t value = chunks[chunk];
+    std::array<char, CHUNK_DIGITS> text{};
+    for (int position = length; position-- > 0; value /= 10)
+      text[position] = static_cast<char>('0' + value % 10);
+    for (int position = 0; position < length && filled < leading.digits.size(); ++position)
+      leading.digits[filled++] = text[position];
+  }
+  return leading;
+}
+
+// ---------------------------------------------------------------------------
+// The second rounding: the 17 digits to the n = E + d digits the field shows.
+
+// The field shows 0.digits * 10^exponent, digits having count digits; a count
+// of 0 shows zero.
+struct FieldDigits {
+  std::uint64_t digits = 0;
+  int count = 0;
+  int exponent = 0;
+};
+
+FieldDigits roundToShownDigits(detail::SignificantDigits value, long long shown) {
+  if (shown >= SIGNIFICANT_DIGITS)
+    return {value.significand, SIGNIFICANT_DIGITS, value.exponent};
+  const int count = static_cast<int>(shown);
+  const std::uint64_t divisor = POWERS_OF_TEN[SIGNIFICANT_DIGITS - count];
+  const std::uint64_t kept = value.significand / divisor;
+  const std::uint64_t firstDropped = value.significand / (divisor / 10) % 10;
+  if (firstDropped < 5)
+    return {kept, count, value.exponent};
+  // All nines, or nothing kept (count 0), carry into a new leading 1.
+  if (kept + 1 == POWERS_OF_TEN[count])
+    return {kept + 1, count + 1, value.exponent + 1};
+  return {kept + 1, count, value.exponent};
+}
+
+FieldDigits fieldDigitsOf(double value, int decimals) {
+  if (value == 0)
+    return {};
+  const detail::SignificantDigits significant = detail::significantDigits(std::fabs(value));
+  const long long shown = static_cast<long long>(significant.exponent) + decimals;
+  if (shown < 0)
+    return {};
+  return roundToShownDigits(significant, shown);
+}
+
+void fillAsterisks(std::span<char> field) {
+  std::fill(field.begin(), field.end(), '*');
+}
+
+} // namespace
+
+namespace detail {
+
+SignificantDigits significantDigits(double magnitude) {
+  const int biased = biasedExponentOf(magnitude);
+  if (biased == 0)
+    return significantDigitsExact(magnitude);
+  // 10^(estimate - 1) <= 2^floorLog2 <= magnitude < 10^(estimate + 1).
+  const int estimate = floorLog10OfPowerOfTwo(biased - 1023) + 1;
+  if (estimate < FAST_EXPONENT_MIN || estimate > FAST_EXPONENT_MAX)
+    return significantDigitsExact(magnitude);
+  const BinaryValue binary = decompose(magnitude);
+  const std::uint64_t first = scaleAndRound(binary, SIGNIFICANT_DIGITS - estimate);
+  if (first < SEVENTEEN_DIGIT_LIMIT)
+    return {first, estimate};
+  // One digit too many: the magnitude has estimate + 1 digits before the
+  // point, or rounds up to a power of ten; either way round it afresh from the
+  // exact value, not from the digits just made.
+  return normalized(scaleAndRound(binary, SIGNIFICANT_DIGITS - 1 - estimate), estimate + 1);
+}
+
+SignificantDigits significantDigitsExact(double magnitude) {
+  const BinaryValue binary = decompose(magnitude);
+  ExactInteger number = makeExactInteger(binary.significand);
+  if (binary.exponent >= 0)
+    multiplyByPower(number, 2, binary.exponent);
+  else
+    multiplyByPower(number, 5, -binary.exponent);
+  const LeadingDigits leading = leadingDigitsOf(number);
+
+  std::uint64_t significand = 0;
+  for (int position = 0; position < SIGNIFICANT_DIGITS; ++position)
+    significand = significand * 10 + static_cast<std::uint64_t>(leading.digits[position] - '0');
+  // Half a unit of the 17th digit or more is exactly a next digit of 5 or more.
+  if (leading.digits[SIGNIFICANT_DIGITS] >= '5')
+    ++significand;
+  return normalized(significand, leading.totalLength + std::min(binary.exponent, 0));
+}
+
+} // namespace detail
+
+void writeTextField(std::string_view value, std::span<char> field) {
+  if (value.size() >= field.size()) {
+    std::copy_n(value.begin(), field.size(), field.begin());
+    return;
+  }
+  const auto start = std::fill_n(field.begin(), field.size() - value.size(), ' ');
+  std::copy(value.begin(), value.end(), start);
+}
+
+std::string formatTextField(std::string_view value, std::size_t width) {
+  std::string field(width, ' ');
+  writeTextField(value, field);
+  return field;
+}
+
+void writeFixedField(double value, int decimals, std::span<char> field) {
+  // The reader delivers finite values only, so NaN and the infinities never
+  // reach a report; should one be passed, it gets the overflow rendering
+  // rather than digits.
+  if (!std::isfinite(value)) {
+    fillAsterisks(field);
+    return;
+  }
+  // Fewer than no decimals are taken as none, so the field is never overrun.
+  decimals = std::max(decimals, 0);
+  if (static_cast<std::size_t>(decimals) >= field.size()) {
+    fillAsterisks(field);
+    return;
+  }
+  const FieldDigits shown = fieldDigitsOf(value, decimals);
+  // -0 and values that round to zero are written without a sign.
+  const bool negative = std::signbit(value) && shown.count > 0;
+  const std::size_t integerLength = static_cast<std::size_t>(std::max(shown.exponent, 0));
+  const std::size_t length =
+      (negative ? 1 : 0) + integerLength + 1 + static_cast<std::size_t>(decimals);
+  if (length > field.size()) {
+    fillAsterisks(field);
+    return;
+  }
+
+  std::array<char, SIGNIFICANT_DIGITS> text{};
+  std::uint64_t remaining = shown.digits;
+  for (int position = shown.count; position-- > 0; remaining /= 10)
+    text[position] = static_cast<char>('0' + remaining % 10);
+  // Places beyond the rounded digits, and the zeros between the point and a
+  // small value's first digit, are zeros.
+  const auto digitAt = [&](long long position) {
+    return position >= 0 && position < shown.count ? text[position] : '0';
+  };
+
+  auto out = std::fill_n(field.begin(), field.size() - length, ' ');
+  if (negative)
+    *out++ = '-';
+  for (std::size_t position = 0; position < integerLength; ++position)
+    *out++ = digitAt(static_cast<long long>(position));
+  *out++ = '.';
+  for (int place = 1; place <= decimals; ++place)
+    *out++ = digitAt(static_cast<long long>(shown.exponent) - 1 + place);
+}
+
+std::string formatFixedField(double value, int width, int decimals) {
+  std::string field(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  writeFixedField(value, decimals, field);
+  return field;
+}
+
+ReportLine formatReportLine(std::string_view pointId, double hz, double v, double slopeDistance,
+                            double targetHeight) {
+  ReportLine line{};
+  std::span<char> rest(line);
+  const auto take = [&rest](std::size_t width) {
+    const std::span<char> field = rest.first(width);
+    rest = rest.subspan(width);
+    return field;
+  };
+  const auto separator = [&take] { take(1)[0] = ','; };
+
+  writeTextField(pointId, take(POINT_ID_WIDTH));
+  separator();
+  writeFixedField(hz, ANGLE_DECIMALS, take(ANGLE_WIDTH));
+  separator();
+  writeFixedField(v, ANGLE_DECIMALS, take(ANGLE_WIDTH));
+  separator();
+  writeFixedField(slopeDistance, LENGTH_DECIMALS, take(LENGTH_WIDTH));
+  separator();
+  writeFixedField(targetHeight, LENGTH_DECIMALS, take(LENGTH_WIDTH));
+  return line;
+}
+
+} // namespace convert

@@ -1,0 +1,459 @@
+// The report line and its fields: the renderings of the field table, exact
+// ties and carries of the two roundings, the sign and overflow rules, the
+// extremes of the double range, the text field, the whole line; and the
+// 17-digit step checked against an independent decimal expansion, with its
+// fast and exact paths checked against each other.
+#include "convert/report_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace convert::detail {
+
+std::ostream &operator<<(std::ostream &stream, SignificantDigits digits) {
+  return stream << "0." << digits.significand << "e" << digits.exponent;
+}
+
+} // namespace convert::detail
+
+namespace {
+
+using convert::formatFixedField;
+using convert::formatReportLine;
+using convert::formatTextField;
+using convert::detail::SignificantDigits;
+
+std::string blanks(std::size_t count) {
+  return std::string(count, ' ');
+}
+std::string asterisks(std::size_t count) {
+  return std::string(count, '*');
+}
+
+// ---------------------------------------------------------------------------
+// The field table: each value in both fields of the report.
+
+struct TableRow {
+  const char *label;
+  double value;
+  std::string angleField;  // width 12, 5 decimals
+  std::string lengthField; // width 9, 3 decimals
+};
+
+TEST(FixedField, RendersEveryRowOfTheFieldTableInBothWidths) {
+  const TableRow rows[] = {
+      {"0", 0.0 / 1000, blanks(6) + ".00000", blanks(5) + ".000"},
+      {"-0", -0.0 / 100000, blanks(6) + ".00000", blanks(5) + ".000"},
+      {"0.5", 0.5, blanks(6) + ".50000", blanks(5) + ".500"},
+      {"0.00001", 1.0 / 100000, blanks(6) + ".00001", blanks(5) + ".000"},
+      {"-0.00001", -1.0 / 100000, blanks(5) + "-.00001", blanks(5) + ".000"},
+      {"0.001", 1.0 / 1000, blanks(6) + ".00100", blanks(5) + ".001"},
+      {"1.5", 1500.0 / 1000, blanks(5) + "1.50000", blanks(4) + "1.500"},
+      {"9.999", 9999.0 / 1000, blanks(5) + "9.99900", blanks(4) + "9.999"},
+      {"123.45678", 12345678.0 / 100000, blanks(3) + "123.45678", blanks(2) + "123.457"},
+      {"360", 36000000.0 / 100000, blanks(3) + "360.00000", blanks(2) + "360.000"},
+      {"999.99999", 99999999.0 / 100000, blanks(3) + "999.99999", blanks(1) + "1000.000"},
+      {"99999.999", 99999999.0 / 1000, blanks(1) + "99999.99900", "99999.999"},
+      {"-12.34567", -1234567.0 / 100000, blanks(3) + "-12.34567", blanks(2) + "-12.346"},
+      {"-1234.567", -1234567.0 / 1000, blanks(1) + "-1234.56700", "-1234.567"},
+      {"0.999995", 0.999995, blanks(6) + ".99999", blanks(4) + "1.000"},
+      {"1.000065", 100006.5 / 100000, blanks(5) + "1.00007", blanks(4) + "1.000"},
+      {"1000000", 1e9 / 1000, asterisks(12), asterisks(9)},
+      {"10000000", 1.0e12 / 100000, asterisks(12), asterisks(9)},
+  };
+  for (const TableRow &row : rows) {
+    EXPECT_EQ(formatFixedField(row.value, 12, 5), row.angleField) << row.label;
+    EXPECT_EQ(formatFixedField(row.value, 9, 3), row.lengthField) << row.label;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Cases of one field each: value, width, decimals -> exact text.
+
+struct FieldCase {
+  const char *label;
+  double value;
+  int width;
+  int decimals;
+  std::string expected;
+};
+
+void expectFields(const std::vector<FieldCase> &cases) {
+  for (const FieldCase &c : cases)
+    EXPECT_EQ(formatFixedField(c.value, c.width, c.decimals), c.expected) << c.label;
+}
+
+TEST(FixedField, RoundsExactTiesHalfUpWhereLibrariesRoundToEven) {
+  expectFields({
+      // 2^-25 = 2.98023223876953125e-8: 18 digits ending in 5.
+      {"2^-25", std::ldexp(1.0, -25), 30, 24, blanks(5) + ".000000029802322387695313"},
+      // 1 + 2^-17 = 1.00000762939453125.
+      {"1+2^-17", 1 + std::ldexp(1.0, -17), 12, 5, blanks(5) + "1.00001"},
+      {"1+2^-17 wide", 1 + std::ldexp(1.0, -17), 20, 16, blanks(2) + "1.0000076293945313"},
+      // Ties of the second rounding, exact in binary.
+      {"0.125", 0.125, 8, 2, blanks(5) + ".13"},
+      {"1.0625", 1.0625, 8, 3, blanks(3) + "1.063"},
+      {"-0.375", -0.375, 8, 2, blanks(4) + "-.38"},
+      // Just below a halfway point in binary, at it in 17 digits.
+      {"1.000065", 1.000065, 12, 5, blanks(5) + "1.00007"},
+      // Just below a halfway point in 17 digits too.
+      {"0.999995", 0.999995, 12, 5, blanks(6) + ".99999"},
+      {"123.456785", 123.456785, 12, 5, blanks(3) + "123.45679"},
+  });
+}
+
+TEST(FixedField, CarriesIntoNewLeadingDigits) {
+  expectFields({
+      {"9.9999995", 9.9999995, 12, 5, blanks(4) + "10.00000"},
+      {"9.999995", 9.999995, 12, 5, blanks(4) + "10.00000"},
+      {"999.999995", 999.999995, 12, 5, blanks(2) + "1000.00000"},
+      {"999.9999949", 999.9999949, 12, 5, blanks(3) + "999.99999"},
+      {"0.99999995", 0.99999995, 12, 5, blanks(5) + "1.00000"},
+      {"0.9995 w9", 0.9995, 9, 3, blanks(4) + "1.000"},
+      // No digit is shown (n = 0): a first digit of 5 or more gives a single 1.
+      {"0.000005", 0.000005, 12, 5, blanks(6) + ".00001"},
+      {"0.0000099999995", 0.0000099999995, 12, 5, blanks(6) + ".00001"},
+      {"0.0000049999", 0.0000049999, 12, 5, blanks(6) + ".00000"},
+      {"0.0005 w9", 0.0005, 9, 3, blanks(5) + ".001"},
+      {"0.0004999 w9", 0.0004999, 9, 3, blanks(5) + ".000"},
+      // n negative: zeros whatever the digits.
+      {"0.00000095", 0.00000095, 12, 5, blanks(6) + ".00000"},
+  });
+}
+
+TEST(FixedField, WritesTheSignOnlyForNonZeroShownDigits) {
+  expectFields({
+      {"-0", -0.0, 12, 5, blanks(6) + ".00000"},
+      {"-0.000001", -0.000001, 12, 5, blanks(6) + ".00000"},
+      {"-0.0000001", -0.0000001, 12, 5, blanks(6) + ".00000"},
+      {"-0.000005", -0.000005, 12, 5, blanks(5) + "-.00001"},
+      {"-0.0004 w9", -0.0004, 9, 3, blanks(5) + ".000"},
+      {"-0.0005 w9", -0.0005, 9, 3, blanks(4) + "-.001"},
+      {"-0.5", -0.5, 12, 5, blanks(5) + "-.50000"},
+      {"-DBL_TRUE_MIN", -DBL_TRUE_MIN, 12, 5, blanks(6) + ".00000"},
+  });
+}
+
+TEST(FixedField, FillsWithAsterisksExactlyWhenTheTextIsLongerThanTheWidth) {
+  expectFields({
+      {"99999.999 w9", 99999.999, 9, 3, "99999.999"},
+      {"99999.9994 w9", 99999.9994, 9, 3, "99999.999"},
+      {"99999.9995 w9", 99999.9995, 9, 3, asterisks(9)},
+      {"-9999.999 w9", -9999.999, 9, 3, "-9999.999"},
+      {"-9999.99951 w9", -9999.99951, 9, 3, asterisks(9)},
+      {"-99999.999 w9", -99999.999, 9, 3, asterisks(9)},
+      {"999999.99999", 999999.99999, 12, 5, "999999.99999"},
+      {"9999999.99999", 9999999.99999, 12, 5, asterisks(12)},
+      {"-99999.99999", -99999.99999, 12, 5, "-99999.99999"},
+      {"-99999.999995", -99999.999995, 12, 5, asterisks(12)},
+      {"0.5 in 2", 0.5, 2, 1, ".5"},
+      {"-0.5 in 2", -0.5, 2, 1, "**"},
+      {"0 in 1", 0.0, 1, 1, "*"},
+      {"width 0", 1.5, 0, 1, ""},
+  });
+}
+
+TEST(FixedField, HandlesTheExtremesOfTheDoubleRange) {
+  expectFields({
+      {"DBL_MAX", DBL_MAX, 12, 5, asterisks(12)},
+      {"-DBL_MAX", -DBL_MAX, 9, 3, asterisks(9)},
+      {"DBL_MAX wide", DBL_MAX, 400, 1,
+       blanks(89) + "17976931348623157" + std::string(292, '0') + ".0"},
+      {"1e16 wide", 1e16, 30, 5, blanks(7) + "10000000000000000.00000"},
+      {"2^53+2 wide", 9007199254740994.0, 30, 1, blanks(12) + "9007199254740994.0"},
+      {"DBL_MIN", DBL_MIN, 12, 5, blanks(6) + ".00000"},
+      {"largest subnormal", std::nextafter(DBL_MIN, 0.0), 12, 5, blanks(6) + ".00000"},
+      {"DBL_TRUE_MIN", DBL_TRUE_MIN, 9, 3, blanks(5) + ".000"},
+  });
+}
+
+TEST(FixedField, ShowsNonFiniteValuesAsAsterisks) {
+  expectFields({
+      {"NaN", std::numeric_limits<double>::quiet_NaN(), 12, 5, asterisks(12)},
+      {"+inf", std::numeric_limits<double>::infinity(), 9, 3, asterisks(9)},
+      {"-inf", -std::numeric_limits<double>::infinity(), 12, 5, asterisks(12)},
+  });
+}
+
+// Every scaled GSI value is the double nearest to a decimal with 5 (angles) or
+// 3 (lengths) places, and the field shows exactly that decimal.
+std::string decimalText(std::int64_t units, int decimals) {
+  std::int64_t scale = 1;
+  for (int place = 0; place < decimals; ++place)
+    scale *= 10;
+  const std::int64_t magnitude = units < 0 ? -units : units;
+  std::string fraction = std::to_string(magnitude % scale);
+  fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+  const std::string whole = magnitude / scale == 0 ? "" : std::to_string(magnitude / scale);
+  return (units < 0 ? "-" : "") + whole + "." + fraction;
+}
+
+TEST(FixedField, ShowsEveryScaledFieldValueAsItsDecimal) {
+  std::mt19937_64 random(20240611);
+  std::uniform_int_distribution<std::int64_t> eightDigits(-9999999, 99999999);
+  std::vector<std::int64_t> units;
+  for (std::int64_t value = -20000; value <= 200000; ++value)
+    units.push_back(value);
+  for (int sample = 0; sample < 200000; ++sample)
+    units.push_back(eightDigits(random));
+
+  int mismatches = 0;
+  for (const std::int64_t value : units) {
+    const std::string angle = decimalText(value, 5);
+    const std::string length = decimalText(value, 3);
+    const std::string angleField = formatFixedField(static_cast<double>(value) / 100000, 12, 5);
+    const std::string lengthField = formatFixedField(static_cast<double>(value) / 1000, 9, 3);
+    const std::string expectedAngle = blanks(12 - angle.size()) + angle;
+    const std::string expectedLength =
+        length.size() > 9 ? asterisks(9) : blanks(9 - length.size()) + length;
+    if (angleField != expectedAngle || lengthField != expectedLength) {
+      if (++mismatches <= 5)
+        ADD_FAILURE() << value << " -> [" << angleField << "] [" << lengthField << "]";
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The text field: value, width -> exact text.
+
+TEST(TextField, RightJustifiesOrCutsAndCopiesBytesUnchanged) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string value;
+    std::size_t width;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"00001001", 12, "    00001001"},
+      {"        ", 12, blanks(12)},
+      {"AB-+ \t\x01\x7f", 12, "    AB-+ \t\x01\x7f"},
+      {"\0\r\n\x1a"s, 6, "  \0\r\n\x1a"s},
+      {"ABCDEFGH", 8, "ABCDEFGH"},
+      {"ABCDEFGH", 5, "ABCDE"},
+      {"ABCDEFGH", 0, ""},
+      {"", 3, "   "},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(formatTextField(c.value, c.width), c.expected) << '[' << c.value << ']';
+}
+
+// ---------------------------------------------------------------------------
+// The report line.
+
+std::string lineText(const convert::ReportLine &line) {
+  return {line.begin(), line.end()};
+}
+
+TEST(ReportLine, RendersTheWorkedExample) {
+  const convert::ReportLine line = formatReportLine(
+      "00001001", 12345678.0 / 100000, 9012345.0 / 100000, 12345.0 / 1000, 1500.0 / 1000);
+  EXPECT_EQ(lineText(line), "    00001001,   123.45678,    90.12345,   12.345,    1.500");
+}
+
+TEST(ReportLine, KeepsItsCommasInPlaceWhateverTheFields) {
+  struct Case {
+    std::string pointId;
+    double hz, v, slopeDistance, targetHeight;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"ABCDEFGH", 1e7, -1e7, 1e6, -DBL_MAX,
+       "    ABCDEFGH,************,************,*********,*********"},
+      {"        ", 0.0, -0.0, 0.0, -0.0,
+       blanks(12) + ",      .00000,      .00000,     .000,     .000"},
+      {"99999999", 999.99999, 999.99999, 99999.999, 9.999,
+       "    99999999,   999.99999,   999.99999,99999.999,    9.999"},
+      {"-1\t2\x01\x7f"
+       "34",
+       -12.34567, 0.5, -1234.567, 0.001,
+       "    -1\t2\x01\x7f"
+       "34,   -12.34567,      .50000,-1234.567,     .001"},
+  };
+  for (const Case &c : cases) {
+    const std::string text =
+        lineText(formatReportLine(c.pointId, c.hz, c.v, c.slopeDistance, c.targetHeight));
+    EXPECT_EQ(text, c.expected);
+    for (const std::size_t column : {13, 26, 39, 49})
+      EXPECT_EQ(text[column - 1], ',') << "column " << column << " of [" << text << ']';
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The 17-digit step.
+
+TEST(SignificantDigits, RoundsTheExactBinaryValueHalfUp) {
+  struct Case {
+    const char *label;
+    double value;
+    SignificantDigits expected;
+  };
+  const Case cases[] = {
+      {"2^-25", std::ldexp(1.0, -25), {29802322387695313, -7}},
+      {"3 * 2^-25", 3 * std::ldexp(1.0, -25), {89406967163085938, -7}},
+      {"1+2^-17", 1 + std::ldexp(1.0, -17), {10000076293945313, 1}},
+      {"1.000065", 1.000065, {10000650000000000, 1}},
+      {"0.999995", 0.999995, {99999499999999997, 0}},
+      {"0.5", 0.5, {50000000000000000, 0}},
+      {"0.00123", 0.00123, {12300000000000000, -2}},
+      {"1e17", 1e17, {10000000000000000, 18}},
+      {"DBL_MAX", DBL_MAX, {17976931348623157, 309}},
+      {"DBL_MIN", DBL_MIN, {22250738585072014, -307}},
+      {"largest subnormal", std::nextafter(DBL_MIN, 0.0), {22250738585072009, -307}},
+      {"DBL_TRUE_MIN", DBL_TRUE_MIN, {49406564584124654, -323}},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(convert::detail::significantDigits(c.value), c.expected) << c.label;
+    EXPECT_EQ(convert::detail::significantDigitsExact(c.value), c.expected) << c.label;
+  }
+}
+
+// An independent reference: the exact decimal expansion of m * 2^e, made by
+// writing m in decimal and then multiplying or long-dividing that decimal
+// digit string by powers of two. Value = 0.digits * 10^exponent.
+struct DecimalExpansion {
+  std::vector<int> digits; // most significant first, no leading zero
+  int exponent = 0;
+};
+
+void multiplyDecimal(DecimalExpansion &number, std::uint64_t factor) {
+  std::uint64_t carry = 0;
+  for (auto digit = number.digits.rbegin(); digit != number.digits.rend(); ++digit) {
+    const std::uint64_t product = static_cast<std::uint64_t>(*digit) * factor + carry;
+    *digit = static_cast<int>(product % 10);
+    carry = product / 10;
+  }
+  for (; carry != 0; carry /= 10) {
+    number.digits.insert(number.digits.begin(), static_cast<int>(carry % 10));
+    ++number.exponent;
+  }
+}
+
+void divideDecimal(DecimalExpansion &number, std::uint64_t divisor) {
+  std::vector<int> quotient;
+  std::uint64_t remainder = 0;
+  for (std::size_t position = 0; position < number.digits.size() || remainder != 0; ++position) {
+    const int digit = position < number.digits.size() ? number.digits[position] : 0;
+    const std::uint64_t dividend = remainder * 10 + static_cast<std::uint64_t>(digit);
+    quotient.push_back(static_cast<int>(dividend / divisor));
+    remainder = dividend % divisor;
+  }
+  std::size_t leadingZeros = 0;
+  while (quotient[leadingZeros] == 0)
+    ++leadingZeros;
+  quotient.erase(quotient.begin(), quotient.begin() + static_cast<std::ptrdiff_t>(leadingZeros));
+  number.digits = std::move(quotient);
+  number.exponent -= static_cast<int>(leadingZeros);
+}
+
+SignificantDigits referenceDigits(double magnitude) {
+  int binaryExponent = 0;
+  const double fraction = std::frexp(magnitude, &binaryExponent); // magnitude = fraction * 2^exp
+  const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  binaryExponent -= 53;
+  DecimalExpansion number;
+  for (const char digit : std::to_string(significand))
+    number.digits.push_back(digit - '0');
+  number.exponent = static_cast<int>(number.digits.size());
+  for (; binaryExponent > 0; binaryExponent -= std::min(binaryExponent, 30))
+    multiplyDecimal(number, std::uint64_t{1} << std::min(binaryExponent, 30));
+  for (; binaryExponent < 0; binaryExponent += std::min(-binaryExponent, 30))
+    divideDecimal(number, std::uint64_t{1} << std::min(-binaryExponent, 30));
+
+  std::uint64_t rounded = 0;
+  for (std::size_t position = 0; position < 17; ++position)
+    rounded = rounded * 10 + static_cast<std::uint64_t>(
+                                 position < number.digits.size() ? number.digits[position] : 0);
+  if (number.digits.size() > 17 && number.digits[17] >= 5)
+    ++rounded;
+  if (rounded == 100000000000000000)
+    return {10000000000000000, number.exponent + 1};
+  return {rounded, number.exponent};
+}
+
+// Positive finite doubles whose exponent field is uniform over its range
+// (subnormals included), so every magnitude is reached.
+std::vector<double> randomDoublesOfAllMagnitudes(int count) {
+  std::mt19937_64 random(31415926);
+  std::uniform_int_distribution<std::uint64_t> biasedExponent(0, 2046);
+  std::vector<double> values;
+  for (int index = 0; index < count; ++index) {
+    const std::uint64_t bits = (biasedExponent(random) << 52) | (random() >> 12);
+    const double value = std::bit_cast<double>(bits);
+    if (value != 0)
+      values.push_back(value);
+  }
+  return values;
+}
+
+TEST(SignificantDigits, AgreesWithAnIndependentDecimalExpansion) {
+  int mismatches = 0;
+  for (const double value : randomDoublesOfAllMagnitudes(3000)) {
+    const SignificantDigits expected = referenceDigits(value);
+    const bool agree = convert::detail::significantDigits(value) == expected &&
+                       convert::detail::significantDigitsExact(value) == expected;
+    if (!agree && ++mismatches <= 5)
+      ADD_FAILURE() << std::hexfloat << value << " should give " << expected;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// Values where the fast path works: scaled field values and their neighbours,
+// exact ties, powers of ten and their neighbours, and random doubles of the
+// magnitudes it covers.
+std::vector<double> valuesOfTheFastRange() {
+  std::vector<double> values;
+  const auto addWithNeighbours = [&values](double value) {
+    values.push_back(value);
+    values.push_back(std::nextafter(value, 0.0));
+    values.push_back(std::nextafter(value, 1e300));
+  };
+  std::mt19937_64 random(27182818);
+  std::uniform_int_distribution<std::int64_t> eightDigits(1, 99999999);
+  for (int sample = 0; sample < 50000; ++sample) {
+    const auto units = static_cast<double>(eightDigits(random));
+    addWithNeighbours(units / 100000);
+    addWithNeighbours(units / 1000);
+  }
+  // a / 2^s with a * 5^s of exactly 18 digits: its last digit is a 5.
+  std::int64_t fivePower = 5;
+  for (int shift = 2; shift <= 25; ++shift) {
+    fivePower *= 5;
+    const std::int64_t lowest = ((100000000000000000 + fivePower - 1) / fivePower) | 1;
+    // Odd and exact in a double.
+    const std::int64_t highest =
+        std::min((1000000000000000000 - 1) / fivePower, (std::int64_t{1} << 53) - 1);
+    std::uniform_int_distribution<std::int64_t> odd(lowest / 2, (highest - 1) / 2);
+    for (int sample = 0; sample < 200; ++sample)
+      values.push_back(std::ldexp(static_cast<double>(2 * odd(random) + 1), -shift));
+  }
+  for (int power = -6; power <= 17; ++power)
+    addWithNeighbours(std::pow(10.0, power));
+  std::uniform_int_distribution<std::uint64_t> biasedExponent(1003, 1080);
+  for (int sample = 0; sample < 100000; ++sample)
+    values.push_back(std::bit_cast<double>((biasedExponent(random) << 52) | (random() >> 12)));
+  return values;
+}
+
+TEST(SignificantDigits, FastAndExactPathsGiveTheSameDigits) {
+  int mismatches = 0;
+  for (const double value : valuesOfTheFastRange()) {
+    const SignificantDigits fast = convert::detail::significantDigits(value);
+    const SignificantDigits exact = convert::detail::significantDigitsExact(value);
+    if (!(fast == exact) && ++mismatches <= 5)
+      ADD_FAILURE() << std::hexfloat << value << ": " << fast << " against " << exact;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+} // namespace
