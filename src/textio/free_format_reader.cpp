@@ -1,0 +1,353 @@
+// Free-format reading: how the bytes of a record become values, and values
+// become the contents of character and double variables. The reader holds
+// no buffer of its own beyond valueText: it asks its source for one byte at a
+// time, so where a statement stops is where the next one on the unit begins.
+#include "textio/free_format_reader.h"
+
+#include <algorithm>
+
+#include "textio/decimal_number.h"
+
+namespace textio {
+namespace {
+
+constexpr std::uint32_t LARGEST_COUNT = 2147483647;
+constexpr unsigned DEFAULT_RADIX = 16;
+constexpr unsigned LARGEST_RADIX = 36;
+constexpr unsigned NOT_A_DIGIT = 99;
+
+unsigned digitValue(char character) {
+  if (character >= '0' && character <= '9')
+    return static_cast<unsigned>(character - '0');
+  if (character >= 'a' && character <= 'z')
+    return static_cast<unsigned>(character - 'a') + 10;
+  if (character >= 'A' && character <= 'Z')
+    return static_cast<unsigned>(character - 'A') + 10;
+  return NOT_A_DIGIT;
+}
+
+bool isBlankOrRecordEnd(char character) {
+  return character == ' ' || character == '\t' || character == '\r' || character == '\n';
+}
+
+} // namespace
+
+void FreeFormatReader::beginFreeFormatRead() {
+  source_.beginReadStatement();
+  lastSeparator_ = ',';
+  repeatRemaining_ = 0;
+  endedAtRecordEnd_ = false;
+  valueLength_ = 0;
+  valueMode_ = ValueMode::Plain;
+}
+
+void FreeFormatReader::readCharacterValue(std::span<char> target) {
+  if (repeatRemaining_ > 0) {
+    --repeatRemaining_;
+    storeCharacterValue(target);
+    return;
+  }
+  if (slashSeen())
+    return;
+  collectValue(target);
+  if (isNull())
+    return;
+  if (valueMode_ != ValueMode::Delimited) {
+    storeCharacterValue(target);
+    return;
+  }
+  // The delimited characters are in the target already; only the padding
+  // is left to do.
+  const std::size_t stored = std::min(valueLength_, target.size());
+  std::fill(target.begin() + static_cast<std::ptrdiff_t>(stored), target.end(), ' ');
+}
+
+void FreeFormatReader::readDoubleValue(double &target) {
+  if (repeatRemaining_ > 0) {
+    --repeatRemaining_;
+    storeDoubleValue(target);
+    return;
+  }
+  if (slashSeen())
+    return;
+  collectValue({});
+  storeDoubleValue(target);
+}
+
+void FreeFormatReader::endFreeFormatRead() {
+  // A value ended by its record end has taken that record's LF already;
+  // skipping again would lose the whole next record.
+  if (!endedAtRecordEnd_)
+    source_.skipRestOfRecord();
+  repeatRemaining_ = 0;
+}
+
+void FreeFormatReader::collectValue(std::span<char> characterTarget) {
+  valueLength_ = 0;
+  valueMode_ = ValueMode::Plain;
+  endedAtRecordEnd_ = false;
+  // The count read for this value; only a count above 1 has any effect.
+  std::uint32_t repeatCount = 0;
+  for (;;) {
+    const char byte = source_.nextChar();
+    // A separator met before anything was collected, and with no count
+    // waiting for its value, is part of the gap between values.
+    const bool betweenValues = isNull() && repeatCount <= 1;
+    switch (byte) {
+    case '\r':
+      // Only the LF is the record's last byte; a CR, paired or not, leaves
+      // the rest of the record up to that LF to be dropped.
+      source_.skipRestOfRecord();
+      [[fallthrough]];
+    case '\n':
+      if (betweenValues)
+        continue;
+      lastSeparator_ = ' ';
+      // Set for a null repeated value too: this record's end is taken either
+      // way, and the statement end must not skip the next record.
+      endedAtRecordEnd_ = true;
+      finishValue(repeatCount);
+      return;
+    case ' ':
+    case '\t':
+      if (betweenValues)
+        continue;
+      lastSeparator_ = ' ';
+      finishValue(repeatCount);
+      return;
+    case '(':
+      if (!isNull())
+        break;
+      collectParenthesised(repeatCount, characterTarget);
+      finishValue(repeatCount);
+      return;
+    case '\'':
+    case '"':
+      if (!isNull())
+        break;
+      collectDelimited(byte, characterTarget);
+      finishValue(repeatCount);
+      return;
+    case '*':
+      takeRepeatCount(repeatCount);
+      continue;
+    case ',':
+      // A comma after the blank that ended the previous value is the same
+      // separator, not a null value between them.
+      if (betweenValues && lastSeparator_ == ' ') {
+        lastSeparator_ = ',';
+        continue;
+      }
+      lastSeparator_ = ',';
+      finishValue(repeatCount);
+      return;
+    case '/':
+      lastSeparator_ = '/';
+      finishValue(repeatCount);
+      return;
+    default:
+      break;
+    }
+    appendToValue(byte);
+  }
+}
+
+void FreeFormatReader::collectParenthesised(std::uint32_t &repeatCount,
+                                            std::span<char> characterTarget) {
+  valueMode_ = ValueMode::Parenthesised;
+  // endedAtRecordEnd stays false even when the value ran over records: the
+  // closing parenthesis, not a record end, ends it, so the statement end
+  // still has the rest of the closing record to drop.
+  for (;;) {
+    const char byte = source_.nextChar();
+    switch (byte) {
+    case '\r':
+      source_.skipRestOfRecord();
+      continue;
+    case '\n':
+    case ' ':
+    case '\t':
+      continue;
+    case '(':
+      if (isNull())
+        continue;
+      break;
+    case '\'':
+    case '"':
+      if (!isNull())
+        break;
+      collectDelimited(byte, characterTarget);
+      return;
+    case '*':
+      takeRepeatCount(repeatCount);
+      continue;
+    case ')':
+      lastSeparator_ = ' ';
+      return;
+    case '/':
+      lastSeparator_ = '/';
+      return;
+    default:
+      break;
+    }
+    appendToValue(byte);
+  }
+}
+
+// The value goes straight into the character target (its first L characters)
+// and also into valueText (its first VALUE_TEXT_CAPACITY characters). The
+// copy in valueText is what a repeat hands to further targets: a character
+// target gets it like an undelimited value, so a target longer than the
+// capacity receives only that much, then blanks; a double target gets 6504
+// just as the first one did.
+void FreeFormatReader::collectDelimited(char openingDelimiter, std::span<char> characterTarget) {
+  valueMode_ = ValueMode::Delimited;
+  delimiter_ = openingDelimiter;
+  for (;;) {
+    const char byte = source_.nextChar();
+    if (byte == '\r' || byte == '\n') {
+      // A delimited value goes on in the next record, less that record's
+      // first byte.
+      if (byte == '\r')
+        source_.skipRestOfRecord();
+      source_.nextChar();
+      continue;
+    }
+    if (byte == delimiter_) {
+      const char following = source_.nextChar();
+      if (following != delimiter_) {
+        takeDelimitedSeparator(following);
+        return;
+      }
+    }
+    if (valueLength_ < characterTarget.size())
+      characterTarget[valueLength_] = byte;
+    appendToValue(byte);
+  }
+}
+
+// The byte after the closing delimiter is the value's separator, whatever it
+// is. A record end there counts as a blank, as it does after any value.
+void FreeFormatReader::takeDelimitedSeparator(char separator) {
+  lastSeparator_ = isBlankOrRecordEnd(separator) ? ' ' : separator;
+  if (separator == '\n') {
+    // The LF is the record's end; the next value or the statement end
+    // comes to it again.
+    source_.unreadChar();
+    return;
+  }
+  if (separator == '\r') {
+    // The record ends here, so its rest through the LF goes now, as it
+    // would after an undelimited value; then the statement end must not
+    // skip again.
+    source_.skipRestOfRecord();
+    endedAtRecordEnd_ = true;
+  }
+}
+
+void FreeFormatReader::takeRepeatCount(std::uint32_t &repeatCount) {
+  if (repeatCount > 1)
+    fail(ErrorNumber::SecondRepeatCount);
+  repeatCount = parseRepeatCount();
+  valueLength_ = 0;
+}
+
+// The text before "*": an optional sign, then decimal digits, or a radix
+// form: a base of 2 to 36 (16 when missing or 0), "#", digits of that base.
+// The checks go from the form of the whole text to its value, so each text
+// has exactly one error number.
+std::uint32_t FreeFormatReader::parseRepeatCount() const {
+  if (isNull())
+    fail(ErrorNumber::ZeroRepeatCount);
+  std::string_view text = storedText();
+  const bool negative = text.front() == '-';
+  if (text.front() == '+' || negative)
+    text.remove_prefix(1);
+
+  unsigned radix = 10;
+  std::string_view digits = text;
+  const std::size_t mark = text.find('#');
+  if (mark != std::string_view::npos) {
+    if (text.find('#', mark + 1) != std::string_view::npos)
+      fail(ErrorNumber::SecondRadixMark);
+    radix = 0;
+    for (const char character : text.substr(0, mark)) {
+      const unsigned digit = digitValue(character);
+      if (digit > 9)
+        fail(ErrorNumber::RepeatCountNotInteger);
+      // Saturates, so that a long base cannot overflow.
+      radix = std::min(radix * 10 + digit, LARGEST_RADIX + 1);
+    }
+    if (radix == 0)
+      radix = DEFAULT_RADIX;
+    if (radix < 2 || radix > LARGEST_RADIX)
+      fail(ErrorNumber::RadixOutOfRange);
+    digits = text.substr(mark + 1);
+  }
+  if (digits.empty())
+    fail(ErrorNumber::RepeatCountNotInteger);
+  for (const char character : digits) {
+    if (digitValue(character) >= radix)
+      fail(ErrorNumber::RepeatCountNotInteger);
+  }
+  // Of a count longer than valueText only the start was kept; rather than
+  // guess at the rest, it is taken as too large, even if its leading digits
+  // are zeros.
+  if (valueLength_ > VALUE_TEXT_CAPACITY)
+    fail(ErrorNumber::RepeatCountTooLarge);
+
+  // A negative count may reach one further, as a 32-bit signed integer does.
+  const std::uint64_t limit = negative ? std::uint64_t{LARGEST_COUNT} + 1 : LARGEST_COUNT;
+  std::uint64_t magnitude = 0;
+  for (const char character : digits) {
+    // magnitude stays at most limit, so this cannot overflow 64 bits.
+    magnitude = magnitude * radix + digitValue(character);
+    if (magnitude > limit)
+      fail(ErrorNumber::RepeatCountTooLarge);
+  }
+  // A negative count repeats nothing, any more than a count of 0 does.
+  if (magnitude == 0 || negative)
+    fail(ErrorNumber::ZeroRepeatCount);
+  return static_cast<std::uint32_t>(magnitude);
+}
+
+void FreeFormatReader::finishValue(std::uint32_t repeatCount) {
+  if (repeatCount > 1)
+    repeatRemaining_ = repeatCount - 1;
+}
+
+std::string_view FreeFormatReader::storedText() const {
+  return {valueText_.data(), std::min(valueLength_, VALUE_TEXT_CAPACITY)};
+}
+
+void FreeFormatReader::storeCharacterValue(std::span<char> target) const {
+  if (isNull())
+    return;
+  const std::string_view text = storedText();
+  const std::size_t stored = std::min(text.size(), target.size());
+  std::copy_n(text.begin(), stored, target.begin());
+  std::fill(target.begin() + static_cast<std::ptrdiff_t>(stored), target.end(), ' ');
+}
+
+void FreeFormatReader::storeDoubleValue(double &target) const {
+  if (isNull())
+    return;
+  if (valueMode_ != ValueMode::Plain)
+    fail(ErrorNumber::DelimitedValueForNumber);
+  // A cut value is not the number that was written: refuse it rather than
+  // convert its start.
+  if (valueLength_ > VALUE_TEXT_CAPACITY)
+    fail(ErrorNumber::NotANumber);
+  const NumberConversion conversion = convertNumber(storedText());
+  if (conversion.status == NumberStatus::NotANumber)
+    fail(ErrorNumber::NotANumber);
+  if (conversion.status == NumberStatus::OutOfRange)
+    fail(ErrorNumber::NumberOutOfRange);
+  target = conversion.value;
+}
+
+void FreeFormatReader::fail(ErrorNumber number) const {
+  errorStop(number, Statement::Read, source_.name());
+}
+
+} // namespace textio

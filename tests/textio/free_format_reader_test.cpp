@@ -1,0 +1,700 @@
+// Tests of the free-format reader over in-memory input: the answers typed at
+// the two prompts, the records of the intermediate file, repeat counts in
+// both their forms, null values and separators, the record-end rules that
+// leave every statement's unit at a record start, and every failure.
+#include "textio/free_format_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/string_record_source.h"
+#include "textio/error_stop.h"
+
+namespace {
+
+using namespace std::string_literals;
+using testing_support::StringRecordSource;
+using textio::ErrorNumber;
+using textio::ErrorStop;
+using textio::FreeFormatReader;
+
+// What every input below is followed by: the record the next statement must
+// start with.
+const std::string NEXT_RECORD = "NEXT\r\n";
+
+template <typename Statement> std::optional<ErrorNumber> errorOf(Statement statement) {
+  try {
+    statement();
+  } catch (const ErrorStop &stop) {
+    return stop.number();
+  }
+  return std::nullopt;
+}
+
+std::string padded(std::string text, std::size_t length) {
+  text.resize(length, ' ');
+  return text;
+}
+
+std::string asText(std::span<const char> bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+// ---------------------------------------------------------------------------
+// Answers at a prompt: one character target of 112 characters, all NUL
+// before its first read.
+
+constexpr std::size_t NAME_LENGTH = 112;
+const std::string UNCHANGED_NAME(NAME_LENGTH, '\0');
+
+std::string readAnswer(StringRecordSource &source) {
+  FreeFormatReader reader(source);
+  std::array<char, NAME_LENGTH> name{};
+  reader.beginFreeFormatRead();
+  reader.readCharacterValue(name);
+  reader.endFreeFormatRead();
+  return asText(name);
+}
+
+struct AnswerCase {
+  std::string input;
+  std::string expected; // all 112 bytes
+};
+
+class AnswerTest : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(AnswerTest, StoresTheAnswerAndLeavesTheNextLineWhole) {
+  StringRecordSource source(GetParam().input + NEXT_RECORD);
+  EXPECT_EQ(readAnswer(source), GetParam().expected);
+  EXPECT_EQ(source.rest(), NEXT_RECORD);
+}
+
+const std::string LONG_NAME = std::string(100, 'a') + std::string(50, 'b');
+
+INSTANTIATE_TEST_SUITE_P(
+    ConsoleAnswers, AnswerTest,
+    testing::Values(
+        AnswerCase{"data.gsi\r\n", padded("data.gsi", NAME_LENGTH)},
+        AnswerCase{"   data.gsi   \r\n", padded("data.gsi", NAME_LENGTH)},
+        AnswerCase{"\t data.gsi\t\r\n", padded("data.gsi", NAME_LENGTH)},
+        AnswerCase{"data.gsi\n", padded("data.gsi", NAME_LENGTH)},
+        AnswerCase{"\r\n\r\ndata.gsi\r\n", padded("data.gsi", NAME_LENGTH)},
+        AnswerCase{"   \r\n \t \r\ndata.gsi\r\n", padded("data.gsi", NAME_LENGTH)},
+        AnswerCase{"/\r\n", UNCHANGED_NAME}, AnswerCase{",\r\n", UNCHANGED_NAME},
+        AnswerCase{"my data.gsi\r\n", padded("my", NAME_LENGTH)},
+        AnswerCase{"C:\\levels\\day1.gsi\r\n", padded("C:\\levels\\day1.gsi", NAME_LENGTH)},
+        AnswerCase{"levels/day1.gsi\r\n", padded("levels", NAME_LENGTH)},
+        AnswerCase{"/levels/day1.gsi\r\n", UNCHANGED_NAME},
+        AnswerCase{"day1,a.gsi\r\n", padded("day1", NAME_LENGTH)},
+        AnswerCase{"'my data, day 1/2.gsi'\r\n", padded("my data, day 1/2.gsi", NAME_LENGTH)},
+        AnswerCase{"'it''s.gsi'\r\n", padded("it's.gsi", NAME_LENGTH)},
+        AnswerCase{"it's.gsi\r\n", padded("it's.gsi", NAME_LENGTH)},
+        AnswerCase{"\"my data.gsi\"\r\n", padded("my data.gsi", NAME_LENGTH)},
+        AnswerCase{"\"it's \"\"x\"\".gsi\"\r\n", padded("it's \"x\".gsi", NAME_LENGTH)},
+        AnswerCase{"''\r\n", UNCHANGED_NAME},
+        AnswerCase{"'   '\r\n", std::string(NAME_LENGTH, ' ')},
+        AnswerCase{"'my\r\nXdata.gsi'\r\n", padded("mydata.gsi", NAME_LENGTH)},
+        AnswerCase{"'my\nXdata.gsi'\n", padded("mydata.gsi", NAME_LENGTH)},
+        AnswerCase{"(a b).gsi\r\n", padded("ab", NAME_LENGTH)},
+        AnswerCase{"(a\r\n\r\n  b,c\r\n).gsi\r\n", padded("ab,c", NAME_LENGTH)},
+        AnswerCase{"2*day1.gsi\r\n", padded("day1.gsi", NAME_LENGTH)},
+        AnswerCase{LONG_NAME + "\r\n", LONG_NAME.substr(0, NAME_LENGTH)},
+        AnswerCase{"'" + LONG_NAME + "'\r\n", LONG_NAME.substr(0, NAME_LENGTH)},
+        AnswerCase{std::string(100000, 'z') + "\r\n", std::string(NAME_LENGTH, 'z')},
+        AnswerCase{"'" + std::string(100000, 'z') + "'\r\n", std::string(NAME_LENGTH, 'z')},
+        AnswerCase{"\0a\0.gsi\r\n"s, padded("\0a\0.gsi"s, NAME_LENGTH)},
+        AnswerCase{"'\0 \0'\r\n"s, padded("\0 \0"s, NAME_LENGTH)}));
+
+struct AnswerErrorCase {
+  std::string input;
+  ErrorNumber expected;
+};
+
+class AnswerErrorTest : public testing::TestWithParam<AnswerErrorCase> {};
+
+TEST_P(AnswerErrorTest, StopsTheRun) {
+  StringRecordSource source(GetParam().input);
+  EXPECT_EQ(errorOf([&] { readAnswer(source); }), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsoleAnswers, AnswerErrorTest,
+                         testing::Values(AnswerErrorCase{"*.gsi\r\n", ErrorNumber::ZeroRepeatCount},
+                                         AnswerErrorCase{"day*.gsi\r\n",
+                                                         ErrorNumber::RepeatCountNotInteger},
+                                         AnswerErrorCase{"", ErrorNumber::EndOfInput},
+                                         AnswerErrorCase{"\r\n  \r\n", ErrorNumber::EndOfInput},
+                                         AnswerErrorCase{"(a\r\nb\r\n", ErrorNumber::EndOfInput},
+                                         AnswerErrorCase{"'a\r\nb\r\n", ErrorNumber::EndOfInput}));
+
+TEST(ConsoleDialogue, TwoAnswersOnTwoLinesGiveTheTwoNames) {
+  StringRecordSource source("in.gsi\r\nout.csv\r\n");
+  EXPECT_EQ(readAnswer(source), padded("in.gsi", NAME_LENGTH));
+  EXPECT_EQ(readAnswer(source), padded("out.csv", NAME_LENGTH));
+  EXPECT_EQ(source.rest(), "");
+}
+
+TEST(ConsoleDialogue, AnAnswerCutAtABlankLeavesTheNextPromptAFreshLine) {
+  StringRecordSource source("my data.gsi\r\nout.csv\r\n");
+  EXPECT_EQ(readAnswer(source), padded("my", NAME_LENGTH));
+  EXPECT_EQ(readAnswer(source), padded("out.csv", NAME_LENGTH));
+}
+
+TEST(ConsoleDialogue, TwoNamesOnOneLineLeaveTheSecondPromptWithoutInput) {
+  StringRecordSource source("in.gsi out.csv\r\n");
+  EXPECT_EQ(readAnswer(source), padded("in.gsi", NAME_LENGTH));
+  EXPECT_EQ(errorOf([&] { readAnswer(source); }), ErrorNumber::EndOfInput);
+}
+
+TEST(ConsoleDialogue, AnUnclosedParenthesisReadsOnOverThousandsOfLines) {
+  std::string input = "(a";
+  for (int line = 0; line < 5000; ++line)
+    input += " b c\r\n";
+  StringRecordSource source(input);
+  EXPECT_EQ(errorOf([&] { readAnswer(source); }), ErrorNumber::EndOfInput);
+}
+
+// ---------------------------------------------------------------------------
+// Records of the intermediate file: pointId, then hz, v, slopeDistance and
+// targetHeight.
+
+constexpr std::size_t POINT_ID_LENGTH = 8;
+
+struct Point {
+  std::array<char, POINT_ID_LENGTH> pointId{};
+  double hz = 0.0;
+  double v = 0.0;
+  double slopeDistance = 0.0;
+  double targetHeight = 0.0;
+
+  bool operator==(const Point &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &stream, const Point &point) {
+  return stream << testing::PrintToString(asText(point.pointId)) << ", " << point.hz << ", "
+                << point.v << ", " << point.slopeDistance << ", " << point.targetHeight;
+}
+
+Point makePoint(const std::string &pointId, double hz, double v, double slopeDistance,
+                double targetHeight) {
+  Point point{{}, hz, v, slopeDistance, targetHeight};
+  std::copy_n(pointId.begin(), std::min(pointId.size(), POINT_ID_LENGTH), point.pointId.begin());
+  return point;
+}
+
+void readPoint(FreeFormatReader &reader, Point &point) {
+  reader.beginFreeFormatRead();
+  reader.readCharacterValue(point.pointId);
+  reader.readDoubleValue(point.hz);
+  reader.readDoubleValue(point.v);
+  reader.readDoubleValue(point.slopeDistance);
+  reader.readDoubleValue(point.targetHeight);
+  reader.endFreeFormatRead();
+}
+
+const std::string WELL_FORMED_RECORD = "'00000123' 09012345 10012345 00012345 1500\r\n";
+const Point FRESH{};
+const Point PREVIOUS = makePoint("00000122", 11.0, 22.0, 33.0, 44.0);
+
+struct RecordCase {
+  std::string input;
+  Point before;
+  Point expected;
+};
+
+class RecordTest : public testing::TestWithParam<RecordCase> {};
+
+TEST_P(RecordTest, ReadsThePointAndStopsAtTheNextRecord) {
+  StringRecordSource source(GetParam().input + NEXT_RECORD, "scratch");
+  FreeFormatReader reader(source);
+  Point point = GetParam().before;
+  readPoint(reader, point);
+  EXPECT_EQ(point, GetParam().expected);
+  EXPECT_EQ(source.rest(), NEXT_RECORD);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IntermediateRecords, RecordTest,
+    testing::Values(
+        RecordCase{WELL_FORMED_RECORD, FRESH,
+                   makePoint("00000123", 9012345.0, 10012345.0, 12345.0, 1500.0)},
+        RecordCase{"'00000123' 09012345 10012345 00012345 1500\n", FRESH,
+                   makePoint("00000123", 9012345.0, 10012345.0, 12345.0, 1500.0)},
+        RecordCase{"'        ' 09012345 10012345 00012345 1500\r\n", FRESH,
+                   makePoint("        ", 9012345.0, 10012345.0, 12345.0, 1500.0)},
+        RecordCase{"'A, /\"BC ' 09012345 10012345 00012345 1500\r\n", FRESH,
+                   makePoint("A, /\"BC ", 9012345.0, 10012345.0, 12345.0, 1500.0)},
+        RecordCase{"'AB''CDEF' 09012345 10012345 00012345 1500\r\n", FRESH,
+                   makePoint("AB'CDEF ", 9012345.0, 10012345.0, 12345.0, 1500.0)},
+        // The doubled apostrophe carries the identifier into the next record.
+        RecordCase{"'ABCDEFG'' 09012345 10012345 00012345 1500\r\n'00000124' 1 2 3 4\r\n", FRESH,
+                   makePoint("ABCDEFG'", 1.0, 2.0, 3.0, 4.0)},
+        RecordCase{"'00000123'   12 345 10012345 00012345 1500\r\n", FRESH,
+                   makePoint("00000123", 12.0, 345.0, 10012345.0, 12345.0)},
+        RecordCase{"'00000123' 12,45678 10012345 00012345 1500\r\n", FRESH,
+                   makePoint("00000123", 12.0, 45678.0, 10012345.0, 12345.0)},
+        RecordCase{"'00000123' 1,,3 4 5\r\n", PREVIOUS, makePoint("00000123", 1.0, 22.0, 3.0, 4.0)},
+        RecordCase{"'00000123' 09012345 1234/678 00012345 1500\r\n", FRESH,
+                   makePoint("00000123", 9012345.0, 1234.0, 0.0, 0.0)},
+        RecordCase{"'00000123' 09012345 1234/678 00012345 1500\r\n", PREVIOUS,
+                   makePoint("00000123", 9012345.0, 1234.0, 33.0, 44.0)},
+        RecordCase{"'00000123' 09012345 10012345 00012345 15  \r\n", FRESH,
+                   makePoint("00000123", 9012345.0, 10012345.0, 12345.0, 15.0)},
+        RecordCase{"'00000123' 00000000 10012345 00012345 1500\r\n", PREVIOUS,
+                   makePoint("00000123", 0.0, 10012345.0, 12345.0, 1500.0)},
+        RecordCase{"'00000123' 2*345678 10012345 00012345 1500\r\n", FRESH,
+                   makePoint("00000123", 345678.0, 345678.0, 10012345.0, 12345.0)}));
+
+struct RecordErrorCase {
+  std::string input;
+  ErrorNumber expected;
+};
+
+class RecordErrorTest : public testing::TestWithParam<RecordErrorCase> {};
+
+TEST_P(RecordErrorTest, StopsTheRun) {
+  StringRecordSource source(GetParam().input, "scratch");
+  FreeFormatReader reader(source);
+  Point point;
+  EXPECT_EQ(errorOf([&] { readPoint(reader, point); }), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IntermediateRecords, RecordErrorTest,
+    testing::Values(
+        RecordErrorCase{"'AB'CDEFG' 09012345 10012345 00012345 1500\r\n", ErrorNumber::NotANumber},
+        RecordErrorCase{"'ABCDEFG'' 09012345 10012345 00012345 1500\r\n", ErrorNumber::EndOfInput},
+        RecordErrorCase{"'00000123' 09012345          00012345 1500\r\n" + WELL_FORMED_RECORD,
+                        ErrorNumber::DelimitedValueForNumber},
+        RecordErrorCase{"'00000123' 09012345          00012345 1500\r\n", ErrorNumber::EndOfInput},
+        RecordErrorCase{"'00000123' 09012345 10012345 00012345     \r\n" + WELL_FORMED_RECORD,
+                        ErrorNumber::DelimitedValueForNumber},
+        RecordErrorCase{"'00000123' 09012345 10012345 00012345     \r\n", ErrorNumber::EndOfInput},
+        RecordErrorCase{"'00000123' 12A45678 10012345 00012345 1500\r\n", ErrorNumber::NotANumber},
+        RecordErrorCase{"'00000123' 0012+345 10012345 00012345 1500\r\n",
+                        ErrorNumber::NumberOutOfRange}));
+
+TEST(IntermediateRecords, ASingleApostropheEndsTheIdentifierEarly) {
+  StringRecordSource source("'AB'CDEFG' 09012345 10012345 00012345 1500\r\n", "scratch");
+  FreeFormatReader reader(source);
+  Point point;
+  EXPECT_EQ(errorOf([&] { readPoint(reader, point); }), ErrorNumber::NotANumber);
+  EXPECT_EQ(asText(point.pointId), "AB      ");
+}
+
+TEST(IntermediateRecords, ConsecutiveRecordsAreReadOneStatementEach) {
+  StringRecordSource source(WELL_FORMED_RECORD +
+                                "'00000124' 12345678 09012345 00012345 1500\r\n"
+                                "'00000125'   12 345 10012345 00012345 1500\r\n" +
+                                WELL_FORMED_RECORD,
+                            "scratch");
+  FreeFormatReader reader(source);
+  Point point;
+  const std::vector<Point> expected = {
+      makePoint("00000123", 9012345.0, 10012345.0, 12345.0, 1500.0),
+      makePoint("00000124", 12345678.0, 9012345.0, 12345.0, 1500.0),
+      makePoint("00000125", 12.0, 345.0, 10012345.0, 12345.0),
+      makePoint("00000123", 9012345.0, 10012345.0, 12345.0, 1500.0),
+  };
+  for (const Point &next : expected) {
+    readPoint(reader, point);
+    EXPECT_EQ(point, next);
+  }
+  EXPECT_EQ(source.rest(), "");
+}
+
+// ---------------------------------------------------------------------------
+// Separators, null values, slashes and repeats, seen through four doubles
+// that hold 11, 12, 13 and 14 before the statement.
+
+struct DoublesCase {
+  std::string input;
+  std::array<double, 4> expected;
+};
+
+class DoublesTest : public testing::TestWithParam<DoublesCase> {};
+
+TEST_P(DoublesTest, GivesEachTargetItsValueOrLeavesIt) {
+  StringRecordSource source(GetParam().input + NEXT_RECORD);
+  FreeFormatReader reader(source);
+  std::array<double, 4> targets = {11.0, 12.0, 13.0, 14.0};
+  reader.beginFreeFormatRead();
+  for (double &target : targets)
+    reader.readDoubleValue(target);
+  reader.endFreeFormatRead();
+  EXPECT_EQ(targets, GetParam().expected);
+  EXPECT_EQ(source.rest(), NEXT_RECORD);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Separators, DoublesTest,
+    testing::Values(
+        DoublesCase{"5 6 7 8\r\n", {5, 6, 7, 8}}, DoublesCase{"5,6,7,8\r\n", {5, 6, 7, 8}},
+        DoublesCase{"5 , 6 ,7, 8\r\n", {5, 6, 7, 8}}, DoublesCase{"5 ,, 6 7\r\n", {5, 12, 6, 7}},
+        DoublesCase{"5,,6 7\r\n", {5, 12, 6, 7}}, DoublesCase{", 6 7 8\r\n", {11, 6, 7, 8}},
+        DoublesCase{",,,,\r\n", {11, 12, 13, 14}}, DoublesCase{"5\r\n,6 7 8\r\n", {5, 6, 7, 8}},
+        DoublesCase{"5\r\n\r\n  6\n7\t8\r\n", {5, 6, 7, 8}},
+        DoublesCase{"5 6 , / 9\r\n", {5, 6, 13, 14}}, DoublesCase{"5 6/ 7 8\r\n", {5, 6, 13, 14}},
+        DoublesCase{"/ 5 6 7 8\r\n", {11, 12, 13, 14}},
+        DoublesCase{"5 6 7 8 9 10\r\n", {5, 6, 7, 8}},
+        DoublesCase{"-0.5 +.25 1.5e1 2d-1\r\n", {-0.5, 0.25, 15, 0.2}},
+        DoublesCase{"12345+3 0012-003 () ''\r\n", {12345000, 0.012, 13, 14}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Repeats, DoublesTest,
+    testing::Values(
+        DoublesCase{"3* 5\r\n", {11, 12, 13, 5}}, DoublesCase{"3*,5\r\n", {11, 12, 13, 5}},
+        DoublesCase{"3*/ 5\r\n", {11, 12, 13, 14}}, DoublesCase{"2*\r\n5 6\r\n", {11, 12, 5, 6}},
+        DoublesCase{"2*7/ 9\r\n", {7, 7, 13, 14}}, DoublesCase{"3*7/\r\n", {7, 7, 7, 14}},
+        DoublesCase{"5*7\r\n", {7, 7, 7, 7}}, DoublesCase{"5*7 8\r\n", {7, 7, 7, 7}},
+        DoublesCase{"2147483647*7\r\n", {7, 7, 7, 7}}, DoublesCase{"1*5 6 7 8\r\n", {5, 6, 7, 8}},
+        DoublesCase{"1* 5 6 7 8\r\n", {5, 6, 7, 8}}, DoublesCase{"2*5 2*6\r\n", {5, 5, 6, 6}},
+        DoublesCase{"2*'' 7 8\r\n", {11, 12, 7, 8}}));
+
+// ---------------------------------------------------------------------------
+// Repeat counts, seen as how many one-character targets receive "x" before
+// the next value "y".
+
+int repeatsOf(const std::string &input) {
+  StringRecordSource source(input + "\r\n");
+  FreeFormatReader reader(source);
+  std::array<char, 1> target{};
+  int count = 0;
+  reader.beginFreeFormatRead();
+  for (;;) {
+    reader.readCharacterValue(target);
+    if (target[0] != 'x')
+      break;
+    ++count;
+  }
+  reader.endFreeFormatRead();
+  EXPECT_EQ(target[0], 'y') << input;
+  return count;
+}
+
+struct CountCase {
+  std::string input;
+  int expected;
+};
+
+class RepeatCountTest : public testing::TestWithParam<CountCase> {};
+
+TEST_P(RepeatCountTest, RepeatsTheValue) {
+  EXPECT_EQ(repeatsOf(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, RepeatCountTest,
+                         testing::Values(CountCase{"3*x y", 3}, CountCase{"+3*x y", 3},
+                                         CountCase{"10*x y", 10}, CountCase{"007*x y", 7},
+                                         CountCase{"1*x y", 1}, CountCase{"1*1*x y", 1},
+                                         CountCase{"1*3*x y", 3}, CountCase{"3*'x' y", 3},
+                                         CountCase{"3*\"x\" y", 3}, CountCase{"(3*x) y", 3},
+                                         CountCase{"3*(x) y", 3}));
+
+INSTANTIATE_TEST_SUITE_P(RadixCounts, RepeatCountTest,
+                         testing::Values(CountCase{"2#101*x y", 5}, CountCase{"16#A*x y", 10},
+                                         CountCase{"16#a*x y", 10}, CountCase{"#A*x y", 10},
+                                         CountCase{"0#A*x y", 10}, CountCase{"+#b*x y", 11},
+                                         CountCase{"36#Z*x y", 35}, CountCase{"002#11*x y", 3},
+                                         CountCase{"8#17*x y", 15}, CountCase{"10#12*x y", 12}));
+
+// Text with "#" that never meets an asterisk is an ordinary value.
+TEST(RepeatCounts, AHashWithoutAnAsteriskIsPartOfTheValue) {
+  StringRecordSource source("16#A 2#1#1\r\n");
+  FreeFormatReader reader(source);
+  std::array<char, 4> first{};
+  std::array<char, 6> second{};
+  reader.beginFreeFormatRead();
+  reader.readCharacterValue(first);
+  reader.readCharacterValue(second);
+  reader.endFreeFormatRead();
+  EXPECT_EQ(asText(first), "16#A");
+  EXPECT_EQ(asText(second), "2#1#1 ");
+}
+
+// ---------------------------------------------------------------------------
+// Every failure of the reader, from a minimal input.
+
+enum class Target { Character, Double };
+
+struct ErrorCase {
+  std::string input;
+  Target target;
+  ErrorNumber expected;
+};
+
+class ReaderErrorTest : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ReaderErrorTest, StopsTheReadNamingTheUnit) {
+  StringRecordSource source(GetParam().input, "scratch");
+  FreeFormatReader reader(source);
+  std::array<char, 8> text{};
+  double number = 0.0;
+  try {
+    reader.beginFreeFormatRead();
+    if (GetParam().target == Target::Character)
+      reader.readCharacterValue(text);
+    else
+      reader.readDoubleValue(number);
+    reader.endFreeFormatRead();
+    ADD_FAILURE() << "no error for " << testing::PrintToString(GetParam().input);
+  } catch (const ErrorStop &stop) {
+    EXPECT_EQ(stop.number(), GetParam().expected);
+    EXPECT_EQ(stop.statement(), textio::Statement::Read);
+    EXPECT_EQ(stop.unitName(), "scratch");
+  }
+}
+
+const std::string UNCLOSED_PARENTHESIS = [] {
+  std::string input = "(1";
+  for (int line = 0; line < 5000; ++line)
+    input += "2 3\r\n";
+  return input;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    RepeatCountErrors, ReaderErrorTest,
+    testing::Values(
+        ErrorCase{"2147483648*x\r\n", Target::Character, ErrorNumber::RepeatCountTooLarge},
+        ErrorCase{"99999999999999999999999*x\r\n", Target::Character,
+                  ErrorNumber::RepeatCountTooLarge},
+        ErrorCase{"16#80000000*x\r\n", Target::Character, ErrorNumber::RepeatCountTooLarge},
+        ErrorCase{"36#zzzzzzzzzzzzzzzz*x\r\n", Target::Character, ErrorNumber::RepeatCountTooLarge},
+        ErrorCase{"-2147483649*x\r\n", Target::Character, ErrorNumber::RepeatCountTooLarge},
+        ErrorCase{std::string(300, '0') + "1*x\r\n", Target::Character,
+                  ErrorNumber::RepeatCountTooLarge},
+        ErrorCase{"day*x\r\n", Target::Character, ErrorNumber::RepeatCountNotInteger},
+        ErrorCase{"+*x\r\n", Target::Character, ErrorNumber::RepeatCountNotInteger},
+        ErrorCase{"1.5*x\r\n", Target::Character, ErrorNumber::RepeatCountNotInteger},
+        ErrorCase{"2#102*x\r\n", Target::Character, ErrorNumber::RepeatCountNotInteger},
+        ErrorCase{"2#*x\r\n", Target::Character, ErrorNumber::RepeatCountNotInteger},
+        ErrorCase{"a#1*x\r\n", Target::Character, ErrorNumber::RepeatCountNotInteger},
+        ErrorCase{"16#g*x\r\n", Target::Character, ErrorNumber::RepeatCountNotInteger},
+        ErrorCase{"2#1#1*x\r\n", Target::Character, ErrorNumber::SecondRadixMark},
+        ErrorCase{"37#1#1*x\r\n", Target::Character, ErrorNumber::SecondRadixMark},
+        ErrorCase{"37#1*x\r\n", Target::Character, ErrorNumber::RadixOutOfRange},
+        ErrorCase{"1#1*x\r\n", Target::Character, ErrorNumber::RadixOutOfRange},
+        ErrorCase{"99999999999999999999#1*x\r\n", Target::Character, ErrorNumber::RadixOutOfRange},
+        ErrorCase{"*x\r\n", Target::Character, ErrorNumber::ZeroRepeatCount},
+        ErrorCase{"0*x\r\n", Target::Character, ErrorNumber::ZeroRepeatCount},
+        ErrorCase{"-0*x\r\n", Target::Character, ErrorNumber::ZeroRepeatCount},
+        ErrorCase{"16#0*x\r\n", Target::Character, ErrorNumber::ZeroRepeatCount},
+        ErrorCase{"-3*x\r\n", Target::Character, ErrorNumber::ZeroRepeatCount},
+        ErrorCase{"2*3*x\r\n", Target::Character, ErrorNumber::SecondRepeatCount},
+        ErrorCase{"2*x*\r\n", Target::Character, ErrorNumber::SecondRepeatCount},
+        ErrorCase{"1*2*3*x\r\n", Target::Character, ErrorNumber::SecondRepeatCount}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NumberErrors, ReaderErrorTest,
+    testing::Values(ErrorCase{"1e999\r\n", Target::Double, ErrorNumber::NumberOutOfRange},
+                    ErrorCase{"-1e999\r\n", Target::Double, ErrorNumber::NumberOutOfRange},
+                    ErrorCase{"1x\r\n", Target::Double, ErrorNumber::NotANumber},
+                    ErrorCase{"1.2.3\r\n", Target::Double, ErrorNumber::NotANumber},
+                    ErrorCase{"+\r\n", Target::Double, ErrorNumber::NotANumber},
+                    ErrorCase{"1e\r\n", Target::Double, ErrorNumber::NotANumber},
+                    ErrorCase{"\0\r\n"s, Target::Double, ErrorNumber::NotANumber},
+                    ErrorCase{std::string(260, '0') + "1\r\n", Target::Double,
+                              ErrorNumber::NotANumber},
+                    ErrorCase{"'1'\r\n", Target::Double, ErrorNumber::DelimitedValueForNumber},
+                    ErrorCase{"\"1\"\r\n", Target::Double, ErrorNumber::DelimitedValueForNumber},
+                    ErrorCase{"(1)\r\n", Target::Double, ErrorNumber::DelimitedValueForNumber},
+                    ErrorCase{"2*'1'\r\n", Target::Double, ErrorNumber::DelimitedValueForNumber}));
+
+INSTANTIATE_TEST_SUITE_P(
+    EndOfInput, ReaderErrorTest,
+    testing::Values(ErrorCase{"", Target::Character, ErrorNumber::EndOfInput},
+                    ErrorCase{"\r\n \t\r\n", Target::Double, ErrorNumber::EndOfInput},
+                    ErrorCase{"abc", Target::Character, ErrorNumber::EndOfInput},
+                    ErrorCase{"3*", Target::Double, ErrorNumber::EndOfInput},
+                    ErrorCase{"'abc'", Target::Character, ErrorNumber::EndOfInput},
+                    ErrorCase{"'abc\r\ndef\r\n", Target::Character, ErrorNumber::EndOfInput},
+                    ErrorCase{UNCLOSED_PARENTHESIS, Target::Double, ErrorNumber::EndOfInput}));
+
+TEST(ReaderErrors, TheLongestNumberThatIsKeptWholeStillConverts) {
+  StringRecordSource source(std::string(259, '0') + "7\r\n");
+  FreeFormatReader reader(source);
+  double number = 0.0;
+  reader.beginFreeFormatRead();
+  reader.readDoubleValue(number);
+  reader.endFreeFormatRead();
+  EXPECT_EQ(number, 7.0);
+}
+
+// A source whose platform read fails after its first bytes.
+class FailingRecordSource : public textio::RecordSource {
+public:
+  char nextChar() override {
+    if (delivered_ < BYTES.size())
+      return BYTES[delivered_++];
+    textio::errorStop(ErrorNumber::ReadFailed, textio::Statement::Read, name());
+  }
+  void unreadChar() override { --delivered_; }
+  void skipRestOfRecord() override {
+    while (nextChar() != '\n') {
+    }
+  }
+  std::string_view name() const override { return "data.gsi"; }
+
+private:
+  static constexpr std::string_view BYTES = "12";
+  std::size_t delivered_ = 0;
+};
+
+TEST(ReaderErrors, AFailedReadOfTheSourceStopsTheStatement) {
+  FailingRecordSource source;
+  FreeFormatReader reader(source);
+  double number = 0.0;
+  reader.beginFreeFormatRead();
+  EXPECT_EQ(errorOf([&] { reader.readDoubleValue(number); }), ErrorNumber::ReadFailed);
+  EXPECT_EQ(number, 0.0);
+}
+
+// ---------------------------------------------------------------------------
+// Record ends: an LF is the last byte of its record, a CR is not; a closing
+// delimiter takes the byte after it, and gives an LF back.
+
+struct RecordEndCase {
+  std::string input;
+  std::vector<std::string> expected; // one target of four characters each
+};
+
+class RecordEndTest : public testing::TestWithParam<RecordEndCase> {};
+
+TEST_P(RecordEndTest, TakesTheValuesAndStopsAtTheNextRecord) {
+  StringRecordSource source(GetParam().input + NEXT_RECORD);
+  FreeFormatReader reader(source);
+  std::vector<std::array<char, 4>> targets(GetParam().expected.size());
+  reader.beginFreeFormatRead();
+  for (auto &target : targets)
+    reader.readCharacterValue(target);
+  reader.endFreeFormatRead();
+  std::vector<std::string> values;
+  for (const auto &target : targets)
+    values.push_back(asText(target));
+  EXPECT_EQ(values, GetParam().expected);
+  EXPECT_EQ(source.rest(), NEXT_RECORD);
+}
+
+const std::string UNCHANGED(4, '\0');
+
+INSTANTIATE_TEST_SUITE_P(PlainValues, RecordEndTest,
+                         testing::Values(RecordEndCase{"ab\n", {"ab  "}},
+                                         RecordEndCase{"ab\r\n", {"ab  "}},
+                                         RecordEndCase{"ab\rjunk\n", {"ab  "}},
+                                         RecordEndCase{"ab \n", {"ab  "}},
+                                         RecordEndCase{"ab\ncd\n", {"ab  ", "cd  "}},
+                                         RecordEndCase{"ab\r\ncd\r\n", {"ab  ", "cd  "}},
+                                         RecordEndCase{"ab\rjunk\ncd\n", {"ab  ", "cd  "}},
+                                         RecordEndCase{"ab\n\n\ncd\n", {"ab  ", "cd  "}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    DelimitedValues, RecordEndTest,
+    testing::Values(RecordEndCase{"'ab'\n", {"ab  "}}, RecordEndCase{"'ab'\r\n", {"ab  "}},
+                    RecordEndCase{"'ab'\rjunk\n", {"ab  "}},
+                    RecordEndCase{"'ab'\ncd\n", {"ab  ", "cd  "}},
+                    RecordEndCase{"'ab'\r\ncd\r\n", {"ab  ", "cd  "}},
+                    RecordEndCase{"'ab'\rjunk\ncd\n", {"ab  ", "cd  "}},
+                    RecordEndCase{"'ab'\n,cd\n", {"ab  ", "cd  "}},
+                    RecordEndCase{"'ab'xcd e\n", {"ab  ", "cd  "}},
+                    RecordEndCase{"'ab' ,cd\n", {"ab  ", "cd  "}},
+                    RecordEndCase{"'ab',,cd\n", {"ab  ", UNCHANGED}},
+                    RecordEndCase{"'ab'/cd\n", {"ab  ", UNCHANGED}},
+                    RecordEndCase{"'ab'''\n", {"ab' "}}, RecordEndCase{"'ab\nXcd'\n", {"abcd"}},
+                    RecordEndCase{"'ab\r\nXcd'\r\n", {"abcd"}},
+                    // The empty record's LF is the byte dropped.
+                    RecordEndCase{"'ab\n\ncd'\n", {"abcd"}},
+                    // The quotation mark is the separator, not an opening delimiter.
+                    RecordEndCase{"'ab'\"cd\"\n", {"ab  ", "cd\" "}},
+                    RecordEndCase{"'a\"b' \"c'd\"\n", {"a\"b ", "c'd "}}));
+
+INSTANTIATE_TEST_SUITE_P(ParenthesisedValues, RecordEndTest,
+                         testing::Values(RecordEndCase{"(a b)\n", {"ab  "}},
+                                         RecordEndCase{"(a\nb)c\n", {"ab  "}},
+                                         RecordEndCase{"(a\r\nb\r\n)\r\n", {"ab  "}},
+                                         RecordEndCase{"(a/b)\n", {"a   ", UNCHANGED}},
+                                         RecordEndCase{"(a)(b)\n", {"a   ", "b   "}},
+                                         RecordEndCase{"() x\n", {UNCHANGED, "x   "}}));
+
+INSTANTIATE_TEST_SUITE_P(RepeatedValues, RecordEndTest,
+                         testing::Values(RecordEndCase{"2*\n", {UNCHANGED}},
+                                         RecordEndCase{"2*\r\n", {UNCHANGED}},
+                                         RecordEndCase{"2*\ncd\n", {UNCHANGED, UNCHANGED, "cd  "}},
+                                         RecordEndCase{"3*ab\n", {"ab  "}},
+                                         RecordEndCase{"2*'ab' x\n", {"ab  ", "ab  ", "x   "}},
+                                         RecordEndCase{"2*'ab'\n", {"ab  ", "ab  "}},
+                                         RecordEndCase{"2*'ab'\nx\n", {"ab  ", "ab  ", "x   "}},
+                                         RecordEndCase{"2*''\n", {UNCHANGED, UNCHANGED}},
+                                         RecordEndCase{"2*(a b)\n", {"ab  ", "ab  "}}));
+
+TEST(RecordEnds, ARepeatedDelimitedValueFillsALongerTargetFromItsStart) {
+  StringRecordSource source("2*'abc'\r\n");
+  FreeFormatReader reader(source);
+  std::array<char, 2> shorter{};
+  std::array<char, 5> longer{};
+  reader.beginFreeFormatRead();
+  reader.readCharacterValue(shorter);
+  reader.readCharacterValue(longer);
+  reader.endFreeFormatRead();
+  EXPECT_EQ(asText(shorter), "ab");
+  EXPECT_EQ(asText(longer), "abc  ");
+  EXPECT_EQ(source.rest(), "");
+}
+
+// ---------------------------------------------------------------------------
+// Statements in a row on one source: each begins with a record of its own,
+// whatever the one before it ended with.
+
+struct StatementCase {
+  std::string record;
+  std::string expected; // the one target of four characters
+};
+
+TEST(StatementSequence, EveryStatementStartsAtARecordStart) {
+  const std::vector<StatementCase> statements = {
+      {"a/b\n", "a   "},       // a slash
+      {",x\n", UNCHANGED},     // a null
+      {"2*x y\n", "x   "},     // a repeat still pending
+      {"2*\n", UNCHANGED},     // a null repeat ended by the record end
+      {"'q'\n", "q   "},       // an LF given back after a delimiter
+      {"'r'\r\n", "r   "},     // a CR after a delimiter
+      {"'s'\rjunk\n", "s   "}, // a lone CR after a delimiter
+      {"'t'x\n", "t   "},      // another byte after a delimiter
+      {"3*'u'\n", "u   "},     // a delimited value still to be repeated
+      {"p\n", "p   "},         // a value ended by an LF
+      {"p\r\n", "p   "},       // a value ended by CR LF
+      {"p\rjunk\n", "p   "},   // a value ended by a lone CR
+      {"(a\nb)c\n", "ab  "},   // a parenthesised value over two records
+      {"\n\n  v w\n", "v   "}, // blank records before the value
+      {"'wx\nXyz'\n", "wxyz"}, // a delimited value over two records
+      {"LAST\n", "LAST"},
+  };
+  std::string input;
+  for (const StatementCase &statement : statements)
+    input += statement.record;
+  StringRecordSource source(input);
+  FreeFormatReader reader(source);
+  std::string rest = input;
+  for (const StatementCase &statement : statements) {
+    std::array<char, 4> target{};
+    reader.beginFreeFormatRead();
+    reader.readCharacterValue(target);
+    reader.endFreeFormatRead();
+    EXPECT_EQ(asText(target), statement.expected) << testing::PrintToString(statement.record);
+    rest = rest.substr(statement.record.size());
+    EXPECT_EQ(source.rest(), rest) << "after " << testing::PrintToString(statement.record);
+  }
+}
+
+TEST(StatementSequence, AStatementWithoutTargetsSkipsOneRecord) {
+  StringRecordSource source("first\r\nsecond\r\n");
+  FreeFormatReader reader(source);
+  reader.beginFreeFormatRead();
+  reader.endFreeFormatRead();
+  EXPECT_EQ(source.rest(), "second\r\n");
+}
+
+} // namespace
