@@ -397,7 +397,10 @@ bool FakePlatform::exists(const std::string &name) {
 Outcome<FileHandle> FakePlatform::open(const std::string &name, Disposition disposition,
                                        Access access) {
   const std::string path = normalise(name);
-  if (const Fault *fault = record(makeCall(CallKind::Open, path)))
+  PlatformCall call = makeCall(CallKind::Open, path);
+  call.disposition = disposition;
+  call.access = access;
+  if (const Fault *fault = record(std::move(call)))
     return {0, fault->cause};
   const auto fail = [&](FailureCause cause) -> Outcome<FileHandle> {
     setResult(cause);
@@ -509,6 +512,9 @@ FailureCause FakePlatform::writeAt(FileHandle handle, std::uint64_t offset, cons
     return FailureCause::AccessDenied;
   }
   FileNode &file = *open->file;
+  // Writing far behind the end of a file with nothing stored starts a sparse one.
+  if (file.bytes.empty() && offset > file.base)
+    file.base = offset;
   if (offset < file.base) {
     if (file.base - offset > MATERIALISE_LIMIT)
       throw std::logic_error("writeAt: too far below the stored part of a sparse file");

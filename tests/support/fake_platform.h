@@ -59,6 +59,9 @@ struct PlatformCall {
   std::uint64_t offset = 0; // ReadAt, WriteAt; the length for Cut
   std::size_t count = 0;    // bytes asked for (ReadAt, Read) or given (WriteAt, Write)
   std::string data;         // WriteAt, Write: the bytes handed over
+  // Open: what was asked for.
+  textio::Disposition disposition = textio::Disposition::OpenExisting;
+  textio::Access access = textio::Access::ReadWrite;
   textio::FailureCause result = textio::FailureCause::None;
 };
 

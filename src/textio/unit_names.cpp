@@ -1,0 +1,82 @@
+// The reserved device names and the rules that tell them from file names.
+#include "textio/unit_names.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace textio {
+namespace {
+
+struct ReservedName {
+  std::string_view name;
+  DeviceTarget device;
+};
+
+constexpr std::array RESERVED_NAMES = std::to_array<ReservedName>({
+    {"CON", DeviceTarget::Console},
+    {"ERR", DeviceTarget::StandardError},
+    {"NUL", DeviceTarget::Null},
+    {"COM1", DeviceTarget::Com1},
+    {"AUX", DeviceTarget::Com1},
+    {"LINE", DeviceTarget::Com1},
+    {"COM2", DeviceTarget::Com2},
+    {"COM3", DeviceTarget::Com3},
+    {"COM4", DeviceTarget::Com4},
+    {"PRN", DeviceTarget::Lpt1},
+    {"LPT1", DeviceTarget::Lpt1},
+    {"LPT2", DeviceTarget::Lpt2},
+    {"LPT3", DeviceTarget::Lpt3},
+    {"LPT4", DeviceTarget::Lpt4},
+});
+
+std::string upperCase(std::string_view text) {
+  std::string result(text);
+  std::transform(result.begin(), result.end(), result.begin(),
+                 [](unsigned char byte) { return static_cast<char>(std::toupper(byte)); });
+  return result;
+}
+
+std::optional<DeviceTarget> reservedDevice(std::string_view stem) {
+  const std::string upper = upperCase(stem);
+  for (const ReservedName &reserved : RESERVED_NAMES) {
+    if (reserved.name == upper)
+      return reserved.device;
+  }
+  return std::nullopt;
+}
+
+bool beginsWithExceptedLetter(std::string_view stem) {
+  const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(stem.front())));
+  return first == 'E' || first == 'L' || first == 'U';
+}
+
+} // namespace
+
+std::string prepareFileName(std::string_view name) {
+  name = name.substr(0, std::min(name.find('\0'), name.size()));
+  name = name.substr(0, std::min(name.size(), MAX_FILE_NAME_LENGTH));
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos)
+    return "";
+  const std::size_t last = name.find_last_not_of(' ');
+  return std::string(name.substr(first, last - first + 1));
+}
+
+NameMeaning classifyFileName(std::string prepared) {
+  if (upperCase(prepared) == "USER")
+    prepared = "CON";
+  const std::size_t dot = prepared.rfind('.');
+  const std::string_view stem = std::string_view(prepared).substr(0, dot);
+  if (stem.size() != 3 && stem.size() != 4)
+    return {std::move(prepared), std::nullopt};
+  const std::optional<DeviceTarget> device = reservedDevice(stem);
+  if (!device)
+    return {std::move(prepared), std::nullopt};
+  const bool hasExtension = dot != std::string::npos && dot + 1 < prepared.size();
+  if (hasExtension && beginsWithExceptedLetter(stem))
+    return {std::move(prepared), std::nullopt};
+  return {std::string(stem), device};
+}
+
+} // namespace textio

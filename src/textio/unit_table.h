@@ -1,0 +1,151 @@
+// Numbered units connected to named files: the unit table, the open by name,
+// records read and written through a block buffer, the end-of-file test,
+// the rewind, and the closing of every unit at the end of the run.
+//
+// Block discipline: a disk connection reaches the platform only in blocks.
+// A refill is one read of DISK_BUFFER_SIZE bytes at the logical position;
+// written bytes go out as a whole buffer when one more byte is put into a
+// full one, and as the buffer stands at a rewind, at a read after writing,
+// and at the close. The end of a record never causes a platform call.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textio/console_record.h"
+#include "textio/error_stop.h"
+#include "textio/file_name_supplier.h"
+#include "textio/platform/platform.h"
+#include "textio/record_source.h"
+#include "textio/unit_names.h"
+
+namespace textio {
+
+inline constexpr std::size_t UNIT_SLOT_COUNT = 61;
+inline constexpr int UNIT_NUMBER_LIMIT = 32767;
+inline constexpr std::size_t DISK_BUFFER_SIZE = 1024;
+inline constexpr std::size_t DEVICE_BUFFER_SIZE = 132;
+
+enum class ConnectionKind { DiskFile, Device };
+enum class ConnectionMode { Reading, Writing };
+
+// Whether an open may create a missing disk file. The GSI file must exist:
+// creating an empty one in its place would turn a mistyped name into an
+// empty report and a run that looks successful.
+enum class Existence { CreateIfMissing, MustExist };
+
+// Where the line end that a reader is given at the end of a file whose last
+// byte is not LF stands. That LF is not a byte of the file: it never enters
+// the buffer and never counts in the logical position.
+enum class SuppliedLineFeed { None, Returned, GivenBack };
+
+struct UnitConnection {
+  std::string name;
+  FileHandle handle = 0;
+  ConnectionKind kind = ConnectionKind::DiskFile;
+  ConnectionMode mode = ConnectionMode::Reading;
+  // DISK_BUFFER_SIZE bytes for a disk file. A device holds the record being
+  // built here, DEVICE_BUFFER_SIZE bytes to start with, more for a longer one.
+  std::vector<char> buffer;
+  std::size_t position = 0;
+  std::size_t filled = 0;
+  std::uint64_t blockStart = 0;
+  bool dirty = false;
+
+  // Disk files: what the same-file test of later opens compares with.
+  std::optional<FileIdentity> identity;
+  // Devices: which one, and its record state by the console's rules.
+  DeviceTarget device = DeviceTarget::Null;
+  ConsoleRecordState record;
+  SuppliedLineFeed suppliedLineFeed = SuppliedLineFeed::None;
+
+  std::uint64_t logicalPosition() const { return blockStart + position; }
+  // Standard output and standard error are used, never opened or closed.
+  bool usesStandardStream() const {
+    return kind == ConnectionKind::Device &&
+           (device == DeviceTarget::Console || device == DeviceTarget::StandardError);
+  }
+};
+
+class UnitTable {
+public:
+  UnitTable(Platform &platform, FileNameSupplier &names);
+  ~UnitTable();
+
+  UnitTable(const UnitTable &) = delete;
+  UnitTable &operator=(const UnitTable &) = delete;
+
+  // Connects unit to the file that name denotes; name is a fixed-length
+  // character value (blank or NUL padded). A blank name is asked for.
+  void openUnit(int unit, std::string_view name, Existence existence = Existence::CreateIfMissing);
+
+  void beginFileRead(int unit);
+  char nextChar(int unit);
+  void unreadChar(int unit);
+  void skipRestOfRecord(int unit);
+
+  void beginFileWrite(int unit);
+  void putChars(int unit, std::string_view bytes);
+  void endRecord(int unit);
+
+  bool endOfFile(int unit);
+  void rewindUnit(int unit);
+
+  // Empties the unit's file as the first write statement would, so that it
+  // holds only what is written from now on even if nothing is. A file that
+  // is already empty is not cut, so an empty read-only file passes here and
+  // is refused only when something is written to it.
+  void emptyUnit(int unit);
+
+  // The end of run: slots 1 to 61 in order, each unit's buffer written and
+  // its file closed. A failure does not stop the closing of the others; the
+  // failures come back in order, for the caller to report.
+  std::vector<ErrorStop> closeAllUnits();
+
+  // The unit as the free-format reader's input; valid while it is connected.
+  RecordSource &recordSource(int unit);
+
+  // The connection of a connected unit, or nullptr. The mutable one lets a
+  // test place a connection where reaching it byte by byte would take long,
+  // such as beyond 4 GiB.
+  const UnitConnection *connection(int unit) const;
+  UnitConnection *connection(int unit);
+  std::size_t connectedCount() const;
+
+private:
+  class UnitSource;
+  struct Slot {
+    int unit = 0;
+    std::unique_ptr<UnitConnection> connection;
+    std::unique_ptr<UnitSource> source;
+  };
+
+  UnitConnection &connected(int unit);
+
+  // Opening.
+  void checkSameFile(int unit, const NameMeaning &meaning);
+  UnitConnection openDevice(const NameMeaning &meaning);
+  UnitConnection openDiskFile(const std::string &name, Existence existence);
+  void addConnection(int unit, UnitConnection connection);
+
+  // Moving bytes.
+  void refill(UnitConnection &connection);
+  bool fileEndsWithLineFeed(UnitConnection &connection, std::optional<char> byteBefore);
+  void writeBuffer(UnitConnection &connection, Statement statement);
+  void switchToReading(UnitConnection &connection, Statement statement);
+  void switchToWriting(UnitConnection &connection);
+  void writeDeviceBytes(UnitConnection &connection, const std::string &bytes, Statement statement);
+  void closeConnection(UnitConnection &connection, std::vector<ErrorStop> &failures);
+
+  Platform &platform_;
+  FileNameSupplier &names_;
+  std::array<Slot, UNIT_SLOT_COUNT> slots_;
+};
+
+} // namespace textio

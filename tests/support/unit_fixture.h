@@ -1,0 +1,118 @@
+// A unit table over the fake platform, with the statements the program makes
+// of its calls: a formatted record read of a fixed width, a record write,
+// and the error stop caught for inspection.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/fake_platform.h"
+#include "textio/error_stop.h"
+#include "textio/file_name_supplier.h"
+#include "textio/unit_table.h"
+
+namespace testing_support {
+
+// Names for blank opens from a list; remembers which units asked.
+class ListedFileNames : public textio::FileNameSupplier {
+public:
+  std::string askFileName(int unit) override {
+    askedUnits.push_back(unit);
+    if (names.empty())
+      throw std::logic_error("no file name left to supply");
+    std::string name = names.front();
+    names.pop_front();
+    return name;
+  }
+
+  std::deque<std::string> names;
+  std::vector<int> askedUnits;
+};
+
+// The program's name variables are 112 characters, padded with blanks.
+inline std::string fixedName(std::string_view text, std::size_t length = 112) {
+  std::string name(text);
+  name.resize(std::max(length, name.size()), ' ');
+  return name;
+}
+
+template <typename Action> std::optional<textio::ErrorStop> stopOf(Action &&action) {
+  try {
+    action();
+  } catch (const textio::ErrorStop &stop) {
+    return stop;
+  }
+  return std::nullopt;
+}
+
+inline std::string describe(const std::optional<textio::ErrorStop> &stop) {
+  if (!stop)
+    return "no error stop";
+  return "F" + std::to_string(static_cast<int>(stop->number())) + " statement " +
+         std::to_string(static_cast<int>(stop->statement())) + " (" + stop->unitName() + ")";
+}
+
+inline ::testing::AssertionResult stoppedWith(const std::optional<textio::ErrorStop> &stop,
+                                              textio::ErrorNumber number,
+                                              textio::Statement statement,
+                                              std::string_view unitName) {
+  if (stop && stop->number() == number && stop->statement() == statement &&
+      stop->unitName() == unitName)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "got " << describe(stop) << ", expected F" << static_cast<int>(number) << " statement "
+         << static_cast<int>(statement) << " (" << unitName << ")";
+}
+
+class UnitFixture : public ::testing::Test {
+protected:
+  void open(int unit, std::string_view name,
+            textio::Existence existence = textio::Existence::CreateIfMissing) {
+    units.openUnit(unit, fixedName(name), existence);
+  }
+
+  // One formatted write statement of one record.
+  void writeRecord(int unit, std::string_view text) {
+    units.beginFileWrite(unit);
+    units.putChars(unit, text);
+    units.endRecord(unit);
+  }
+
+  // One "(aN)" read: up to width data bytes, stopping at CR or LF, which is
+  // given back; then the rest of the record is skipped. Unpadded.
+  std::string readRecord(int unit, std::size_t width = 112) {
+    units.beginFileRead(unit);
+    std::string data;
+    while (data.size() < width) {
+      const char byte = units.nextChar(unit);
+      if (byte == '\r' || byte == '\n') {
+        units.unreadChar(unit);
+        break;
+      }
+      data += byte;
+    }
+    units.skipRestOfRecord(unit);
+    return data;
+  }
+
+  // Every record up to the end-of-file test's true, as the program reads.
+  std::vector<std::string> readAllRecords(int unit, std::size_t width = 112) {
+    std::vector<std::string> records;
+    while (!units.endOfFile(unit))
+      records.push_back(readRecord(unit, width));
+    return records;
+  }
+
+  std::vector<textio::ErrorStop> closeAll() { return units.closeAllUnits(); }
+
+  FakePlatform platform;
+  ListedFileNames names;
+  textio::UnitTable units{platform, names};
+};
+
+} // namespace testing_support

@@ -1,0 +1,234 @@
+// Opening units: names asked for, existence, the access attempts, the error
+// numbers by cause, the same-file test and the limits of the unit table.
+#include <gtest/gtest.h>
+
+#include "support/unit_fixture.h"
+
+namespace testing_support {
+namespace {
+
+using textio::Access;
+using textio::ConnectionKind;
+using textio::ConnectionMode;
+using textio::Disposition;
+using textio::ErrorNumber;
+using textio::Existence;
+using textio::FailureCause;
+using textio::Statement;
+
+using OpenTest = UnitFixture;
+
+TEST_F(OpenTest, ExistingFileIsOpenedForReadingAndWritingWithoutChange) {
+  platform.addFile("data.gsi", "line\r\n");
+  open(100, "data.gsi");
+  const textio::UnitConnection *connection = units.connection(100);
+  ASSERT_NE(connection, nullptr);
+  EXPECT_EQ(connection->name, "data.gsi");
+  EXPECT_EQ(connection->kind, ConnectionKind::DiskFile);
+  EXPECT_EQ(connection->mode, ConnectionMode::Reading);
+  EXPECT_EQ(connection->buffer.size(), 1024u);
+  const auto opens = platform.callsOf(CallKind::Open);
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_EQ(opens[0].disposition, Disposition::OpenExisting);
+  EXPECT_EQ(opens[0].access, Access::ReadWrite);
+  EXPECT_EQ(platform.contents("data.gsi"), "line\r\n");
+}
+
+TEST_F(OpenTest, MissingFileIsCreatedEmptyInModeWriting) {
+  open(300, "report.csv");
+  EXPECT_EQ(units.connection(300)->mode, ConnectionMode::Writing);
+  ASSERT_TRUE(platform.hasFile("report.csv"));
+  EXPECT_EQ(platform.contents("report.csv"), "");
+  EXPECT_EQ(platform.callsOf(CallKind::Open).at(0).disposition, Disposition::CreateNew);
+}
+
+TEST_F(OpenTest, MustExistRefusesAMissingFileAndCreatesNothing) {
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(100, "  typo.gsi ", Existence::MustExist); }),
+                          ErrorNumber::FileNotFound, Statement::Open, "typo.gsi"));
+  EXPECT_FALSE(platform.hasFile("typo.gsi"));
+  EXPECT_EQ(platform.callCount(CallKind::Open), 0u);
+}
+
+TEST_F(OpenTest, MustExistAcceptsExistingFilesAndDevices) {
+  platform.addFile("data.gsi");
+  open(100, "data.gsi", Existence::MustExist);
+  open(101, "nul", Existence::MustExist);
+  open(102, "con", Existence::MustExist);
+  EXPECT_EQ(units.connectedCount(), 3u);
+}
+
+TEST_F(OpenTest, BlankOrUnassignedNameIsAskedForWithTheUnitNumber) {
+  names.names = {"first.gsi", "second.csv"};
+  units.openUnit(100, std::string(112, '\0'));
+  units.openUnit(300, std::string(112, ' '));
+  EXPECT_EQ(names.askedUnits, (std::vector<int>{100, 300}));
+  EXPECT_EQ(units.connection(100)->name, "first.gsi");
+  EXPECT_EQ(units.connection(300)->name, "second.csv");
+  EXPECT_TRUE(platform.hasFile("second.csv"));
+}
+
+TEST_F(OpenTest, ReadOnlyFileIsOpenedOnTheSecondAttempt) {
+  platform.addReadOnlyFile("data.gsi", "x\r\n");
+  open(100, "data.gsi");
+  const auto opens = platform.callsOf(CallKind::Open);
+  ASSERT_EQ(opens.size(), 2u);
+  EXPECT_EQ(opens[1].access, Access::ReadOnly);
+  EXPECT_EQ(readRecord(100), "x");
+}
+
+TEST_F(OpenTest, ThirdAttemptIsWriteOnly) {
+  platform.addFile("data.gsi");
+  Fault fault;
+  fault.kind = CallKind::Open;
+  fault.cause = FailureCause::AccessDenied;
+  fault.times = 2;
+  platform.injectFault(fault);
+  open(100, "data.gsi");
+  const auto opens = platform.callsOf(CallKind::Open);
+  ASSERT_EQ(opens.size(), 3u);
+  EXPECT_EQ(opens[2].access, Access::WriteOnly);
+  EXPECT_EQ(opens[2].disposition, Disposition::OpenExisting);
+}
+
+TEST_F(OpenTest, ErrorNumberComesFromTheCauseOfTheLastAttempt) {
+  struct Case {
+    FailureCause cause;
+    ErrorNumber expected;
+  };
+  const Case cases[] = {
+      {FailureCause::NotFound, ErrorNumber::FileNotFound},
+      {FailureCause::AccessDenied, ErrorNumber::AccessDenied},
+      {FailureCause::AlreadyExists, ErrorNumber::FileAppeared},
+      {FailureCause::InvalidName, ErrorNumber::InvalidName},
+      {FailureCause::TooManyOpenFiles, ErrorNumber::TooManyOpenFiles},
+      {FailureCause::DiskFull, ErrorNumber::OpenFailed},
+      {FailureCause::Other, ErrorNumber::OpenFailed},
+  };
+  for (const Case &item : cases) {
+    FakePlatform fresh;
+    ListedFileNames noNames;
+    textio::UnitTable table(fresh, noNames);
+    // The first two attempts fail otherwise: only the third one's cause counts.
+    fresh.failCall(CallKind::Open, FailureCause::AccessDenied, 1);
+    fresh.failCall(CallKind::Open, FailureCause::NotFound, 2);
+    fresh.failCall(CallKind::Open, item.cause, 3);
+    const auto stop = stopOf([&] { table.openUnit(200, fixedName("scratch")); });
+    EXPECT_TRUE(stoppedWith(stop, item.expected, Statement::Open, "scratch"))
+        << "cause " << static_cast<int>(item.cause);
+    EXPECT_EQ(fresh.callCount(CallKind::Open), 3u);
+  }
+}
+
+TEST_F(OpenTest, FileSystemCausesGiveTheirNumbers) {
+  platform.addDirectory("folder");
+  platform.setHandleLimit(1);
+  open(1, "held");
+  struct Case {
+    std::string name;
+    ErrorNumber expected;
+  };
+  const Case cases[] = {
+      {"folder", ErrorNumber::AccessDenied},
+      {"folder/", ErrorNumber::AccessDenied},
+      {"missing/report.csv", ErrorNumber::FileNotFound},
+      {"other.csv", ErrorNumber::TooManyOpenFiles},
+  };
+  for (const Case &item : cases) {
+    EXPECT_TRUE(stoppedWith(stopOf([&] { open(2, "  " + item.name); }), item.expected,
+                            Statement::Open, item.name));
+  }
+  EXPECT_FALSE(platform.hasFile("other.csv"));
+}
+
+TEST_F(OpenTest, AbsentDeviceFailsByItsCause) {
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(300, "com2.txt"); }), ErrorNumber::FileNotFound,
+                          Statement::Open, "com2"));
+  platform.setDevicePresent(textio::DeviceName::Com2);
+  open(300, "com2.txt");
+  EXPECT_EQ(units.connection(300)->kind, ConnectionKind::Device);
+  EXPECT_EQ(units.connection(300)->buffer.size(), 132u);
+}
+
+TEST_F(OpenTest, UnitNumbersBeyond32767AreRefused) {
+  open(32767, "a");
+  open(-32767, "b");
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(32768, "c"); }), ErrorNumber::UnitNumberOutOfRange,
+                          Statement::Open, "c"));
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(-32768, "d"); }), ErrorNumber::UnitNumberOutOfRange,
+                          Statement::Open, "d"));
+  EXPECT_FALSE(platform.hasFile("c"));
+}
+
+TEST_F(OpenTest, SixtyOneUnitsFitAndTheNextOneIsRefused) {
+  for (int unit = 1; unit <= 61; ++unit)
+    open(unit, "nul");
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(62, "file62"); }), ErrorNumber::UnitTableFull,
+                          Statement::Open, "file62"));
+  // The last open got as far as the file; it must not stay open outside the table.
+  EXPECT_EQ(platform.openHandleCount(), 61u);
+}
+
+TEST_F(OpenTest, ClosedSlotsAreTakenLowestFirst) {
+  open(300, "c");
+  open(100, "a");
+  closeAll();
+  open(200, "b");
+  open(100, "a");
+  platform.clearCalls();
+  writeRecord(100, "x");
+  writeRecord(200, "y");
+  closeAll();
+  const auto writes = platform.callsOf(CallKind::WriteAt);
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[0].target, "b");
+  EXPECT_EQ(writes[1].target, "a");
+}
+
+TEST_F(OpenTest, SameFileOnAnotherUnitIsRefused) {
+  platform.addFile("data/survey.gsi", "x\r\n");
+  platform.addHardLink("data/survey.gsi", "linked.gsi");
+  struct Case {
+    std::string first;
+    std::string second;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"scratch", "scratch", true},
+      {"scratch", "./scratch", true},
+      {"data/survey.gsi", "data/../data/survey.gsi", true},
+      {"data/survey.gsi", "linked.gsi", true},
+      {"report.csv", "REPORT.CSV", false},
+      {"con", "CON.TXT", true},
+      {"prn", "PRN", true},
+      {"nul", "NUL.dat", false},
+      {"con", "err", false},
+  };
+  for (const Case &item : cases) {
+    FakePlatform fresh;
+    fresh.addFile("data/survey.gsi", "x\r\n");
+    fresh.addHardLink("data/survey.gsi", "linked.gsi");
+    fresh.setDevicePresent(textio::DeviceName::Lpt1);
+    ListedFileNames noNames;
+    textio::UnitTable table(fresh, noNames);
+    table.openUnit(200, fixedName(item.first));
+    const auto stop = stopOf([&] { table.openUnit(300, fixedName(item.second)); });
+    const std::string expectedName = textio::classifyFileName(item.second).name;
+    if (item.refused) {
+      EXPECT_TRUE(
+          stoppedWith(stop, ErrorNumber::FileAlreadyConnected, Statement::Open, expectedName))
+          << item.first << " then " << item.second;
+    } else {
+      EXPECT_FALSE(stop) << item.first << " then " << item.second << ": " << describe(stop);
+    }
+  }
+}
+
+TEST_F(OpenTest, ErrorNamesThePreparedName) {
+  platform.addDirectory("out");
+  names.names = {"out"};
+  EXPECT_TRUE(stoppedWith(stopOf([&] { units.openUnit(300, std::string(112, ' ')); }),
+                          ErrorNumber::AccessDenied, Statement::Open, "out"));
+}
+
+} // namespace
+} // namespace testing_support

@@ -1,0 +1,392 @@
+// Records through the block buffer: reading, the supplied last line end,
+// writing in whole blocks, the cut, the end-of-file test, the rewind, and
+// offsets beyond 4 GiB.
+#include <gtest/gtest.h>
+
+#include "support/unit_fixture.h"
+
+namespace testing_support {
+namespace {
+
+using textio::ConnectionMode;
+using textio::ErrorNumber;
+using textio::FailureCause;
+using textio::Statement;
+
+using ReadTest = UnitFixture;
+using WriteTest = UnitFixture;
+using EndOfFileTest = UnitFixture;
+using LargeFileTest = UnitFixture;
+
+constexpr std::uint64_t BEYOND_4_GIB = (std::uint64_t{1} << 32) + 1000;
+
+// --- Reading ---
+
+TEST_F(ReadTest, RecordsOfEveryShape) {
+  struct Case {
+    std::string content;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"ab\r\ncd\r\n", {"ab", "cd"}},
+      {"ab\ncd\n", {"ab", "cd"}},
+      {"ab\r\ncd", {"ab", "cd"}},
+      {"ab\r\n\r\n", {"ab", ""}},
+      {"ab\rxy\r\ncd\n", {"ab", "cd"}},
+      {"ab\r\n\x1a", {"ab", "\x1a"}},
+      {"\n", {""}},
+      {"x", {"x"}},
+      {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
+      {std::string(3000, 'a') + "\r\nlast", {std::string(112, 'a'), "last"}},
+      {std::string(1023, 'b') + "\r\n", {std::string(112, 'b')}},
+      {std::string(1024, 'c'), {std::string(112, 'c')}},
+  };
+  for (const Case &item : cases) {
+    FakePlatform fresh;
+    ListedFileNames noNames;
+    textio::UnitTable table(fresh, noNames);
+    fresh.addFile("in", item.content);
+    table.openUnit(100, fixedName("in"));
+    std::vector<std::string> records;
+    while (!table.endOfFile(100)) {
+      table.beginFileRead(100);
+      std::string data;
+      for (char byte = table.nextChar(100); data.size() < 112; byte = table.nextChar(100)) {
+        if (byte == '\r' || byte == '\n') {
+          table.unreadChar(100);
+          break;
+        }
+        data += byte;
+      }
+      table.skipRestOfRecord(100);
+      records.push_back(data);
+      ASSERT_LE(records.size(), 10u) << "no end of file in " << item.content.substr(0, 20);
+    }
+    EXPECT_EQ(records, item.records) << "content: " << item.content.substr(0, 20);
+  }
+}
+
+TEST_F(ReadTest, LongRecordIsReadInRefillsOf1024Bytes) {
+  platform.addFile("in", std::string(3000, 'a') + "\r\n");
+  open(100, "in");
+  EXPECT_EQ(readRecord(100), std::string(112, 'a'));
+  const auto reads = platform.callsOf(CallKind::ReadAt);
+  ASSERT_EQ(reads.size(), 3u);
+  for (std::size_t index = 0; index < reads.size(); ++index) {
+    EXPECT_EQ(reads[index].offset, 1024 * index);
+    EXPECT_EQ(reads[index].count, 1024u);
+  }
+  EXPECT_TRUE(units.endOfFile(100));
+}
+
+TEST_F(ReadTest, SuppliedLineEndGivenBackIsReturnedAgainAndNotCounted) {
+  platform.addFile("in", "cd");
+  open(100, "in");
+  units.beginFileRead(100);
+  EXPECT_EQ(units.nextChar(100), 'c');
+  EXPECT_EQ(units.nextChar(100), 'd');
+  EXPECT_EQ(units.nextChar(100), '\n');
+  EXPECT_EQ(units.connection(100)->logicalPosition(), 2u);
+  units.unreadChar(100);
+  EXPECT_EQ(units.nextChar(100), '\n');
+  EXPECT_EQ(units.connection(100)->logicalPosition(), 2u);
+  EXPECT_TRUE(units.endOfFile(100));
+  EXPECT_TRUE(stoppedWith(stopOf([&] { units.nextChar(100); }), ErrorNumber::EndOfInput,
+                          Statement::Read, "in"));
+}
+
+TEST_F(ReadTest, ReadingPastTheEndStops) {
+  platform.addFile("in", "ab\r\n");
+  platform.addFile("empty");
+  open(100, "in");
+  open(101, "empty");
+  EXPECT_EQ(readRecord(100), "ab");
+  EXPECT_TRUE(stoppedWith(stopOf([&] { readRecord(100); }), ErrorNumber::EndOfInput,
+                          Statement::Read, "in"));
+  EXPECT_TRUE(stoppedWith(stopOf([&] { readRecord(101); }), ErrorNumber::EndOfInput,
+                          Statement::Read, "empty"));
+}
+
+TEST_F(ReadTest, FailedReadStops) {
+  platform.addFile("in", "ab\r\n");
+  open(100, "in");
+  platform.failCall(CallKind::ReadAt, FailureCause::Other);
+  EXPECT_TRUE(stoppedWith(stopOf([&] { readRecord(100); }), ErrorNumber::ReadFailed,
+                          Statement::Read, "in"));
+}
+
+TEST_F(ReadTest, ReadAfterWriteWritesTheBufferAndContinuesBehindIt) {
+  open(200, "scratch");
+  writeRecord(200, "one");
+  EXPECT_EQ(platform.callCount(CallKind::WriteAt), 0u);
+  units.beginFileRead(200);
+  const auto writes = platform.callsOf(CallKind::WriteAt);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].data, "one\r\n");
+  EXPECT_EQ(units.connection(200)->mode, ConnectionMode::Reading);
+  EXPECT_TRUE(units.endOfFile(200));
+  EXPECT_TRUE(stoppedWith(stopOf([&] { units.nextChar(200); }), ErrorNumber::EndOfInput,
+                          Statement::Read, "scratch"));
+}
+
+TEST_F(ReadTest, UnitServesAsTheReadersRecordSource) {
+  open(200, "scratch");
+  writeRecord(200, "'P1' 12");
+  textio::RecordSource &source = units.recordSource(200);
+  EXPECT_EQ(source.name(), "scratch");
+  units.rewindUnit(200);
+  source.beginReadStatement();
+  EXPECT_EQ(source.nextChar(), '\'');
+  source.unreadChar();
+  EXPECT_EQ(source.nextChar(), '\'');
+  source.skipRestOfRecord();
+  EXPECT_TRUE(units.endOfFile(200));
+}
+
+// --- Writing ---
+
+TEST_F(WriteTest, ThousandBytesReachTheFileOnlyAtTheRewind) {
+  open(200, "scratch");
+  units.beginFileWrite(200);
+  const std::size_t callsBefore = platform.calls().size();
+  for (int record = 0; record < 10; ++record)
+    writeRecord(200, std::string(98, static_cast<char>('0' + record)));
+  EXPECT_EQ(platform.calls().size(), callsBefore);
+  units.rewindUnit(200);
+  const auto writes = platform.callsOf(CallKind::WriteAt);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].offset, 0u);
+  EXPECT_EQ(writes[0].count, 1000u);
+  EXPECT_EQ(platform.sizeOf("scratch"), 1000u);
+}
+
+TEST_F(WriteTest, ExactlyTwoBlocksAreWrittenAtThe1025thByteAndAtTheRewind) {
+  open(200, "scratch");
+  for (int record = 0; record < 4; ++record)
+    writeRecord(200, std::string(254, 'a'));
+  EXPECT_EQ(platform.callCount(CallKind::WriteAt), 0u);
+  units.beginFileWrite(200);
+  units.putChars(200, "b");
+  auto writes = platform.callsOf(CallKind::WriteAt);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].offset, 0u);
+  EXPECT_EQ(writes[0].count, 1024u);
+  units.putChars(200, std::string(253, 'b'));
+  units.endRecord(200);
+  for (int record = 0; record < 3; ++record)
+    writeRecord(200, std::string(254, 'c'));
+  EXPECT_EQ(platform.callCount(CallKind::WriteAt), 1u);
+  units.rewindUnit(200);
+  writes = platform.callsOf(CallKind::WriteAt);
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[1].offset, 1024u);
+  EXPECT_EQ(writes[1].count, 1024u);
+  EXPECT_EQ(platform.sizeOf("scratch"), 2048u);
+  EXPECT_EQ(readRecord(200, 300), std::string(254, 'a'));
+}
+
+TEST_F(WriteTest, FirstWriteCutsAnExistingFileBehindTheNewRecords) {
+  platform.addFile("report.csv", "old line one\r\nold line two\r\nold line three\r\n");
+  open(300, "report.csv");
+  writeRecord(300, "new");
+  writeRecord(300, "newer");
+  EXPECT_TRUE(closeAll().empty());
+  EXPECT_EQ(platform.contents("report.csv"), "new\r\nnewer\r\n");
+  const auto cuts = platform.callsOf(CallKind::Cut);
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_EQ(cuts[0].offset, 0u);
+}
+
+TEST_F(WriteTest, WriteAfterReadingCutsAtTheLogicalPosition) {
+  platform.addFile("f", "keep\r\ndrop\r\ndrop\r\n");
+  open(1, "f");
+  EXPECT_EQ(readRecord(1), "keep");
+  writeRecord(1, "added");
+  closeAll();
+  EXPECT_EQ(platform.contents("f"), "keep\r\nadded\r\n");
+  EXPECT_EQ(platform.callsOf(CallKind::Cut).at(0).offset, 6u);
+}
+
+TEST_F(WriteTest, FileNoWriteReachesKeepsItsContent) {
+  platform.addFile("report.csv", "old\r\n");
+  open(300, "report.csv");
+  EXPECT_TRUE(closeAll().empty());
+  EXPECT_EQ(platform.contents("report.csv"), "old\r\n");
+}
+
+TEST_F(WriteTest, RewindThenWriteCutsAtTheStart) {
+  platform.addFile("scratch", "a\r\nb\r\n");
+  open(200, "scratch");
+  readRecord(200);
+  units.rewindUnit(200);
+  EXPECT_EQ(platform.callCount(CallKind::Cut), 0u);
+  writeRecord(200, "z");
+  closeAll();
+  EXPECT_EQ(platform.contents("scratch"), "z\r\n");
+}
+
+TEST_F(WriteTest, WriteFailuresStopByCause) {
+  struct Case {
+    FailureCause cause;
+    ErrorNumber expected;
+  };
+  const Case cases[] = {
+      {FailureCause::DiskFull, ErrorNumber::DiskFull},
+      {FailureCause::AccessDenied, ErrorNumber::WriteRefused},
+      {FailureCause::Other, ErrorNumber::WriteFailed},
+  };
+  for (const Case &item : cases) {
+    FakePlatform fresh;
+    ListedFileNames noNames;
+    textio::UnitTable table(fresh, noNames);
+    table.openUnit(300, fixedName("report.csv"));
+    fresh.failCall(CallKind::WriteAt, item.cause);
+    table.beginFileWrite(300);
+    table.putChars(300, std::string(1024, 'x'));
+    EXPECT_TRUE(stoppedWith(stopOf([&] { table.putChars(300, "y"); }), item.expected,
+                            Statement::Write, "report.csv"));
+    // Reported once: the close does not write the lost block again.
+    EXPECT_TRUE(table.closeAllUnits().empty());
+  }
+}
+
+TEST_F(WriteTest, RefusedCutStopsByCause) {
+  struct Case {
+    FailureCause cause;
+    ErrorNumber expected;
+  };
+  const Case cases[] = {
+      {FailureCause::AccessDenied, ErrorNumber::WriteRefused},
+      {FailureCause::DiskFull, ErrorNumber::DiskFull},
+      {FailureCause::Other, ErrorNumber::WriteFailed},
+  };
+  for (const Case &item : cases) {
+    FakePlatform fresh;
+    ListedFileNames noNames;
+    textio::UnitTable table(fresh, noNames);
+    fresh.addFile("report.csv", "old\r\n");
+    table.openUnit(300, fixedName("report.csv"));
+    fresh.failCall(CallKind::Cut, item.cause);
+    EXPECT_TRUE(stoppedWith(stopOf([&] { table.beginFileWrite(300); }), item.expected,
+                            Statement::Write, "report.csv"));
+  }
+}
+
+TEST_F(WriteTest, ReadOnlyFileIsReadButRefusesRecords) {
+  platform.addReadOnlyFile("full.csv", "old\r\n");
+  platform.addReadOnlyFile("empty.csv");
+  platform.addReadOnlyFile("empty2.csv");
+  open(1, "full.csv");
+  open(2, "empty.csv");
+  open(3, "empty2.csv");
+  EXPECT_EQ(readRecord(1), "old");
+  units.rewindUnit(1);
+  EXPECT_TRUE(stoppedWith(stopOf([&] { writeRecord(1, "new"); }), ErrorNumber::WriteRefused,
+                          Statement::Write, "full.csv"));
+  // An empty one has nothing to cut: the refusal comes when the bytes go out.
+  writeRecord(2, "new");
+  writeRecord(3, "new");
+  EXPECT_TRUE(stoppedWith(stopOf([&] { units.rewindUnit(3); }), ErrorNumber::WriteRefused,
+                          Statement::Rewind, "empty2.csv"));
+  const auto failures = closeAll();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_TRUE(stoppedWith(failures[0], ErrorNumber::WriteRefused, Statement::Close, "empty.csv"));
+  EXPECT_EQ(platform.contents("full.csv"), "old\r\n");
+}
+
+// --- End-of-file test and rewind ---
+
+TEST_F(EndOfFileTest, AsksTheFileSizeUnlessUnreadBytesAreBuffered) {
+  platform.addFile("in", "ab\r\ncd\r\n");
+  platform.addFile("empty");
+  open(100, "in");
+  open(101, "empty");
+  EXPECT_TRUE(units.endOfFile(101));
+  EXPECT_FALSE(units.endOfFile(100));
+  EXPECT_EQ(platform.callCount(CallKind::FileSize), 2u);
+  readRecord(100);
+  EXPECT_FALSE(units.endOfFile(100));
+  EXPECT_EQ(platform.callCount(CallKind::FileSize), 2u);
+  readRecord(100);
+  EXPECT_TRUE(units.endOfFile(100));
+  EXPECT_EQ(platform.callCount(CallKind::FileSize), 3u);
+  units.rewindUnit(100);
+  EXPECT_FALSE(units.endOfFile(100));
+}
+
+TEST_F(EndOfFileTest, WritingAtTheEndTestsTrueWithBytesStillBuffered) {
+  open(200, "scratch");
+  writeRecord(200, "abc");
+  EXPECT_TRUE(units.endOfFile(200));
+  EXPECT_EQ(platform.sizeOf("scratch"), 0u);
+}
+
+TEST_F(EndOfFileTest, SeesGrowthByAnotherWriter) {
+  platform.addFile("in", "a\n");
+  open(100, "in");
+  readRecord(100);
+  EXPECT_TRUE(units.endOfFile(100));
+  platform.addHardLink("in", "other");
+  auto handle =
+      platform.open("other", textio::Disposition::OpenExisting, textio::Access::ReadWrite);
+  platform.writeAt(handle.value, 2, "b\n", 2);
+  EXPECT_FALSE(units.endOfFile(100));
+  EXPECT_EQ(readRecord(100), "b");
+}
+
+TEST_F(EndOfFileTest, FailedSizeQueryStops) {
+  platform.addFile("in", "a\n");
+  open(100, "in");
+  platform.failCall(CallKind::FileSize, FailureCause::Other);
+  EXPECT_TRUE(stoppedWith(stopOf([&] { units.endOfFile(100); }), ErrorNumber::ReadFailed,
+                          Statement::EndOfFileTest, "in"));
+}
+
+TEST_F(EndOfFileTest, RewindReadsAgainFromTheFirstRecord) {
+  platform.addFile("in", "one\r\ntwo");
+  open(100, "in");
+  EXPECT_EQ(readAllRecords(100), (std::vector<std::string>{"one", "two"}));
+  units.rewindUnit(100);
+  EXPECT_EQ(readAllRecords(100), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(platform.callCount(CallKind::WriteAt) + platform.callCount(CallKind::Cut), 0u);
+}
+
+// --- Offsets beyond 4 GiB ---
+
+TEST_F(LargeFileTest, FileOfExactly4GiBIsNotAtItsEnd) {
+  platform.addSparseFile("big", std::uint64_t{1} << 32, "");
+  open(100, "big");
+  EXPECT_FALSE(units.endOfFile(100));
+}
+
+TEST_F(LargeFileTest, ReadsWritesAndCutsBeyond4GiB) {
+  platform.addSparseFile("big", BEYOND_4_GIB, "abc\r\ndef\r\nold\r\n");
+  open(100, "big");
+  // As if the reader had come this far through the zeros before.
+  units.connection(100)->blockStart = BEYOND_4_GIB;
+  EXPECT_FALSE(units.endOfFile(100));
+  EXPECT_EQ(readRecord(100), "abc");
+  EXPECT_EQ(platform.callsOf(CallKind::ReadAt).at(0).offset, BEYOND_4_GIB);
+  writeRecord(100, "new");
+  EXPECT_EQ(platform.callsOf(CallKind::Cut).at(0).offset, BEYOND_4_GIB + 5);
+  EXPECT_TRUE(units.endOfFile(100));
+  EXPECT_TRUE(closeAll().empty());
+  EXPECT_EQ(platform.sizeOf("big"), BEYOND_4_GIB + 10);
+  EXPECT_EQ(platform.contentsFrom("big", BEYOND_4_GIB), "abc\r\nnew\r\n");
+  EXPECT_EQ(platform.callsOf(CallKind::WriteAt).at(0).offset, BEYOND_4_GIB + 5);
+}
+
+TEST_F(LargeFileTest, FullBlockBeyond4GiBGoesToItsOffset) {
+  open(200, "scratch");
+  units.connection(200)->blockStart = BEYOND_4_GIB;
+  units.beginFileWrite(200);
+  units.putChars(200, std::string(1025, 'x'));
+  const auto writes = platform.callsOf(CallKind::WriteAt);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].offset, BEYOND_4_GIB);
+  EXPECT_EQ(units.connection(200)->logicalPosition(), BEYOND_4_GIB + 1025);
+}
+
+} // namespace
+} // namespace testing_support
