@@ -1,0 +1,57 @@
+#include "textio/runtime.h"
+
+#include "textio/platform/process.h"
+
+namespace textio {
+namespace {
+
+Runtime *processRuntime = nullptr;
+
+} // namespace
+
+Runtime::Runtime(Platform &platform)
+    : platform_(platform), console_(platform), units_(platform, console_) {}
+
+void Runtime::writeErrorReport(const std::string &report) {
+  // Nothing is left to tell a failure of the error report to.
+  platform_.write(platform_.standardStream(StandardStream::Error), report.data(), report.size());
+}
+
+bool Runtime::endOfRun() {
+  bool closedCleanly = true;
+  // A unit that fails to close is reported, and the others are still closed:
+  // one lost flush must not cost the other files their data.
+  for (const ErrorStop &failure : units_.closeAllUnits()) {
+    writeErrorReport(formatErrorReport(failure));
+    closedCleanly = false;
+  }
+  console_.finishConsole();
+  return closedCleanly;
+}
+
+int Runtime::run(const std::function<void()> &program) {
+  int status = EXIT_NORMAL;
+  try {
+    program();
+  } catch (const ErrorStop &stop) {
+    writeErrorReport(formatErrorReport(stop));
+    status = EXIT_AFTER_ERROR_STOP;
+  }
+  if (!endOfRun())
+    status = EXIT_AFTER_ERROR_STOP;
+  return status;
+}
+
+void Runtime::becomeProcessRuntime() {
+  processRuntime = this;
+}
+
+void Runtime::onMathTrap(MathFault fault) {
+  if (processRuntime != nullptr) {
+    processRuntime->writeErrorReport(formatMathReport(fault));
+    processRuntime->endOfRun();
+  }
+  exitProcessNow(EXIT_AFTER_ERROR_STOP);
+}
+
+} // namespace textio

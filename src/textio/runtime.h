@@ -1,0 +1,50 @@
+// The runtime of one run: the platform, the console and the unit table, and
+// the end of run that follows the program whether it ended normally or
+// through the error stop. The program makes one at start-up; tests make
+// fresh ones over a fake platform.
+#pragma once
+
+#include <functional>
+
+#include "textio/console_channel.h"
+#include "textio/error_stop.h"
+#include "textio/platform/platform.h"
+#include "textio/unit_table.h"
+
+namespace textio {
+
+inline constexpr int EXIT_NORMAL = 0;
+inline constexpr int EXIT_AFTER_ERROR_STOP = 1;
+
+class Runtime {
+public:
+  explicit Runtime(Platform &platform);
+
+  Runtime(const Runtime &) = delete;
+  Runtime &operator=(const Runtime &) = delete;
+
+  Platform &platform() { return platform_; }
+  Console &console() { return console_; }
+  UnitTable &units() { return units_; }
+
+  // Runs the program's statements, then the end of run; the exit status.
+  int run(const std::function<void()> &program);
+
+  // Makes this the runtime that a floating-point trap ends.
+  void becomeProcessRuntime();
+  // The trap handler for prepareProcess: reports the fault in its "M" form,
+  // runs the end of run and ends the process with status 1.
+  static void onMathTrap(MathFault fault);
+
+private:
+  void writeErrorReport(const std::string &report);
+  // Closes every unit, then writes the console's owed line end. Returns
+  // false when a unit failed to close (each failure has been reported).
+  bool endOfRun();
+
+  Platform &platform_;
+  Console console_;
+  UnitTable units_;
+};
+
+} // namespace textio
