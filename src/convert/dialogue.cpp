@@ -1,0 +1,46 @@
+// The console dialogue: the banner and the two questions for the file names.
+// The answers are stored as the free-format reader delivers them; nothing is
+// checked here, a wrong name shows only in what the opens then do.
+#include <string_view>
+
+#include "convert/program.h"
+#include "textio/free_format_reader.h"
+
+namespace convert {
+namespace {
+
+constexpr std::string_view ASTERISK_LINE = " ************************************************* ";
+constexpr std::string_view TITLE_LINE = " Leitura de ficheiros GSI gerados pelo TC307/KV380 ";
+constexpr std::string_view INPUT_PROMPT = " Nome do ficheiro de input: ";
+constexpr std::string_view OUTPUT_PROMPT = " Nome do ficheiro de output: ";
+// What a free-format write statement without items produces.
+constexpr std::string_view EMPTY_FREE_FORMAT_RECORD = " ";
+
+constexpr bool FORMAT_ENDS_WITH_BACKSLASH = true;
+
+void readAnswer(textio::Console &console, CharacterValue<112> &answer) {
+  textio::FreeFormatReader reader(console);
+  reader.beginFreeFormatRead();
+  reader.readCharacterValue(answer);
+  reader.endFreeFormatRead();
+}
+
+} // namespace
+
+void Program::runDialogue() {
+  textio::Console &console = runtime_.console();
+  console.writeConsoleRecord(ASTERISK_LINE, !FORMAT_ENDS_WITH_BACKSLASH);
+  console.writeConsoleRecord(TITLE_LINE, !FORMAT_ENDS_WITH_BACKSLASH);
+  console.writeConsoleRecord(ASTERISK_LINE, !FORMAT_ENDS_WITH_BACKSLASH);
+  console.writeConsoleRecord(EMPTY_FREE_FORMAT_RECORD, !FORMAT_ENDS_WITH_BACKSLASH);
+
+  console.writeConsoleRecord(INPUT_PROMPT, FORMAT_ENDS_WITH_BACKSLASH);
+  readAnswer(console, variables_.inputName);
+  console.writeConsoleRecord(EMPTY_FREE_FORMAT_RECORD, !FORMAT_ENDS_WITH_BACKSLASH);
+
+  console.writeConsoleRecord(OUTPUT_PROMPT, FORMAT_ENDS_WITH_BACKSLASH);
+  readAnswer(console, variables_.outputName);
+  console.writeConsoleRecord(EMPTY_FREE_FORMAT_RECORD, !FORMAT_ENDS_WITH_BACKSLASH);
+}
+
+} // namespace convert

@@ -1,0 +1,56 @@
+// The program: its variables, the console dialogue that asks for the two
+// file names, and the order of the run.
+#pragma once
+
+#include <array>
+
+#include "textio/runtime.h"
+
+namespace convert {
+
+inline constexpr int UNIT_INPUT = 100;
+inline constexpr int UNIT_SCRATCH = 200;
+inline constexpr int UNIT_REPORT = 300;
+
+inline constexpr double ANGLE_DIVISOR = 100000.0;
+inline constexpr double LENGTH_DIVISOR = 1000.0;
+
+template <std::size_t Length> using CharacterValue = std::array<char, Length>;
+
+// Every variable of the program. They exist once for the run and start as
+// zero bytes: a character value starts as NUL characters, not blanks.
+struct ProgramVariables {
+  CharacterValue<112> inputName{};
+  CharacterValue<112> outputName{};
+  CharacterValue<112> lineBuffer{};
+  CharacterValue<8> pointId{};
+  CharacterValue<8> hzText{};
+  CharacterValue<8> vText{};
+  CharacterValue<8> distText{};
+  CharacterValue<4> heightText{};
+  double hz = 0.0;
+  double v = 0.0;
+  double slopeDistance = 0.0;
+  double targetHeight = 0.0;
+};
+
+class Program {
+public:
+  explicit Program(textio::Runtime &runtime) : runtime_(runtime) {}
+
+  // Dialogue, extraction pass, conversion pass. Failures end it through the
+  // error stop; the end of run is the runtime's.
+  void run();
+
+  void runDialogue();
+  void runExtractionPass();
+  void runConversionPass();
+
+  ProgramVariables &variables() { return variables_; }
+
+private:
+  textio::Runtime &runtime_;
+  ProgramVariables variables_;
+};
+
+} // namespace convert
