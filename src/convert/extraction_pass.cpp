@@ -1,0 +1,92 @@
+// Pass 1: every GSI line becomes one 42-character record of "scratch". The
+// pass checks nothing; whether a line really is a measurement block shows
+// only when pass 2 reads the copied fields back as numbers.
+#include <algorithm>
+#include <string_view>
+
+#include "convert/program.h"
+
+namespace convert {
+namespace {
+
+constexpr std::string_view SCRATCH_NAME = "scratch";
+constexpr std::size_t SCRATCH_RECORD_LENGTH = 42;
+
+// Columns of the GSI-8 measurement block, counted from 1.
+constexpr std::size_t POINT_ID_COLUMN = 8;
+constexpr std::size_t HZ_COLUMN = 24;
+constexpr std::size_t V_COLUMN = 40;
+constexpr std::size_t DISTANCE_COLUMN = 56;
+constexpr std::size_t HEIGHT_COLUMN = 92;
+
+template <std::size_t Length>
+void copyColumns(const CharacterValue<112> &line, std::size_t column,
+                 CharacterValue<Length> &field) {
+  std::copy_n(line.begin() + static_cast<std::ptrdiff_t>(column - 1), Length, field.begin());
+}
+
+template <std::size_t Length> std::string_view text(const CharacterValue<Length> &value) {
+  return std::string_view(value.data(), Length);
+}
+
+// The format "(a112)": the first 112 data bytes of the record, padded with
+// blanks; the rest of the record, however long, is skipped.
+void readMeasurementBlock(textio::UnitTable &units, CharacterValue<112> &lineBuffer) {
+  units.beginFileRead(UNIT_INPUT);
+  std::size_t stored = 0;
+  while (stored < lineBuffer.size()) {
+    char byte = units.nextChar(UNIT_INPUT);
+    if (byte == '\r' || byte == '\n') {
+      units.unreadChar(UNIT_INPUT);
+      break;
+    }
+    lineBuffer[stored++] = byte;
+  }
+  std::fill(lineBuffer.begin() + static_cast<std::ptrdiff_t>(stored), lineBuffer.end(), ' ');
+  units.skipRestOfRecord(UNIT_INPUT);
+}
+
+} // namespace
+
+void Program::runExtractionPass() {
+  textio::UnitTable &units = runtime_.units();
+  ProgramVariables &variables = variables_;
+  units.openUnit(UNIT_INPUT, text(variables.inputName), textio::Existence::MustExist);
+  units.openUnit(UNIT_SCRATCH, SCRATCH_NAME);
+  units.openUnit(UNIT_REPORT, text(variables.outputName));
+  // Records of an earlier run must never be converted again as this one's,
+  // also when this GSI file has no line.
+  units.emptyUnit(UNIT_SCRATCH);
+
+  std::array<char, SCRATCH_RECORD_LENGTH> record;
+  while (!units.endOfFile(UNIT_INPUT)) {
+    readMeasurementBlock(units, variables.lineBuffer);
+    copyColumns(variables.lineBuffer, POINT_ID_COLUMN, variables.pointId);
+    copyColumns(variables.lineBuffer, HZ_COLUMN, variables.hzText);
+    copyColumns(variables.lineBuffer, V_COLUMN, variables.vText);
+    copyColumns(variables.lineBuffer, DISTANCE_COLUMN, variables.distText);
+    copyColumns(variables.lineBuffer, HEIGHT_COLUMN, variables.heightText);
+
+    // The format "(A1,A8,A1,1X,A8,1X,A8,1X,A8,1X,A4)" with the apostrophes
+    // around the point id, so that pass 2 reads it whole, blanks and all.
+    auto next = record.begin();
+    *next++ = '\'';
+    next = std::copy(variables.pointId.begin(), variables.pointId.end(), next);
+    *next++ = '\'';
+    *next++ = ' ';
+    next = std::copy(variables.hzText.begin(), variables.hzText.end(), next);
+    *next++ = ' ';
+    next = std::copy(variables.vText.begin(), variables.vText.end(), next);
+    *next++ = ' ';
+    next = std::copy(variables.distText.begin(), variables.distText.end(), next);
+    *next++ = ' ';
+    std::copy(variables.heightText.begin(), variables.heightText.end(), next);
+
+    units.beginFileWrite(UNIT_SCRATCH);
+    units.putChars(UNIT_SCRATCH, std::string_view(record.data(), record.size()));
+    units.endRecord(UNIT_SCRATCH);
+  }
+  units.rewindUnit(UNIT_SCRATCH);
+}
+
+} // namespace convert
