@@ -1,0 +1,42 @@
+// Pass 2: every record of "scratch" read back by free-format reading, its
+// four numbers scaled, and one report line written for it.
+#include "convert/program.h"
+#include "convert/report_line.h"
+#include "textio/free_format_reader.h"
+
+namespace convert {
+
+void Program::runConversionPass() {
+  textio::UnitTable &units = runtime_.units();
+  ProgramVariables &variables = variables_;
+  // The report holds exactly the lines this run converts, none for an
+  // empty GSI file, never an earlier report left as if it were this one.
+  units.emptyUnit(UNIT_REPORT);
+
+  textio::FreeFormatReader reader(units.recordSource(UNIT_SCRATCH));
+  while (!units.endOfFile(UNIT_SCRATCH)) {
+    // Values the read does not supply keep what they held: the previous
+    // record's scaled values, which are then scaled once more.
+    reader.beginFreeFormatRead();
+    reader.readCharacterValue(variables.pointId);
+    reader.readDoubleValue(variables.hz);
+    reader.readDoubleValue(variables.v);
+    reader.readDoubleValue(variables.slopeDistance);
+    reader.readDoubleValue(variables.targetHeight);
+    reader.endFreeFormatRead();
+
+    variables.hz /= ANGLE_DIVISOR;
+    variables.v /= ANGLE_DIVISOR;
+    variables.slopeDistance /= LENGTH_DIVISOR;
+    variables.targetHeight /= LENGTH_DIVISOR;
+
+    ReportLine line = formatReportLine(
+        std::string_view(variables.pointId.data(), variables.pointId.size()), variables.hz,
+        variables.v, variables.slopeDistance, variables.targetHeight);
+    units.beginFileWrite(UNIT_REPORT);
+    units.putChars(UNIT_REPORT, std::string_view(line.data(), line.size()));
+    units.endRecord(UNIT_REPORT);
+  }
+}
+
+} // namespace convert
