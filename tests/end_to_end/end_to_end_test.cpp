@@ -1,0 +1,174 @@
+// The built program, run in a temporary directory as a surveyor runs it:
+// answers piped in or typed at a real pseudo-terminal, real files on disk.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "program_runner.h"
+
+namespace {
+
+using end_to_end::runInTerminal;
+using end_to_end::runWithPipes;
+using end_to_end::TemporaryDirectory;
+
+const std::string ASTERISKS(49, '*');
+const std::string BANNER = ASTERISKS +
+                           " \r\nLeitura de ficheiros GSI gerados pelo TC307/KV380 \r\n" +
+                           ASTERISKS + " \r\n\r\n";
+const std::string REDIRECTED_DIALOGUE =
+    BANNER + "Nome do ficheiro de input:  \r\nNome do ficheiro de output:  \r\n";
+const std::string TERMINAL_DIALOGUE =
+    BANNER + "Nome do ficheiro de input: \r\nNome do ficheiro de output: \r\n";
+
+std::string example(const std::string &name) {
+  std::ifstream file(std::filesystem::path(GSI2CSV_EXAMPLES) / name, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+std::string firstReportLine(const std::string &standardError) {
+  if (standardError.size() < 2)
+    return standardError;
+  return standardError.substr(2, standardError.find('\r', 2) - 2);
+}
+
+class EndToEnd : public testing::Test {
+protected:
+  void SetUp() override { directory.write("station.gsi", example("station.gsi")); }
+  TemporaryDirectory directory;
+};
+
+TEST_F(EndToEnd, ConvertsTheExampleWithPipedAnswers) {
+  auto run = runWithPipes(directory.path(), "station.gsi\nstation.csv\n");
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(run.standardOutput, REDIRECTED_DIALOGUE);
+  EXPECT_EQ(run.standardError, "");
+  EXPECT_EQ(directory.read("station.csv"), example("station.csv"));
+  std::string scratch = directory.read("scratch");
+  EXPECT_EQ(scratch.size(), 20u * 44u);
+  EXPECT_EQ(scratch.substr(0, 44), "'00001001' 21732048 09132707 00106000 1300\r\n");
+  EXPECT_EQ(directory.names(), (std::vector<std::string>{"scratch", "station.csv", "station.gsi"}));
+}
+
+TEST_F(EndToEnd, ConvertsTheExampleWithTypedAnswers) {
+  auto run = runInTerminal(directory.path(), "station.gsi\nstation.csv\n");
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(run.standardOutput, TERMINAL_DIALOGUE);
+  EXPECT_EQ(directory.read("station.csv"), example("station.csv"));
+}
+
+TEST_F(EndToEnd, AnEmptyLineDoesNotAnswerAPrompt) {
+  auto run = runInTerminal(directory.path(), "\n   \nstation.gsi\nstation.csv\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(run.standardOutput, TERMINAL_DIALOGUE);
+  EXPECT_EQ(directory.read("station.csv"), example("station.csv"));
+}
+
+TEST_F(EndToEnd, BlankAnswersTakeTheCommandLineArguments) {
+  auto run = runWithPipes(directory.path(), ",\n/\n", {"station.gsi", " report.csv "});
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(directory.read("report.csv"), example("station.csv"));
+}
+
+TEST_F(EndToEnd, ABlankAnswerWithoutArgumentsIsAskedFor) {
+  auto run = runWithPipes(directory.path(), "station.gsi\n,\n  \nreport.csv\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  const std::string prompt = "File name missing or blank - please enter file name\r\nUNIT 300? ";
+  EXPECT_EQ(run.standardOutput, BANNER +
+                                    "Nome do ficheiro de input:  \r\nNome do ficheiro de "
+                                    "output:  \r\n" +
+                                    prompt + prompt + "\r\n");
+  EXPECT_EQ(directory.read("report.csv"), example("station.csv"));
+}
+
+TEST_F(EndToEnd, TypedLinesOfMoreThan130CharactersStopTheRun) {
+  std::string longest(130, 'n');
+  auto accepted = runInTerminal(directory.path(), longest + "\nout.csv\n");
+  // The 130-character answer is read, and its first 112 characters, the
+  // length of the name variable, name no file of this directory.
+  EXPECT_EQ(firstReportLine(accepted.standardError),
+            "run-time error F6416: OPEN(" + longest.substr(0, 112) + ")");
+  auto refused = runInTerminal(directory.path(), longest + "n\nout.csv\n");
+  EXPECT_EQ(firstReportLine(refused.standardError), "run-time error F6407: READ(CON)");
+  EXPECT_EQ(refused.exitStatus, 1);
+}
+
+TEST_F(EndToEnd, EndOfInputAtAPromptStopsTheRun) {
+  struct Case {
+    bool terminal;
+    std::string input;
+  };
+  const Case cases[] = {{false, ""},
+                        {false, "station.gsi station.csv\n"},
+                        {true, "\x1a\n"},
+                        {true, "station.gsi\n\x04"}};
+  for (const Case &example : cases) {
+    auto run = example.terminal ? runInTerminal(directory.path(), example.input)
+                                : runWithPipes(directory.path(), example.input);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.standardError,
+              "\r\nrun-time error F6501: READ(CON)\r\n- end of input - no answer left, or a "
+              "number field of the last GSI line was empty\r\n")
+        << testing::PrintToString(example.input);
+    EXPECT_TRUE(run.standardOutput.ends_with("\r\n"));
+  }
+}
+
+TEST_F(EndToEnd, RefusesTheSameFileUnderAnotherName) {
+  std::filesystem::create_hard_link(directory.path() / "station.gsi",
+                                    directory.path() / "link.csv");
+  auto run = runWithPipes(directory.path(), "station.gsi\nlink.csv\n");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6413: OPEN(link.csv)");
+  EXPECT_EQ(directory.read("station.gsi"), example("station.gsi"));
+}
+
+TEST_F(EndToEnd, OpenFailuresByCause) {
+  std::filesystem::create_directory(directory.path() / "folder");
+  struct Case {
+    std::string answers;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"folder\nout.csv\n", "run-time error F6414: OPEN(folder)"},
+      {"station.gsi\nfolder\n", "run-time error F6414: OPEN(folder)"},
+      {"'missing/x.gsi'\nout.csv\n", "run-time error F6416: OPEN(missing/x.gsi)"},
+      {"station.gsi\n'missing/x.csv'\n", "run-time error F6416: OPEN(missing/x.csv)"},
+      {"absent.gsi\nout.csv\n", "run-time error F6416: OPEN(absent.gsi)"},
+  };
+  for (const Case &example : cases) {
+    auto run = runWithPipes(directory.path(), example.answers);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(firstReportLine(run.standardError), example.expected);
+  }
+  // A missing GSI file is not created in its place.
+  EXPECT_FALSE(directory.exists("absent.gsi"));
+}
+
+TEST_F(EndToEnd, LineEndsOfEveryKindAndOddBytesAreRecords) {
+  std::string gsi = example("station.gsi");
+  std::string first = gsi.substr(0, gsi.find("\r\n"));
+  // LF alone, a Ctrl-Z and a NUL inside the point id, a last line without
+  // its line end, a 3000-byte line.
+  std::string odd = first;
+  odd[8] = '\x1a';
+  odd[9] = '\0';
+  directory.write("odd.gsi", first + "\n" + odd + "\n" + first +
+                                 std::string(3000 - first.size(), 'x') + "\r\n" + first);
+  auto run = runWithPipes(directory.path(), "odd.gsi\nodd.csv\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  std::string line = example("station.csv").substr(0, 60);
+  std::string oddLine = line;
+  oddLine[5] = '\x1a';
+  oddLine[6] = '\0';
+  EXPECT_EQ(directory.read("odd.csv"), line + oddLine + line + line);
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+#include "program_runner.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <pty.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace end_to_end {
+namespace {
+
+constexpr auto TIME_LIMIT = std::chrono::seconds(20);
+
+[[noreturn]] void startProgram(const std::filesystem::path &directory,
+                               const std::vector<std::string> &arguments) {
+  if (chdir(directory.c_str()) != 0)
+    _exit(127);
+  std::vector<char *> argv;
+  std::string program = GSI2CSV_PROGRAM;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = arguments;
+  for (std::string &argument : copies)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+// Feeds input to inputFile (closing it when all is written) while draining
+// the output files, until both outputs end or the time limit passes.
+void exchange(pid_t child, int inputFile, const std::string &input, int outputFile,
+              std::string &output, int errorFile, std::string &error, ProgramRun &run) {
+  std::size_t inputSent = 0;
+  auto deadline = std::chrono::steady_clock::now() + TIME_LIMIT;
+  if (inputFile >= 0 && input.empty()) {
+    close(inputFile);
+    inputFile = -1;
+  }
+  while (outputFile >= 0 || errorFile >= 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      run.timedOut = true;
+      break;
+    }
+    pollfd files[3];
+    int count = 0;
+    if (outputFile >= 0)
+      files[count++] = {outputFile, POLLIN, 0};
+    if (errorFile >= 0)
+      files[count++] = {errorFile, POLLIN, 0};
+    if (inputFile >= 0)
+      files[count++] = {inputFile, POLLOUT, 0};
+    if (poll(files, count, 100) <= 0)
+      continue;
+    for (int index = 0; index < count; ++index) {
+      pollfd &entry = files[index];
+      if (entry.fd == inputFile) {
+        if (!(entry.revents & (POLLOUT | POLLERR | POLLHUP)))
+          continue;
+        ssize_t written = write(inputFile, input.data() + inputSent, input.size() - inputSent);
+        if (written > 0)
+          inputSent += static_cast<std::size_t>(written);
+        if (written < 0 || inputSent == input.size()) {
+          close(inputFile);
+          inputFile = -1;
+        }
+        continue;
+      }
+      if (!(entry.revents & (POLLIN | POLLHUP | POLLERR)))
+        continue;
+      char buffer[4096];
+      ssize_t received = read(entry.fd, buffer, sizeof buffer);
+      std::string &target = entry.fd == errorFile ? error : output;
+      if (received > 0) {
+        target.append(buffer, static_cast<std::size_t>(received));
+        continue;
+      }
+      if (received < 0 && errno == EINTR)
+        continue;
+      close(entry.fd);
+      if (entry.fd == errorFile)
+        errorFile = -1;
+      else
+        outputFile = -1;
+    }
+  }
+  if (inputFile >= 0)
+    close(inputFile);
+}
+
+int waitForExit(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status))
+    return WEXITSTATUS(status);
+  return 128 + WTERMSIG(status);
+}
+
+void makePipe(int files[2]) {
+  if (pipe2(files, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+}
+
+} // namespace
+
+ProgramRun runWithPipes(const std::filesystem::path &directory, const std::string &input,
+                        const std::vector<std::string> &arguments) {
+  int inputPipe[2], outputPipe[2], errorPipe[2];
+  makePipe(inputPipe);
+  makePipe(outputPipe);
+  makePipe(errorPipe);
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(inputPipe[0], 0);
+    dup2(outputPipe[1], 1);
+    dup2(errorPipe[1], 2);
+    startProgram(directory, arguments);
+  }
+  close(inputPipe[0]);
+  close(outputPipe[1]);
+  close(errorPipe[1]);
+  signal(SIGPIPE, SIG_IGN);
+  ProgramRun run;
+  exchange(child, inputPipe[1], input, outputPipe[0], run.standardOutput, errorPipe[0],
+           run.standardError, run);
+  run.exitStatus = waitForExit(child);
+  return run;
+}
+
+ProgramRun runInTerminal(const std::filesystem::path &directory, const std::string &typed,
+                         const std::vector<std::string> &arguments) {
+  int master = -1, terminal = -1;
+  if (openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0)
+    throw std::runtime_error("openpty failed");
+  termios settings;
+  tcgetattr(terminal, &settings);
+  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+  settings.c_lflag |= ICANON;
+  settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  // Ctrl-Z must arrive as a byte, not suspend the program.
+  settings.c_cc[VSUSP] = _POSIX_VDISABLE;
+  tcsetattr(terminal, TCSANOW, &settings);
+  int errorPipe[2];
+  makePipe(errorPipe);
+  pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    ioctl(terminal, TIOCSCTTY, 0);
+    dup2(terminal, 0);
+    dup2(terminal, 1);
+    dup2(errorPipe[1], 2);
+    close(master);
+    startProgram(directory, arguments);
+  }
+  close(terminal);
+  close(errorPipe[1]);
+  // The typed lines wait in the terminal's line queue until the program
+  // reads them, one line per read.
+  for (std::size_t sent = 0; sent < typed.size();) {
+    ssize_t written = write(master, typed.data() + sent, typed.size() - sent);
+    if (written <= 0)
+      break;
+    sent += static_cast<std::size_t>(written);
+  }
+  ProgramRun run;
+  exchange(child, -1, "", master, run.standardOutput, errorPipe[0], run.standardError, run);
+  run.exitStatus = waitForExit(child);
+  return run;
+}
+
+TemporaryDirectory::TemporaryDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "gsi2csv-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TemporaryDirectory::write(const std::string &name, const std::string &content) const {
+  std::ofstream file(path_ / name, std::ios::binary);
+  file << content;
+}
+
+std::string TemporaryDirectory::read(const std::string &name) const {
+  std::ifstream file(path_ / name, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+bool TemporaryDirectory::exists(const std::string &name) const {
+  return std::filesystem::exists(path_ / name);
+}
+
+std::vector<std::string> TemporaryDirectory::names() const {
+  std::vector<std::string> result;
+  for (const auto &entry : std::filesystem::directory_iterator(path_))
+    result.push_back(entry.path().filename().string());
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+} // namespace end_to_end

@@ -1,0 +1,49 @@
+// Runs the built program as a user runs it, in a directory of the test's
+// own: with pipes for its standard streams, or with a pseudo-terminal as
+// its console. A run that does not end within its time limit is killed and
+// shows as timedOut.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace end_to_end {
+
+struct ProgramRun {
+  std::string standardOutput;
+  std::string standardError;
+  int exitStatus = -1;
+  bool timedOut = false;
+};
+
+// Standard input is a pipe holding input; output and error are pipes.
+ProgramRun runWithPipes(const std::filesystem::path &directory, const std::string &input,
+                        const std::vector<std::string> &arguments = {});
+
+// Standard input and output are one pseudo-terminal in canonical mode, with
+// echo and output processing off so that the test sees exactly the bytes
+// the program wrote; typed is what the user types (LF ends a line).
+// Standard error is a pipe.
+ProgramRun runInTerminal(const std::filesystem::path &directory, const std::string &typed,
+                         const std::vector<std::string> &arguments = {});
+
+// A fresh, empty directory that is removed with the object.
+class TemporaryDirectory {
+public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  TemporaryDirectory(const TemporaryDirectory &) = delete;
+  TemporaryDirectory &operator=(const TemporaryDirectory &) = delete;
+
+  const std::filesystem::path &path() const { return path_; }
+  void write(const std::string &name, const std::string &content) const;
+  std::string read(const std::string &name) const;
+  bool exists(const std::string &name) const;
+  std::vector<std::string> names() const;
+
+private:
+  std::filesystem::path path_;
+};
+
+} // namespace end_to_end
