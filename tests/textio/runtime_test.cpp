@@ -1,0 +1,71 @@
+// The end of run after a normal end, after an error stop and after a
+// floating-point trap.
+#include "textio/runtime.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_platform.h"
+#include "textio/platform/process.h"
+
+namespace {
+
+using testing_support::FakePlatform;
+
+TEST(Runtime, AnErrorStopIsReportedAndTheEndOfRunStillRuns) {
+  FakePlatform platform;
+  textio::Runtime runtime(platform);
+  int status = runtime.run([&] {
+    runtime.console().writeConsoleRecord(" text", false);
+    runtime.units().openUnit(200, "scratch");
+    runtime.units().beginFileWrite(200);
+    runtime.units().putChars(200, "kept");
+    runtime.units().endRecord(200);
+    textio::errorStop(textio::ErrorNumber::NotANumber, textio::Statement::Read, "scratch");
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(platform.standardError(),
+            "\r\nrun-time error F6103: READ(scratch)\r\n- " +
+                std::string(textio::errorMessage(textio::ErrorNumber::NotANumber)) + "\r\n");
+  EXPECT_EQ(platform.contents("scratch"), "kept\r\n");
+  EXPECT_EQ(platform.standardOutput(), "text\r\n");
+  EXPECT_EQ(platform.openHandleCount(), 0u);
+}
+
+TEST(Runtime, EveryErrorNumberHasAMessageOfOneLine) {
+  for (int number = 6000; number < 7000; ++number) {
+    std::string_view message = textio::errorMessage(static_cast<textio::ErrorNumber>(number));
+    EXPECT_EQ(message.find_first_of("\r\n"), std::string_view::npos) << number;
+  }
+  EXPECT_FALSE(textio::errorMessage(textio::ErrorNumber::DelimitedValueForNumber).empty());
+}
+
+TEST(Runtime, AReportWithoutMessageEndsAfterTheParenthesis) {
+  textio::ErrorStop unknown(static_cast<textio::ErrorNumber>(6999), textio::Statement::Close, "x");
+  EXPECT_EQ(textio::formatErrorReport(unknown), "\r\nrun-time error F6999: CLOSE(x)\r\n");
+}
+
+TEST(Runtime, TheMathReportHasNoUnit) {
+  EXPECT_EQ(textio::formatMathReport(textio::MathFault::Overflow),
+            "\r\nrun-time error M6203: MATH\r\n- floating-point overflow\r\n");
+}
+
+// A trap of an enabled kind, in a child process with the real platform:
+// the report in its M form, then the end of run, then status 1.
+TEST(RuntimeDeathTest, AFloatingPointTrapEndsTheRunThroughTheErrorStop) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::unique_ptr<textio::Platform> platform = textio::makeProcessPlatform(0, nullptr);
+        textio::Runtime runtime(*platform);
+        runtime.becomeProcessRuntime();
+        textio::prepareProcess(textio::Runtime::onMathTrap);
+        runtime.run([] {
+          volatile double zero = 0.0;
+          volatile double quotient = 1.0 / zero;
+          (void)quotient;
+        });
+      },
+      testing::ExitedWithCode(1), "run-time error M6202: MATH\r\n- floating-point division");
+}
+
+} // namespace
