@@ -162,8 +162,9 @@ FailureCause PosixPlatform::writeAt(FileHandle handle, std::uint64_t offset, con
     ssize_t written = ::pwrite(descriptor(handle), data, count, static_cast<off_t>(offset));
     if (written < 0 && errno == EINTR)
       continue;
+    // A handle opened for reading only refuses the write as EBADF.
     if (written < 0)
-      return causeOf(errno);
+      return errno == EBADF ? FailureCause::AccessDenied : causeOf(errno);
     // Nothing written and no error: the device has no room left.
     if (written == 0)
       return FailureCause::DiskFull;

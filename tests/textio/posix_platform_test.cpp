@@ -1,0 +1,112 @@
+// The POSIX layer on real files in a temporary directory: the causes that
+// the runtime turns into error numbers, identity, and positional transfer.
+#include "textio/platform/posix/posix_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using textio::Access;
+using textio::Disposition;
+using textio::FailureCause;
+
+class PosixPlatformTest : public testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "gsi2csv-platform-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(directory); }
+  std::string path(const std::string &name) const { return (directory / name).string(); }
+  void write(const std::string &name, const std::string &content) const {
+    std::ofstream(directory / name, std::ios::binary) << content;
+  }
+
+  std::filesystem::path directory;
+  textio::PosixPlatform platform{0, nullptr};
+};
+
+TEST_F(PosixPlatformTest, OpenFailuresComeBackAsTheirCauses) {
+  write("file", "x");
+  std::filesystem::create_directory(directory / "folder");
+  struct Case {
+    std::string name;
+    Disposition disposition;
+    FailureCause expected;
+  };
+  const Case cases[] = {
+      {"absent", Disposition::OpenExisting, FailureCause::NotFound},
+      {"missing/file", Disposition::CreateNew, FailureCause::NotFound},
+      {"file/inside", Disposition::CreateNew, FailureCause::NotFound},
+      {"file", Disposition::CreateNew, FailureCause::AlreadyExists},
+      {"folder", Disposition::OpenExisting, FailureCause::AccessDenied},
+      {std::string(300, 'n'), Disposition::CreateNew, FailureCause::InvalidName},
+  };
+  for (const Case &example : cases) {
+    for (Access access : {Access::ReadWrite, Access::ReadOnly, Access::WriteOnly}) {
+      auto opened = platform.open(path(example.name), example.disposition, access);
+      EXPECT_EQ(opened.cause, example.expected) << example.name;
+    }
+  }
+  EXPECT_TRUE(platform.exists(path("folder")));
+  EXPECT_FALSE(platform.exists(path("absent")));
+}
+
+TEST_F(PosixPlatformTest, ReadsWritesAndCutsByOffset) {
+  auto opened = platform.open(path("data"), Disposition::CreateNew, Access::ReadWrite);
+  ASSERT_TRUE(opened.succeeded());
+  EXPECT_EQ(platform.writeAt(opened.value, 0, "abcdef", 6), FailureCause::None);
+  EXPECT_EQ(platform.writeAt(opened.value, 2, "XY", 2), FailureCause::None);
+  char buffer[16] = {};
+  auto received = platform.readAt(opened.value, 1, buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, received.value), "bXYef");
+  EXPECT_EQ(platform.cut(opened.value, 3), FailureCause::None);
+  EXPECT_EQ(platform.fileSize(opened.value).value, 3u);
+  EXPECT_EQ(platform.readAt(opened.value, 3, buffer, sizeof buffer).value, 0u);
+  EXPECT_EQ(platform.close(opened.value), FailureCause::None);
+}
+
+TEST_F(PosixPlatformTest, AFileOpenedForReadingOnlyRefusesWritesAndCuts) {
+  write("read-only", "content");
+  auto opened = platform.open(path("read-only"), Disposition::OpenExisting, Access::ReadOnly);
+  ASSERT_TRUE(opened.succeeded());
+  EXPECT_EQ(platform.writeAt(opened.value, 0, "x", 1), FailureCause::AccessDenied);
+  EXPECT_EQ(platform.cut(opened.value, 0), FailureCause::AccessDenied);
+  platform.close(opened.value);
+}
+
+TEST_F(PosixPlatformTest, AnotherNameForTheSameFileHasTheSameIdentity) {
+  write("file", "x");
+  write("other", "x");
+  std::filesystem::create_hard_link(directory / "file", directory / "link");
+  auto opened = platform.open(path("file"), Disposition::OpenExisting, Access::ReadWrite);
+  ASSERT_TRUE(opened.succeeded());
+  auto identity = platform.identify(opened.value).value;
+  EXPECT_EQ(platform.probeIdentity(path("link")), identity);
+  EXPECT_EQ(platform.probeIdentity(path("./sub/../file")), std::nullopt);
+  std::filesystem::create_directory(directory / "sub");
+  EXPECT_EQ(platform.probeIdentity(path("sub/../file")), identity);
+  EXPECT_NE(platform.probeIdentity(path("other")), identity);
+  EXPECT_EQ(platform.probeIdentity(path("absent")), std::nullopt);
+  platform.close(opened.value);
+}
+
+TEST_F(PosixPlatformTest, TheNullDeviceIsACharacterDeviceAndFilesAreNot) {
+  auto device = platform.openDevice(textio::DeviceName::Null);
+  ASSERT_TRUE(device.succeeded());
+  EXPECT_TRUE(platform.isCharacterDevice(device.value));
+  EXPECT_EQ(platform.write(device.value, "abc", 3).value, 3u);
+  write("file", "x");
+  auto file = platform.open(path("file"), Disposition::OpenExisting, Access::ReadOnly);
+  EXPECT_FALSE(platform.isCharacterDevice(file.value));
+  platform.close(device.value);
+  platform.close(file.value);
+}
+
+} // namespace
