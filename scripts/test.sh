@@ -19,7 +19,10 @@ jobs=$(nproc)
 build() { # directory, extra cmake options...
   local directory=$1
   shift
-  cmake -S . -B "$directory" -G Ninja "$@" >/dev/null
+  # The generator of an existing build directory stays as it was chosen.
+  local generator=()
+  [ -f "$directory/CMakeCache.txt" ] || generator=(-G Ninja)
+  cmake -S . -B "$directory" "${generator[@]}" "$@" >/dev/null
   cmake --build "$directory" -j "$jobs"
 }
 
