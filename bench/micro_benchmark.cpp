@@ -1,0 +1,116 @@
+// Micro-benchmarks of the conversion's hot operations: the fixed-point
+// report field, the decimal conversion of an eight-digit field, and one
+// free-format read statement over a ScratchRecord.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/report_line.h"
+#include "textio/decimal_number.h"
+#include "textio/free_format_reader.h"
+
+namespace {
+
+// Scaled values as pass 2 makes them: eight-digit angles over 100000.
+std::vector<double> sampleAngles() {
+  std::vector<double> values;
+  std::uint64_t state = 12345;
+  for (int index = 0; index < 1024; ++index) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    values.push_back(static_cast<double>((state >> 24) % 100'000'000) / 100000.0);
+  }
+  return values;
+}
+
+std::vector<std::string> sampleFields() {
+  std::vector<std::string> fields;
+  std::uint64_t state = 54321;
+  for (int index = 0; index < 1024; ++index) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    std::array<char, 9> text{};
+    std::uint64_t value = (state >> 24) % 100'000'000;
+    for (int position = 8; position-- > 0; value /= 10)
+      text[position] = static_cast<char>('0' + value % 10);
+    fields.emplace_back(text.data(), 8);
+  }
+  return fields;
+}
+
+void formatFixedFieldAngle(benchmark::State &state) {
+  const std::vector<double> values = sampleAngles();
+  std::size_t index = 0;
+  for (auto _ : state) {
+    std::array<char, 12> field;
+    convert::writeFixedField(values[index++ % values.size()], 5, field);
+    benchmark::DoNotOptimize(field);
+  }
+}
+BENCHMARK(formatFixedFieldAngle);
+
+void formatFixedFieldString(benchmark::State &state) {
+  const std::vector<double> values = sampleAngles();
+  std::size_t index = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(convert::formatFixedField(values[index++ % values.size()], 12, 5));
+}
+BENCHMARK(formatFixedFieldString);
+
+void convertEightDigitField(benchmark::State &state) {
+  const std::vector<std::string> fields = sampleFields();
+  std::size_t index = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(textio::convertNumber(fields[index++ % fields.size()]));
+}
+BENCHMARK(convertEightDigitField);
+
+// The same record over and over, as a unit that never runs dry.
+class RepeatingRecordSource : public textio::RecordSource {
+public:
+  explicit RepeatingRecordSource(std::string record) : record_(std::move(record)) {}
+  char nextChar() override {
+    const char byte = record_[position_++];
+    if (position_ == record_.size())
+      position_ = 0;
+    return byte;
+  }
+  void unreadChar() override { position_ = position_ == 0 ? record_.size() - 1 : position_ - 1; }
+  void skipRestOfRecord() override {
+    while (nextChar() != '\n') {
+    }
+  }
+  std::string_view name() const override { return "scratch"; }
+
+private:
+  std::string record_;
+  std::size_t position_ = 0;
+};
+
+void freeFormatReadOfScratchRecord(benchmark::State &state) {
+  RepeatingRecordSource source("'00001001' 12345678 09012345 00012345 1500\r\n");
+  textio::FreeFormatReader reader(source);
+  std::array<char, 8> pointId{};
+  double hz = 0;
+  double v = 0;
+  double distance = 0;
+  double height = 0;
+  for (auto _ : state) {
+    reader.beginFreeFormatRead();
+    reader.readCharacterValue(pointId);
+    reader.readDoubleValue(hz);
+    reader.readDoubleValue(v);
+    reader.readDoubleValue(distance);
+    reader.readDoubleValue(height);
+    reader.endFreeFormatRead();
+    benchmark::DoNotOptimize(pointId);
+    benchmark::DoNotOptimize(height);
+  }
+}
+BENCHMARK(freeFormatReadOfScratchRecord);
+
+} // namespace
+
+BENCHMARK_MAIN();
