@@ -1,0 +1,318 @@
+// Every platform call of a whole run failed in turn. A clean run of a small
+// conversion is logged; then the run is repeated once per call of that log,
+// with exactly that call failing for a cause that fits it. Each repetition
+// must end in the error stop that belongs to that call, or, where a failure
+// is harmless by the rules (a console write, a failed identity probe),
+// complete exactly as the clean run did. Whatever happens: no crash, no
+// other exception, no open handle left, the GSI file unchanged, and never
+// exit status 0 with a report or "scratch" that differs from the clean run's.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/fake_platform.h"
+#include "support/program_run.h"
+#include "textio/error_stop.h"
+
+namespace {
+
+using testing_support::CallKind;
+using testing_support::FakePlatform;
+using testing_support::Fault;
+using testing_support::PlatformCall;
+using testing_support::ProgramRun;
+using textio::ErrorNumber;
+using textio::FailureCause;
+using textio::Statement;
+
+const std::string EARLIER_SCRATCH = "'99999999' 99999999 99999999 99999999 9999\r\n";
+const std::string EARLIER_REPORT = "an earlier report\r\n";
+const std::string ANSWERS = "in.gsi\nout.csv\n";
+
+struct Files {
+  std::string gsi;
+  std::string scratch;
+  std::string report;
+};
+
+// What one faulty run must give.
+struct Expectation {
+  // Status 0 with the clean run's files; the console may miss the bytes of
+  // the failed write.
+  bool completes = false;
+  ErrorNumber number = ErrorNumber::ReadFailed;
+  Statement statement = Statement::Read;
+  std::string unit;
+};
+
+Expectation completes() {
+  Expectation expected;
+  expected.completes = true;
+  return expected;
+}
+
+Expectation stops(ErrorNumber number, Statement statement, std::string unit) {
+  return Expectation{false, number, statement, std::move(unit)};
+}
+
+// The report's first line and the rest, built here rather than by the
+// runtime's formatter, so that a wrong label or number shows as such.
+std::string errorReport(const Expectation &expected) {
+  static const char *const LABELS[] = {": OPEN(",   ": READ(", ": WRITE(",
+                                       ": REWIND(", ": EOF(",  ": CLOSE("};
+  return "\r\nrun-time error F" + std::to_string(static_cast<int>(expected.number)) +
+         LABELS[static_cast<int>(expected.statement)] + expected.unit + ")\r\n- " +
+         std::string(textio::errorMessage(expected.number)) + "\r\n";
+}
+
+bool followedBy(const std::vector<PlatformCall> &log, std::size_t index, CallKind kind) {
+  return index + 1 < log.size() && log[index + 1].kind == kind &&
+         log[index + 1].target == log[index].target;
+}
+
+bool afterFirstClose(const std::vector<PlatformCall> &log, std::size_t index) {
+  for (std::size_t earlier = 0; earlier < index; ++earlier) {
+    if (log[earlier].kind == CallKind::Close)
+      return true;
+  }
+  return false;
+}
+
+ErrorNumber writeError(FailureCause cause) {
+  if (cause == FailureCause::AccessDenied)
+    return ErrorNumber::WriteRefused;
+  if (cause == FailureCause::DiskFull)
+    return ErrorNumber::DiskFull;
+  return ErrorNumber::WriteFailed;
+}
+
+// The outcome the rules give when call index of the clean log fails with
+// cause, the rest of the run being as clean as before.
+Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
+                        FailureCause cause) {
+  const PlatformCall &call = log[index];
+  const std::string &target = call.target;
+  switch (call.kind) {
+  case CallKind::Exists:
+    // A name that seems missing: the GSI file must exist; the others are
+    // created new, which finds them taken.
+    if (target == "in.gsi")
+      return stops(ErrorNumber::FileNotFound, Statement::Open, target);
+    return stops(ErrorNumber::FileAppeared, Statement::Open, target);
+  case CallKind::Open:
+    // The first attempt fails, reading only succeeds: harmless for the GSI
+    // file, refused at the cut for a file that is to be written.
+    if (target == "in.gsi")
+      return completes();
+    return stops(ErrorNumber::WriteRefused, Statement::Write, target);
+  case CallKind::ReadAt:
+    return stops(ErrorNumber::ReadFailed, Statement::Read, target);
+  case CallKind::FileSize:
+    if (followedBy(log, index, CallKind::Cut))
+      return stops(writeError(cause), Statement::Write, target);
+    return stops(ErrorNumber::ReadFailed, Statement::EndOfFileTest, target);
+  case CallKind::Cut:
+    return stops(writeError(cause), Statement::Write, target);
+  case CallKind::WriteAt:
+    if (call.count == textio::DISK_BUFFER_SIZE)
+      return stops(writeError(cause), Statement::Write, target);
+    if (followedBy(log, index, CallKind::Close))
+      return stops(writeError(cause), Statement::Close, target);
+    return stops(writeError(cause), Statement::Rewind, target);
+  case CallKind::Close:
+    return stops(ErrorNumber::CloseFailed, Statement::Close, target);
+  case CallKind::Read:
+    return stops(ErrorNumber::ReadFailed, Statement::Read, std::string(textio::CONSOLE_NAME));
+  case CallKind::Write:
+    // The console's last line end belongs to a run that is over; any other
+    // console failure but a refusal or a write of nothing is ignored.
+    if (afterFirstClose(log, index) || cause == FailureCause::Other)
+      return completes();
+    return stops(writeError(cause), Statement::Write, std::string(textio::CONSOLE_NAME));
+  default:
+    // Identity probes only weaken the same-file test; the other calls
+    // cannot fail.
+    return completes();
+  }
+}
+
+// The causes each kind of call is failed with.
+std::vector<FailureCause> causesFor(CallKind kind) {
+  switch (kind) {
+  case CallKind::Open:
+    return {FailureCause::AccessDenied, FailureCause::NotFound};
+  case CallKind::WriteAt:
+  case CallKind::Write:
+    return {FailureCause::DiskFull, FailureCause::AccessDenied, FailureCause::Other};
+  case CallKind::Cut:
+    return {FailureCause::AccessDenied, FailureCause::DiskFull};
+  default:
+    return {FailureCause::Other};
+  }
+}
+
+bool isPrefix(const std::string &part, const std::string &whole) {
+  return whole.compare(0, part.size(), part) == 0 && part.size() <= whole.size();
+}
+
+class FaultLoop : public testing::TestWithParam<int> {
+protected:
+  void prepare(FakePlatform &platform) const {
+    platform.addFile("in.gsi", gsi);
+    platform.addFile("scratch", EARLIER_SCRATCH);
+    platform.addFile("out.csv", EARLIER_REPORT);
+    platform.setStandardInput({ANSWERS});
+  }
+
+  // Runs with the faults that arm adds, checking what must hold for every
+  // run; the files and the outcome are left for the caller.
+  ProgramRun runFaulty(FakePlatform &platform, const std::string &description) {
+    prepare(platform);
+    ProgramRun run;
+    try {
+      run = testing_support::runProgram(platform);
+    } catch (const std::exception &exception) {
+      ADD_FAILURE() << description << ": escaped the run: " << exception.what();
+      return run;
+    }
+    EXPECT_EQ(platform.openHandleCount(), 0u) << description;
+    EXPECT_EQ(platform.contents("in.gsi"), gsi) << description;
+    const std::string scratch = platform.contents("scratch");
+    const std::string report = platform.contents("out.csv");
+    if (run.exitStatus == 0) {
+      EXPECT_EQ(scratch, clean.scratch) << description;
+      EXPECT_EQ(report, clean.report) << description;
+      return run;
+    }
+    EXPECT_EQ(run.exitStatus, 1) << description;
+    // Whatever reached a file is a beginning of what the clean run wrote,
+    // unless the failure came before the file's first write.
+    EXPECT_TRUE(scratch == EARLIER_SCRATCH || isPrefix(scratch, clean.scratch))
+        << description << ": scratch holds " << scratch;
+    EXPECT_TRUE(report == EARLIER_REPORT || isPrefix(report, clean.report))
+        << description << ": report holds " << report;
+    return run;
+  }
+
+  void check(const ProgramRun &run, FakePlatform &platform, const Expectation &expected,
+             const std::string &description, const std::string &expectedOutput = {}) {
+    if (expected.completes) {
+      EXPECT_EQ(run.exitStatus, 0) << description << ": " << run.standardError;
+      EXPECT_EQ(run.standardError, "") << description;
+      EXPECT_EQ(run.standardOutput, expectedOutput) << description;
+      return;
+    }
+    EXPECT_EQ(run.exitStatus, 1) << description;
+    EXPECT_EQ(run.standardError, errorReport(expected)) << description;
+    // A unit that failed at its close does not cost the others their bytes.
+    if (expected.statement != Statement::Close)
+      return;
+    if (expected.unit != "scratch") {
+      EXPECT_EQ(platform.contents("scratch"), clean.scratch) << description;
+    }
+    if (expected.unit != "out.csv") {
+      EXPECT_EQ(platform.contents("out.csv"), clean.report) << description;
+    }
+  }
+
+  void SetUp() override {
+    gsi = testing_support::gsiLines(GetParam());
+    FakePlatform platform;
+    prepare(platform);
+    const ProgramRun run = testing_support::runProgram(platform);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    clean = {gsi, platform.contents("scratch"), platform.contents("out.csv")};
+    log = platform.calls();
+    ASSERT_EQ(run.standardOutput, consoleOutputWith(log.size(), 0));
+    ASSERT_EQ(clean.report.size(), 60u * GetParam());
+  }
+
+  // What the console shows when call index of the clean log, a write to it,
+  // puts only its first bytesWritten bytes.
+  std::string consoleOutputWith(std::size_t index, std::size_t bytesWritten) const {
+    std::string output;
+    for (std::size_t call = 0; call < log.size(); ++call) {
+      if (log[call].kind != CallKind::Write || log[call].target != testing_support::STANDARD_OUTPUT)
+        continue;
+      output += call == index ? log[call].data.substr(0, bytesWritten) : log[call].data;
+    }
+    return output;
+  }
+
+  std::string gsi;
+  Files clean;
+  std::vector<PlatformCall> log;
+};
+
+std::string describeCall(std::size_t index, const PlatformCall &call, FailureCause cause) {
+  return "call " + std::to_string(index + 1) + " " +
+         std::string(testing_support::callKindName(call.kind)) + "(" + call.target + ") cause " +
+         std::to_string(static_cast<int>(cause));
+}
+
+TEST_P(FaultLoop, EveryCallFailingOnceEndsCleanly) {
+  for (std::size_t index = 0; index < log.size(); ++index) {
+    for (const FailureCause cause : causesFor(log[index].kind)) {
+      const std::string description = describeCall(index, log[index], cause);
+      FakePlatform platform;
+      // A console write that fails writes nothing; one of cause Other has
+      // written a part, which the console ignores like any other failure.
+      Fault fault;
+      fault.cause = cause;
+      fault.skip = index;
+      fault.bytesWritten = cause == FailureCause::Other ? 1 : 0;
+      platform.injectFault(fault);
+      const ProgramRun run = runFaulty(platform, description);
+      check(run, platform, expectedFor(log, index, cause), description,
+            consoleOutputWith(index, fault.bytesWritten));
+    }
+  }
+}
+
+TEST_P(FaultLoop, EveryOpenFailingInAllItsAttemptsStopsAtThatOpen) {
+  const std::vector<std::pair<FailureCause, ErrorNumber>> causes = {
+      {FailureCause::AccessDenied, ErrorNumber::AccessDenied},
+      {FailureCause::NotFound, ErrorNumber::FileNotFound},
+      {FailureCause::InvalidName, ErrorNumber::InvalidName},
+      {FailureCause::TooManyOpenFiles, ErrorNumber::TooManyOpenFiles}};
+  for (std::size_t index = 0; index < log.size(); ++index) {
+    if (log[index].kind != CallKind::Open)
+      continue;
+    for (const auto &[cause, number] : causes) {
+      const std::string description = describeCall(index, log[index], cause) + " every attempt";
+      FakePlatform platform;
+      Fault fault;
+      fault.kind = CallKind::Open;
+      fault.target = log[index].target;
+      fault.cause = cause;
+      fault.times = 3;
+      platform.injectFault(fault);
+      const ProgramRun run = runFaulty(platform, description);
+      check(run, platform, stops(number, Statement::Open, log[index].target), description);
+      // Nothing had been written when an open failed.
+      EXPECT_EQ(platform.contents("scratch"), EARLIER_SCRATCH) << description;
+      EXPECT_EQ(platform.contents("out.csv"), EARLIER_REPORT) << description;
+    }
+  }
+}
+
+TEST_P(FaultLoop, TheCleanRunMakesEveryKindOfFileCall) {
+  // The loop above proves something only if the run reaches these calls.
+  for (const CallKind kind :
+       {CallKind::Exists, CallKind::Open, CallKind::ProbeIdentity, CallKind::Identify,
+        CallKind::ReadAt, CallKind::FileSize, CallKind::Cut, CallKind::WriteAt, CallKind::Close,
+        CallKind::Read, CallKind::Write}) {
+    bool made = false;
+    for (const PlatformCall &call : log)
+      made = made || call.kind == kind;
+    EXPECT_TRUE(made) << testing_support::callKindName(kind);
+  }
+}
+
+// 3 lines fit every buffer; 30 lines make the GSI file, "scratch" and the
+// report span blocks, so refills and full-buffer writes fail as well.
+INSTANTIATE_TEST_SUITE_P(Lines, FaultLoop, testing::Values(3, 30));
+
+} // namespace
