@@ -1,0 +1,190 @@
+// Chosen failures of a whole run, each with everything it leaves behind: a
+// read failing in the middle of the GSI file or of "scratch", the disk
+// filling up and access refused while "scratch" or the report is written, a
+// cut refused, and failures while the units are closed at the end. Each run
+// must give the exact error report and exit status 1, show the console as
+// the clean run does (its owed line end included), close every file, and
+// leave the files holding exactly the bytes that reached them by the block
+// rules: the records and report lines before the failure, nothing else.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/fake_platform.h"
+#include "support/program_run.h"
+#include "textio/error_stop.h"
+#include "textio/unit_table.h"
+
+namespace {
+
+using testing_support::CallKind;
+using testing_support::FakePlatform;
+using testing_support::Fault;
+using testing_support::ProgramRun;
+using textio::ErrorNumber;
+using textio::FailureCause;
+
+// 40 lines: the GSI file spans five blocks, "scratch" (44 bytes a record)
+// one full block and a rest, the report (60 bytes a line) two and a rest.
+constexpr int LINES = 40;
+constexpr std::size_t SCRATCH_RECORD = 44;
+constexpr std::size_t REPORT_LINE = 60;
+constexpr std::size_t BLOCK = textio::DISK_BUFFER_SIZE;
+
+const std::string EARLIER_SCRATCH = "'99999999' 99999999 99999999 99999999 9999\r\n";
+const std::string EARLIER_REPORT = "an earlier report\r\n";
+
+// What a file holds after the run, in terms of the clean run's bytes.
+struct Held {
+  enum class From { Earlier, Clean } from = From::Clean;
+  std::size_t bytes = 0; // of the clean run's content, from its start
+};
+
+Held earlier() {
+  return {Held::From::Earlier, 0};
+}
+Held firstBytes(std::size_t bytes) {
+  return {Held::From::Clean, bytes};
+}
+
+struct FaultCase {
+  std::string description;
+  CallKind kind;
+  std::string target;
+  FailureCause cause;
+  std::size_t nth; // which call of that kind on that target fails, from 1
+  std::string firstLine;
+  ErrorNumber number;
+  Held scratch;
+  Held report;
+};
+
+void PrintTo(const FaultCase &example, std::ostream *stream) {
+  *stream << example.description;
+}
+
+struct Clean {
+  std::string gsi;
+  std::string scratch;
+  std::string report;
+  std::string standardOutput;
+};
+
+void prepare(FakePlatform &platform, const std::string &gsi) {
+  platform.addFile("in.gsi", gsi);
+  platform.addFile("scratch", EARLIER_SCRATCH);
+  platform.addFile("out.csv", EARLIER_REPORT);
+  platform.setStandardInput({"in.gsi\nout.csv\n"});
+}
+
+const Clean &cleanRun() {
+  static const Clean clean = [] {
+    FakePlatform platform;
+    const std::string gsi = testing_support::gsiLines(LINES);
+    prepare(platform, gsi);
+    const ProgramRun run = testing_support::runProgram(platform);
+    return Clean{gsi, platform.contents("scratch"), platform.contents("out.csv"),
+                 run.standardOutput};
+  }();
+  return clean;
+}
+
+std::string heldBytes(const Held &held, const std::string &earlierContent,
+                      const std::string &cleanContent) {
+  if (held.from == Held::From::Earlier)
+    return earlierContent;
+  return cleanContent.substr(0, held.bytes);
+}
+
+class FaultInjection : public testing::TestWithParam<FaultCase> {};
+
+TEST(FaultInjectionSetUp, TheCleanRunSpansTheBlocksTheCasesCount) {
+  const Clean &clean = cleanRun();
+  ASSERT_EQ(clean.scratch.size(), SCRATCH_RECORD * LINES);
+  ASSERT_EQ(clean.report.size(), REPORT_LINE * LINES);
+  EXPECT_GT(clean.scratch.size(), BLOCK);
+  EXPECT_GT(clean.report.size(), 2 * BLOCK);
+}
+
+TEST_P(FaultInjection, StopsExactlyAndKeepsWhatReachedTheFiles) {
+  const FaultCase &example = GetParam();
+  const Clean &clean = cleanRun();
+  FakePlatform platform;
+  prepare(platform, clean.gsi);
+  Fault fault;
+  fault.kind = example.kind;
+  fault.target = example.target;
+  fault.cause = example.cause;
+  fault.skip = example.nth - 1;
+  platform.injectFault(fault);
+
+  const ProgramRun run = testing_support::runProgram(platform);
+
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardError, "\r\n" + example.firstLine + "\r\n- " +
+                                   std::string(textio::errorMessage(example.number)) + "\r\n");
+  // The dialogue was over, and the end of run wrote the console's owed line end.
+  EXPECT_EQ(run.standardOutput, clean.standardOutput);
+  EXPECT_EQ(platform.contents("scratch"),
+            heldBytes(example.scratch, EARLIER_SCRATCH, clean.scratch));
+  EXPECT_EQ(platform.contents("out.csv"), heldBytes(example.report, EARLIER_REPORT, clean.report));
+  // Nothing else changes.
+  EXPECT_EQ(platform.contents("in.gsi"), clean.gsi);
+  EXPECT_EQ(platform.fileNames(), (std::vector<std::string>{"in.gsi", "out.csv", "scratch"}));
+  EXPECT_EQ(platform.openHandleCount(), 0u);
+}
+
+// The GSI lines are 114 bytes: 8 lie wholly in the first block, and the
+// ninth needs the second. 23 scratch records fit in a block, the 24th is
+// being put when the first block is written or read again; 17 report lines
+// fit in a block and the 18th spans two.
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultInjection,
+    testing::Values(
+        FaultCase{"read failing in the middle of the GSI file", CallKind::ReadAt, "in.gsi",
+                  FailureCause::Other, 2, "run-time error F6500: READ(in.gsi)",
+                  ErrorNumber::ReadFailed, firstBytes(8 * SCRATCH_RECORD), earlier()},
+        FaultCase{"read failing in the middle of scratch", CallKind::ReadAt, "scratch",
+                  FailureCause::Other, 2, "run-time error F6500: READ(scratch)",
+                  ErrorNumber::ReadFailed, firstBytes(LINES *SCRATCH_RECORD),
+                  firstBytes(23 * REPORT_LINE)},
+        FaultCase{"disk full while scratch is written", CallKind::WriteAt, "scratch",
+                  FailureCause::DiskFull, 1, "run-time error F6422: WRITE(scratch)",
+                  ErrorNumber::DiskFull, firstBytes(0), earlier()},
+        FaultCase{"disk full at the rewind of scratch", CallKind::WriteAt, "scratch",
+                  FailureCause::DiskFull, 2, "run-time error F6422: REWIND(scratch)",
+                  ErrorNumber::DiskFull, firstBytes(BLOCK), earlier()},
+        FaultCase{"disk full while the report is written", CallKind::WriteAt, "out.csv",
+                  FailureCause::DiskFull, 2, "run-time error F6422: WRITE(out.csv)",
+                  ErrorNumber::DiskFull, firstBytes(LINES *SCRATCH_RECORD), firstBytes(BLOCK)},
+        FaultCase{"access refused at the cut of scratch", CallKind::Cut, "scratch",
+                  FailureCause::AccessDenied, 1, "run-time error F6421: WRITE(scratch)",
+                  ErrorNumber::WriteRefused, earlier(), earlier()},
+        FaultCase{"access refused at the cut of the report", CallKind::Cut, "out.csv",
+                  FailureCause::AccessDenied, 1, "run-time error F6421: WRITE(out.csv)",
+                  ErrorNumber::WriteRefused, firstBytes(LINES *SCRATCH_RECORD), earlier()},
+        FaultCase{"access refused at the flush of a full report block", CallKind::WriteAt,
+                  "out.csv", FailureCause::AccessDenied, 1, "run-time error F6421: WRITE(out.csv)",
+                  ErrorNumber::WriteRefused, firstBytes(LINES *SCRATCH_RECORD), firstBytes(0)},
+        FaultCase{"access refused at the flush of the rewind", CallKind::WriteAt, "scratch",
+                  FailureCause::AccessDenied, 2, "run-time error F6421: REWIND(scratch)",
+                  ErrorNumber::WriteRefused, firstBytes(BLOCK), earlier()},
+        FaultCase{"disk full at the report's last flush", CallKind::WriteAt, "out.csv",
+                  FailureCause::DiskFull, 3, "run-time error F6422: CLOSE(out.csv)",
+                  ErrorNumber::DiskFull, firstBytes(LINES *SCRATCH_RECORD), firstBytes(2 * BLOCK)},
+        FaultCase{"the GSI file failing to close", CallKind::Close, "in.gsi", FailureCause::Other,
+                  1, "run-time error F6424: CLOSE(in.gsi)", ErrorNumber::CloseFailed,
+                  firstBytes(LINES *SCRATCH_RECORD), firstBytes(LINES *REPORT_LINE)},
+        FaultCase{"scratch failing to close", CallKind::Close, "scratch", FailureCause::Other, 1,
+                  "run-time error F6424: CLOSE(scratch)", ErrorNumber::CloseFailed,
+                  firstBytes(LINES *SCRATCH_RECORD), firstBytes(LINES *REPORT_LINE)}),
+    [](const testing::TestParamInfo<FaultCase> &info) {
+      std::string name;
+      for (const char character : info.param.description)
+        name += std::isalnum(static_cast<unsigned char>(character)) ? character : '_';
+      return name;
+    });
+
+} // namespace
