@@ -1,0 +1,279 @@
+// Win32 calls behind the Platform interface. Every handle is opened for
+// synchronous use, so a read or write by offset passes its offset in an
+// OVERLAPPED record and returns once the transfer is done; the file pointer
+// matters only to the cut. GetLastError becomes a FailureCause.
+#include "textio/platform/windows/windows_platform.h"
+
+#include <algorithm>
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace textio {
+namespace {
+
+// One ReadFile or WriteFile moves at most a DWORD's count; larger requests
+// go in pieces of this size.
+constexpr std::size_t LARGEST_TRANSFER = std::size_t{1} << 30;
+
+// Other processes may read and write a connected file meanwhile.
+constexpr DWORD SHARE_READ_AND_WRITE = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+FailureCause causeOf(DWORD error) {
+  switch (error) {
+  case ERROR_FILE_NOT_FOUND:
+  case ERROR_PATH_NOT_FOUND:
+    return FailureCause::NotFound;
+  case ERROR_ACCESS_DENIED:
+  case ERROR_SHARING_VIOLATION:
+  case ERROR_LOCK_VIOLATION:
+  case ERROR_WRITE_PROTECT:
+    return FailureCause::AccessDenied;
+  case ERROR_FILE_EXISTS:
+  case ERROR_ALREADY_EXISTS:
+    return FailureCause::AlreadyExists;
+  case ERROR_INVALID_NAME:
+  case ERROR_BAD_PATHNAME:
+  case ERROR_FILENAME_EXCED_RANGE:
+  case ERROR_INVALID_PARAMETER:
+    return FailureCause::InvalidName;
+  case ERROR_TOO_MANY_OPEN_FILES:
+    return FailureCause::TooManyOpenFiles;
+  case ERROR_DISK_FULL:
+  case ERROR_HANDLE_DISK_FULL:
+    return FailureCause::DiskFull;
+  case ERROR_BROKEN_PIPE:
+  case ERROR_NO_DATA:
+  case ERROR_PIPE_NOT_CONNECTED:
+    return FailureCause::BrokenPipe;
+  default:
+    return FailureCause::Other;
+  }
+}
+
+FailureCause lastCause() {
+  return causeOf(GetLastError());
+}
+
+HANDLE win32Handle(FileHandle handle) {
+  return reinterpret_cast<HANDLE>(handle);
+}
+
+FileHandle fileHandle(HANDLE handle) {
+  return reinterpret_cast<FileHandle>(handle);
+}
+
+DWORD accessRights(Access access) {
+  switch (access) {
+  case Access::ReadWrite:
+    return GENERIC_READ | GENERIC_WRITE;
+  case Access::ReadOnly:
+    return GENERIC_READ;
+  case Access::WriteOnly:
+    return GENERIC_WRITE;
+  }
+  return GENERIC_READ | GENERIC_WRITE;
+}
+
+// The system itself recognises these names, in any directory, as its devices.
+const char *deviceName(DeviceName device) {
+  switch (device) {
+  case DeviceName::Null:
+    return "NUL";
+  case DeviceName::Com1:
+    return "COM1";
+  case DeviceName::Com2:
+    return "COM2";
+  case DeviceName::Com3:
+    return "COM3";
+  case DeviceName::Com4:
+    return "COM4";
+  case DeviceName::Lpt1:
+    return "LPT1";
+  case DeviceName::Lpt2:
+    return "LPT2";
+  case DeviceName::Lpt3:
+    return "LPT3";
+  case DeviceName::Lpt4:
+    return "LPT4";
+  }
+  return "NUL";
+}
+
+DWORD transferSize(std::size_t count) {
+  return static_cast<DWORD>(std::min(count, LARGEST_TRANSFER));
+}
+
+OVERLAPPED at(std::uint64_t offset) {
+  OVERLAPPED position = {};
+  position.Offset = static_cast<DWORD>(offset);
+  position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return position;
+}
+
+Outcome<FileHandle> openedOrCause(HANDLE file) {
+  if (file == INVALID_HANDLE_VALUE)
+    return {0, lastCause()};
+  return {fileHandle(file), FailureCause::None};
+}
+
+// A read that has nothing left to deliver reports ERROR_HANDLE_EOF when it
+// was given an offset, and a pipe whose writer has gone reports a broken
+// pipe; the first is the end of the file, the second the caller's business.
+Outcome<std::size_t> readOutcome(BOOL succeeded, DWORD received) {
+  if (succeeded)
+    return {received, FailureCause::None};
+  const DWORD error = GetLastError();
+  if (error == ERROR_HANDLE_EOF)
+    return {0, FailureCause::None};
+  return {0, causeOf(error)};
+}
+
+} // namespace
+
+WindowsPlatform::WindowsPlatform(int argumentCount, char **arguments)
+    : arguments_(arguments, arguments + argumentCount) {}
+
+bool WindowsPlatform::exists(const std::string &name) {
+  return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+Outcome<FileHandle> WindowsPlatform::open(const std::string &name, Disposition disposition,
+                                          Access access) {
+  // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open at all: it
+  // is refused with ERROR_ACCESS_DENIED, which is the cause wanted for it.
+  const DWORD creation = disposition == Disposition::CreateNew ? CREATE_NEW : OPEN_EXISTING;
+  return openedOrCause(CreateFileA(name.c_str(), accessRights(access), SHARE_READ_AND_WRITE,
+                                   nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+Outcome<FileHandle> WindowsPlatform::openDevice(DeviceName device) {
+  const char *name = deviceName(device);
+  HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, SHARE_READ_AND_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  // A printer port may take writes only.
+  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+    file =
+        CreateFileA(name, GENERIC_WRITE, SHARE_READ_AND_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  return openedOrCause(file);
+}
+
+std::optional<FileIdentity> WindowsPlatform::probeIdentity(const std::string &name) {
+  // No access rights: the probe neither reads nor writes, and with full
+  // sharing it cannot stand in the way of any other open of the file.
+  HANDLE probe =
+      CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE)
+    return std::nullopt;
+  const Outcome<FileIdentity> identity = identify(fileHandle(probe));
+  CloseHandle(probe);
+  if (!identity.succeeded())
+    return std::nullopt;
+  return identity.value;
+}
+
+Outcome<FileIdentity> WindowsPlatform::identify(FileHandle handle) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(win32Handle(handle), &information))
+    return {{}, lastCause()};
+  const std::uint64_t index =
+      (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+  return {{information.dwVolumeSerialNumber, index}, FailureCause::None};
+}
+
+Outcome<std::size_t> WindowsPlatform::readAt(FileHandle handle, std::uint64_t offset, char *buffer,
+                                             std::size_t count) {
+  OVERLAPPED position = at(offset);
+  DWORD received = 0;
+  const BOOL succeeded =
+      ReadFile(win32Handle(handle), buffer, transferSize(count), &received, &position);
+  return readOutcome(succeeded, received);
+}
+
+FailureCause WindowsPlatform::writeAt(FileHandle handle, std::uint64_t offset, const char *data,
+                                      std::size_t count) {
+  while (count > 0) {
+    OVERLAPPED position = at(offset);
+    DWORD written = 0;
+    if (!WriteFile(win32Handle(handle), data, transferSize(count), &written, &position))
+      return lastCause();
+    // Nothing written and no error: the device has no room left.
+    if (written == 0)
+      return FailureCause::DiskFull;
+    data += written;
+    offset += written;
+    count -= written;
+  }
+  return FailureCause::None;
+}
+
+Outcome<std::uint64_t> WindowsPlatform::fileSize(FileHandle handle) {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(win32Handle(handle), &size))
+    return {0, lastCause()};
+  return {static_cast<std::uint64_t>(size.QuadPart), FailureCause::None};
+}
+
+FailureCause WindowsPlatform::cut(FileHandle handle, std::uint64_t length) {
+  LARGE_INTEGER distance;
+  distance.QuadPart = static_cast<LONGLONG>(length);
+  if (!SetFilePointerEx(win32Handle(handle), distance, nullptr, FILE_BEGIN))
+    return lastCause();
+  // A handle opened for reading only is refused here with access denied.
+  if (!SetEndOfFile(win32Handle(handle)))
+    return lastCause();
+  return FailureCause::None;
+}
+
+FailureCause WindowsPlatform::close(FileHandle handle) {
+  if (!CloseHandle(win32Handle(handle)))
+    return lastCause();
+  return FailureCause::None;
+}
+
+FileHandle WindowsPlatform::standardStream(StandardStream stream) {
+  switch (stream) {
+  case StandardStream::Input:
+    return fileHandle(GetStdHandle(STD_INPUT_HANDLE));
+  case StandardStream::Output:
+    return fileHandle(GetStdHandle(STD_OUTPUT_HANDLE));
+  case StandardStream::Error:
+    return fileHandle(GetStdHandle(STD_ERROR_HANDLE));
+  }
+  return fileHandle(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+bool WindowsPlatform::isCharacterDevice(FileHandle handle) {
+  return GetFileType(win32Handle(handle)) == FILE_TYPE_CHAR;
+}
+
+Outcome<std::size_t> WindowsPlatform::read(FileHandle handle, char *buffer, std::size_t count) {
+  if (count == 0)
+    return {0, FailureCause::None};
+  // A console in its line input mode returns one typed line, CR LF
+  // included, and keeps what did not fit for the next call.
+  DWORD received = 0;
+  const BOOL succeeded =
+      ReadFile(win32Handle(handle), buffer, transferSize(count), &received, nullptr);
+  return readOutcome(succeeded, received);
+}
+
+Outcome<std::size_t> WindowsPlatform::write(FileHandle handle, const char *data,
+                                            std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    DWORD written = 0;
+    if (!WriteFile(win32Handle(handle), data + done, transferSize(count - done), &written, nullptr))
+      return {done, lastCause()};
+    if (written == 0)
+      break;
+    done += written;
+  }
+  return {done, FailureCause::None};
+}
+
+} // namespace textio

@@ -1,0 +1,45 @@
+// The platform layer on Windows: files by name through the Win32 file calls,
+// reads and writes by offset on synchronous handles, the standard handles as
+// raw byte streams, and the console's own line input.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "textio/platform/platform.h"
+
+namespace textio {
+
+class WindowsPlatform : public Platform {
+public:
+  // The arguments as the C runtime split the process's command line.
+  WindowsPlatform(int argumentCount, char **arguments);
+
+  bool exists(const std::string &name) override;
+  Outcome<FileHandle> open(const std::string &name, Disposition disposition,
+                           Access access) override;
+  Outcome<FileHandle> openDevice(DeviceName device) override;
+  std::optional<FileIdentity> probeIdentity(const std::string &name) override;
+  Outcome<FileIdentity> identify(FileHandle handle) override;
+
+  Outcome<std::size_t> readAt(FileHandle handle, std::uint64_t offset, char *buffer,
+                              std::size_t count) override;
+  FailureCause writeAt(FileHandle handle, std::uint64_t offset, const char *data,
+                       std::size_t count) override;
+  Outcome<std::uint64_t> fileSize(FileHandle handle) override;
+  FailureCause cut(FileHandle handle, std::uint64_t length) override;
+  FailureCause close(FileHandle handle) override;
+
+  FileHandle standardStream(StandardStream stream) override;
+  bool isCharacterDevice(FileHandle handle) override;
+  Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) override;
+  Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) override;
+
+  std::size_t argumentCount() override { return arguments_.size(); }
+  std::string argument(std::size_t index) override { return arguments_.at(index); }
+
+private:
+  std::vector<std::string> arguments_;
+};
+
+} // namespace textio
