@@ -21,18 +21,22 @@ namespace {
 
 constexpr auto TIME_LIMIT = std::chrono::seconds(20);
 
+std::vector<std::string> &programCommand() {
+  static std::vector<std::string> command{GSI2CSV_PROGRAM};
+  return command;
+}
+
 [[noreturn]] void startProgram(const std::filesystem::path &directory,
                                const std::vector<std::string> &arguments) {
   if (chdir(directory.c_str()) != 0)
     _exit(127);
   std::vector<char *> argv;
-  std::string program = GSI2CSV_PROGRAM;
-  argv.push_back(program.data());
-  std::vector<std::string> copies = arguments;
+  std::vector<std::string> copies = programCommand();
+  copies.insert(copies.end(), arguments.begin(), arguments.end());
   for (std::string &argument : copies)
     argv.push_back(argument.data());
   argv.push_back(nullptr);
-  execv(program.c_str(), argv.data());
+  execv(argv[0], argv.data());
   _exit(127);
 }
 
@@ -113,6 +117,10 @@ void makePipe(int files[2]) {
 }
 
 } // namespace
+
+void setProgramCommand(std::vector<std::string> command) {
+  programCommand() = std::move(command);
+}
 
 ProgramRun runWithPipes(const std::filesystem::path &directory, const std::string &input,
                         const std::vector<std::string> &arguments) {

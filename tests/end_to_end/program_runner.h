@@ -17,6 +17,11 @@ struct ProgramRun {
   bool timedOut = false;
 };
 
+// The command that starts the program, the run's arguments following it: by
+// default the program of this build alone; for another build, for instance,
+// a loader followed by the program it is to run.
+void setProgramCommand(std::vector<std::string> command);
+
 // Standard input is a pipe holding input; output and error are pipes.
 ProgramRun runWithPipes(const std::filesystem::path &directory, const std::string &input,
                         const std::vector<std::string> &arguments = {});
