@@ -1,0 +1,190 @@
+// The Windows build of the program, run under Wine as a surveyor runs it
+// with redirected answers: real files in a temporary directory, the Win32
+// platform layer underneath. Only what needs no terminal is run here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "end_to_end/program_runner.h"
+
+namespace {
+
+using end_to_end::runWithPipes;
+using end_to_end::TemporaryDirectory;
+
+const std::string ASTERISKS(49, '*');
+const std::string BANNER = ASTERISKS +
+                           " \r\nLeitura de ficheiros GSI gerados pelo TC307/KV380 \r\n" +
+                           ASTERISKS + " \r\n\r\n";
+const std::string REDIRECTED_DIALOGUE =
+    BANNER + "Nome do ficheiro de input:  \r\nNome do ficheiro de output:  \r\n";
+
+class UnderWine : public testing::Environment {
+public:
+  void SetUp() override { end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PROGRAM}); }
+};
+
+const testing::Environment *const underWine = testing::AddGlobalTestEnvironment(new UnderWine);
+
+std::string example(const std::string &name) {
+  std::ifstream file(std::filesystem::path(GSI2CSV_EXAMPLES) / name, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+std::string firstReportLine(const std::string &standardError) {
+  if (standardError.size() < 2)
+    return standardError;
+  return standardError.substr(2, standardError.find('\r', 2) - 2);
+}
+
+class WindowsEndToEnd : public testing::Test {
+protected:
+  void SetUp() override { directory.write("station.gsi", example("station.gsi")); }
+  TemporaryDirectory directory;
+};
+
+TEST_F(WindowsEndToEnd, ConvertsTheExampleByteForByte) {
+  auto run = runWithPipes(directory.path(), "station.gsi\nstation.csv\n");
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(run.standardOutput, REDIRECTED_DIALOGUE);
+  EXPECT_EQ(run.standardError, "");
+  EXPECT_EQ(directory.read("station.csv"), example("station.csv"));
+  std::string scratch = directory.read("scratch");
+  EXPECT_EQ(scratch.size(), 20u * 44u);
+  EXPECT_EQ(scratch.substr(0, 44), "'00001001' 21732048 09132707 00106000 1300\r\n");
+  EXPECT_EQ(directory.names(), (std::vector<std::string>{"scratch", "station.csv", "station.gsi"}));
+}
+
+TEST_F(WindowsEndToEnd, BlankAnswersTakeTheArgumentsAsTheCommandLineSplitsThem) {
+  // The loader quotes an argument with a blank inside into the command line,
+  // and the C runtime's splitting gives it back whole.
+  auto run = runWithPipes(directory.path(), ",\n/\n", {"station.gsi", " my report.csv "});
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(run.standardOutput, REDIRECTED_DIALOGUE);
+  EXPECT_EQ(directory.read("my report.csv"), example("station.csv"));
+}
+
+TEST_F(WindowsEndToEnd, EndOfInputStopsTheRunWithTheErrorStopsBytes) {
+  for (const std::string input : {"", "station.gsi station.csv\n"}) {
+    auto run = runWithPipes(directory.path(), input);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 1) << input;
+    EXPECT_EQ(run.standardError,
+              "\r\nrun-time error F6501: READ(CON)\r\n- end of input - no answer left, or a "
+              "number field of the last GSI line was empty\r\n")
+        << input;
+    EXPECT_TRUE(run.standardOutput.ends_with("\r\n")) << input;
+  }
+}
+
+TEST_F(WindowsEndToEnd, RefusesTheSameFileUnderEveryNameForIt) {
+  std::filesystem::create_hard_link(directory.path() / "station.gsi",
+                                    directory.path() / "link.csv");
+  struct Case {
+    std::string answers;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"station.gsi\nstation.gsi\n", "run-time error F6413: OPEN(station.gsi)"},
+      {"station.gsi\nSTATION.GSI\n", "run-time error F6413: OPEN(STATION.GSI)"},
+      {"station.gsi\n'.\\station.gsi'\n", "run-time error F6413: OPEN(.\\station.gsi)"},
+      {"station.gsi\nlink.csv\n", "run-time error F6413: OPEN(link.csv)"},
+      {"station.gsi\nscratch\n", "run-time error F6413: OPEN(scratch)"},
+  };
+  for (const Case &example : cases) {
+    auto run = runWithPipes(directory.path(), example.answers);
+    EXPECT_EQ(run.exitStatus, 1) << example.answers;
+    EXPECT_EQ(firstReportLine(run.standardError), example.expected);
+  }
+  EXPECT_EQ(directory.read("station.gsi"), example("station.gsi"));
+}
+
+TEST_F(WindowsEndToEnd, OpenFailuresByCause) {
+  std::filesystem::create_directory(directory.path() / "folder");
+  struct Case {
+    std::string answers;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"folder\nout.csv\n", "run-time error F6414: OPEN(folder)"},
+      {"station.gsi\nfolder\n", "run-time error F6414: OPEN(folder)"},
+      {"'missing\\x.gsi'\nout.csv\n", "run-time error F6416: OPEN(missing\\x.gsi)"},
+      {"station.gsi\n'missing\\x.csv'\n", "run-time error F6416: OPEN(missing\\x.csv)"},
+      {"absent.gsi\nout.csv\n", "run-time error F6416: OPEN(absent.gsi)"},
+  };
+  for (const Case &example : cases) {
+    auto run = runWithPipes(directory.path(), example.answers);
+    EXPECT_EQ(run.exitStatus, 1) << example.answers;
+    EXPECT_EQ(firstReportLine(run.standardError), example.expected);
+  }
+  EXPECT_FALSE(directory.exists("absent.gsi"));
+}
+
+TEST_F(WindowsEndToEnd, ABackslashSeparatesDirectories) {
+  std::filesystem::create_directory(directory.path() / "day1");
+  directory.write("day1/station.gsi", example("station.gsi"));
+  auto run = runWithPipes(directory.path(), "day1\\station.gsi\nday1\\station.csv\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(directory.read("day1/station.csv"), example("station.csv"));
+}
+
+// The report as the console shows it: each line's first character is its
+// carriage control, and the line end of the last one is written at the close.
+std::string reportOnTheConsole(const std::string &report) {
+  std::string shown;
+  for (std::size_t start = 0; start < report.size(); start = report.find('\n', start) + 1)
+    shown += report.substr(start + 1, report.find('\n', start) - start);
+  return shown;
+}
+
+TEST_F(WindowsEndToEnd, ReservedDeviceNamesOpenTheSystemsDevices) {
+  // The dialogue's own last line end comes after what the report shows.
+  const std::string dialogue = REDIRECTED_DIALOGUE.substr(0, REDIRECTED_DIALOGUE.size() - 2);
+  const std::string onTheConsole = reportOnTheConsole(example("station.csv"));
+  struct Case {
+    std::string report;
+    std::string standardOutput;
+  };
+  const Case cases[] = {
+      {"nul", REDIRECTED_DIALOGUE},
+      {"NUL.csv", REDIRECTED_DIALOGUE},
+      {"con", dialogue + onTheConsole + "\r\n"},
+      {"con.txt", dialogue + onTheConsole + "\r\n"},
+  };
+  for (const Case &example : cases) {
+    auto run = runWithPipes(directory.path(), "station.gsi\n" + example.report + "\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(run.standardOutput, example.standardOutput) << example.report;
+    EXPECT_EQ(directory.names(), (std::vector<std::string>{"scratch", "station.gsi"}))
+        << example.report;
+  }
+}
+
+TEST(WindowsProcess, AFloatingPointTrapEndsTheRunWithTheMathReport) {
+  struct Case {
+    std::string kind;
+    int exitStatus;
+    std::string standardError;
+  };
+  const Case cases[] = {
+      {"invalid", 1, "\r\nrun-time error M6201: MATH\r\n- invalid floating-point operation\r\n"},
+      {"divide", 1, "\r\nrun-time error M6202: MATH\r\n- floating-point division by zero\r\n"},
+      {"overflow", 1, "\r\nrun-time error M6203: MATH\r\n- floating-point overflow\r\n"},
+      {"quiet", 0, ""},
+  };
+  TemporaryDirectory directory;
+  end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_MATH_TRAP_PROBE});
+  for (const Case &example : cases) {
+    auto run = runWithPipes(directory.path(), "", {example.kind});
+    EXPECT_EQ(run.exitStatus, example.exitStatus) << example.kind;
+    EXPECT_EQ(run.standardError, example.standardError) << example.kind;
+  }
+  end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PROGRAM});
+}
+
+} // namespace
