@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
-# build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# build, once under AddressSanitizer and UndefinedBehaviorSanitizer; then,
+# when mingw-w64 and Wine are installed, the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,3 +33,6 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 build build-sanitize -DGSI2CSV_TESTS=ON -DGSI2CSV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# Says "Windows tests skipped: ..." when mingw-w64 or Wine is missing.
+bash scripts/wine-tests.sh
