@@ -34,8 +34,7 @@ void Program::runConversionPass() {
         std::string_view(variables.pointId.data(), variables.pointId.size()), variables.hz,
         variables.v, variables.slopeDistance, variables.targetHeight);
     units.beginFileWrite(UNIT_REPORT);
-    units.putChars(UNIT_REPORT, std::string_view(line.data(), line.size()));
-    units.endRecord(UNIT_REPORT);
+    units.putRecord(UNIT_REPORT, std::string_view(line.data(), line.size()));
   }
 }
 

@@ -33,15 +33,7 @@ template <std::size_t Length> std::string_view text(const CharacterValue<Length>
 // blanks; the rest of the record, however long, is skipped.
 void readMeasurementBlock(textio::UnitTable &units, CharacterValue<112> &lineBuffer) {
   units.beginFileRead(UNIT_INPUT);
-  std::size_t stored = 0;
-  while (stored < lineBuffer.size()) {
-    char byte = units.nextChar(UNIT_INPUT);
-    if (byte == '\r' || byte == '\n') {
-      units.unreadChar(UNIT_INPUT);
-      break;
-    }
-    lineBuffer[stored++] = byte;
-  }
+  const std::size_t stored = units.takeRecordData(UNIT_INPUT, lineBuffer);
   std::fill(lineBuffer.begin() + static_cast<std::ptrdiff_t>(stored), lineBuffer.end(), ' ');
   units.skipRestOfRecord(UNIT_INPUT);
 }
@@ -83,8 +75,7 @@ void Program::runExtractionPass() {
     std::copy(variables.heightText.begin(), variables.heightText.end(), next);
 
     units.beginFileWrite(UNIT_SCRATCH);
-    units.putChars(UNIT_SCRATCH, std::string_view(record.data(), record.size()));
-    units.endRecord(UNIT_SCRATCH);
+    units.putRecord(UNIT_SCRATCH, std::string_view(record.data(), record.size()));
   }
   units.rewindUnit(UNIT_SCRATCH);
 }

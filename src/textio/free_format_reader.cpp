@@ -30,6 +30,20 @@ bool isBlankOrRecordEnd(char character) {
   return character == ' ' || character == '\t' || character == '\r' || character == '\n';
 }
 
+// The bytes that end an undelimited value or change how it is read: the
+// separators, the record end, the repeat mark. Delimiters and parentheses
+// are special only as the first byte of a value.
+constexpr std::array<bool, 256> ENDS_PLAIN_VALUE = [] {
+  std::array<bool, 256> table{};
+  for (const unsigned char byte : {' ', '\t', '\r', '\n', ',', '/', '*'})
+    table[byte] = true;
+  return table;
+}();
+
+bool endsPlainValue(char character) {
+  return ENDS_PLAIN_VALUE[static_cast<unsigned char>(character)];
+}
+
 } // namespace
 
 void FreeFormatReader::beginFreeFormatRead() {
@@ -86,6 +100,8 @@ void FreeFormatReader::collectValue(std::span<char> characterTarget) {
   valueLength_ = 0;
   valueMode_ = ValueMode::Plain;
   endedAtRecordEnd_ = false;
+  if (collectBufferedValue(characterTarget))
+    return;
   // The count read for this value; only a count above 1 has any effect.
   std::uint32_t repeatCount = 0;
   for (;;) {
@@ -150,6 +166,87 @@ void FreeFormatReader::collectValue(std::span<char> characterTarget) {
     }
     appendToValue(byte);
   }
+}
+
+// Mirrors collectValue and collectDelimited byte for byte for the shapes it
+// takes; everything else (repeat counts, parenthesised values, doubled
+// delimiters, a value that runs over a record end or beyond the buffer, a
+// comma right after a blank) is left to them, untouched.
+bool FreeFormatReader::collectBufferedValue(std::span<char> characterTarget) {
+  const std::string_view bytes = source_.bufferedBytes();
+  std::size_t start = 0;
+  while (start < bytes.size() && (bytes[start] == ' ' || bytes[start] == '\t'))
+    ++start;
+  if (start == bytes.size())
+    return false;
+  const char first = bytes[start];
+  if (first == '\'' || first == '"')
+    return collectBufferedDelimited(bytes, start, characterTarget);
+  if (endsPlainValue(first) || first == '(')
+    return false;
+
+  std::size_t end = start + 1;
+  while (end < bytes.size() && !endsPlainValue(bytes[end]))
+    ++end;
+  if (end == bytes.size() || end - start > VALUE_TEXT_CAPACITY)
+    return false;
+  std::size_t taken = end + 1;
+  switch (bytes[end]) {
+  case '\r': {
+    // The rest of the record goes with its CR, as skipRestOfRecord drops it.
+    const std::size_t lineFeed = bytes.find('\n', end + 1);
+    if (lineFeed == std::string_view::npos)
+      return false;
+    taken = lineFeed + 1;
+    lastSeparator_ = ' ';
+    endedAtRecordEnd_ = true;
+    break;
+  }
+  case '\n':
+    lastSeparator_ = ' ';
+    endedAtRecordEnd_ = true;
+    break;
+  case ' ':
+  case '\t':
+    lastSeparator_ = ' ';
+    break;
+  case ',':
+  case '/':
+    lastSeparator_ = bytes[end];
+    break;
+  default:
+    return false; // a repeat count
+  }
+  valueLength_ = end - start;
+  std::copy_n(bytes.data() + start, valueLength_, valueText_.data());
+  source_.skipBufferedBytes(taken);
+  return true;
+}
+
+bool FreeFormatReader::collectBufferedDelimited(std::string_view bytes, std::size_t start,
+                                                std::span<char> characterTarget) {
+  const char delimiter = bytes[start];
+  const std::size_t closing = bytes.find(delimiter, start + 1);
+  if (closing == std::string_view::npos || closing + 1 >= bytes.size())
+    return false;
+  const std::string_view value = bytes.substr(start + 1, closing - start - 1);
+  for (const char byte : value) {
+    if (byte == '\r' || byte == '\n')
+      return false;
+  }
+  const char separator = bytes[closing + 1];
+  if (separator == delimiter || separator == '\r' || separator == '\n')
+    return false;
+  if (value.size() > VALUE_TEXT_CAPACITY)
+    return false;
+  valueMode_ = ValueMode::Delimited;
+  delimiter_ = delimiter;
+  lastSeparator_ = separator == ' ' || separator == '\t' ? ' ' : separator;
+  valueLength_ = value.size();
+  std::copy_n(value.data(), std::min(value.size(), characterTarget.size()), characterTarget.data());
+  std::copy_n(value.data(), value.size(), valueText_.data());
+  source_.skipBufferedBytes(closing + 2);
+  return true;
 }
 
 void FreeFormatReader::collectParenthesised(std::uint32_t &repeatCount,

@@ -40,6 +40,13 @@ private:
   // Reads the next value from the input; a delimited value lands directly
   // in characterTarget (empty for a double target).
   void collectValue(std::span<char> characterTarget);
+  // The same for the common shapes of a value (a plain one, or one between
+  // apostrophes or quotes, each ended by a blank, comma, slash or record end)
+  // when the whole value and its separator are among the source's buffered
+  // bytes; false, with nothing taken, when it cannot be sure.
+  bool collectBufferedValue(std::span<char> characterTarget);
+  bool collectBufferedDelimited(std::string_view bytes, std::size_t start,
+                                std::span<char> characterTarget);
   void collectParenthesised(std::uint32_t &repeatCount, std::span<char> characterTarget);
   void collectDelimited(char openingDelimiter, std::span<char> characterTarget);
   void takeDelimitedSeparator(char separator);

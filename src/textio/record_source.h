@@ -3,6 +3,7 @@
 // and the console provide it; tests feed the reader from a string.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace textio {
@@ -22,6 +23,16 @@ public:
   virtual void unreadChar() = 0;
   // Drops input up to and including the next LF.
   virtual void skipRestOfRecord() = 0;
+
+  // The bytes that the next calls of nextChar would return, as far as the
+  // source holds them already: taking them needs no platform call and no
+  // refill. Empty when the source keeps no such bytes, or none are left.
+  virtual std::string_view bufferedBytes() { return {}; }
+  // Takes count of those bytes exactly as count calls of nextChar would.
+  virtual void skipBufferedBytes(std::size_t count) {
+    for (; count > 0; --count)
+      nextChar();
+  }
   // The name shown by the error stop for a read from this source.
   virtual std::string_view name() const = 0;
 };

@@ -14,17 +14,30 @@ namespace textio {
 // A connected unit seen by the free-format reader.
 class UnitTable::UnitSource : public RecordSource {
 public:
-  UnitSource(UnitTable &table, int unit) : table_(table), unit_(unit) {}
+  UnitSource(UnitTable &table, int unit, UnitConnection &connection)
+      : table_(table), unit_(unit), connection_(connection) {}
 
   void beginReadStatement() override { table_.beginFileRead(unit_); }
   char nextChar() override { return table_.nextChar(unit_); }
   void unreadChar() override { table_.unreadChar(unit_); }
   void skipRestOfRecord() override { table_.skipRestOfRecord(unit_); }
-  std::string_view name() const override { return table_.connection(unit_)->name; }
+  std::string_view name() const override { return connection_.name; }
+
+  // A connection that is writing switches to reading at its next byte, so
+  // only a reading one has bytes at hand.
+  std::string_view bufferedBytes() override {
+    if (connection_.mode != ConnectionMode::Reading || connection_.position >= connection_.filled)
+      return {};
+    return {connection_.buffer.data() + connection_.position,
+            connection_.filled - connection_.position};
+  }
+  void skipBufferedBytes(std::size_t count) override { connection_.position += count; }
 
 private:
   UnitTable &table_;
   int unit_;
+  // The slot's connection, which stays in place while the unit is connected.
+  UnitConnection &connection_;
 };
 
 namespace {
@@ -83,10 +96,18 @@ UnitConnection *UnitTable::connection(int unit) {
 }
 
 UnitConnection &UnitTable::connected(int unit) {
+  if (lastConnection_ && lastUnit_ == unit)
+    return *lastConnection_;
+  return *findConnection(unit);
+}
+
+UnitConnection *UnitTable::findConnection(int unit) {
   UnitConnection *found = connection(unit);
   if (!found)
     throw std::logic_error("unit " + std::to_string(unit) + " is not connected");
-  return *found;
+  lastUnit_ = unit;
+  lastConnection_ = found;
+  return found;
 }
 
 std::size_t UnitTable::connectedCount() const {
@@ -194,7 +215,7 @@ void UnitTable::addConnection(int unit, UnitConnection opened) {
       continue;
     slot.unit = unit;
     slot.connection = std::make_unique<UnitConnection>(std::move(opened));
-    slot.source = std::make_unique<UnitSource>(*this, unit);
+    slot.source = std::make_unique<UnitSource>(*this, unit, *slot.connection);
     return;
   }
   // The file is open but has no slot to be closed from at the end of run.
@@ -207,6 +228,7 @@ void UnitTable::addConnection(int unit, UnitConnection opened) {
 
 std::vector<ErrorStop> UnitTable::closeAllUnits() {
   std::vector<ErrorStop> failures;
+  lastConnection_ = nullptr;
   for (Slot &slot : slots_) {
     if (!slot.connection)
       continue;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,10 +90,19 @@ public:
   char nextChar(int unit);
   void unreadChar(int unit);
   void skipRestOfRecord(int unit);
+  // The data part of a formatted character read: bytes as nextChar gives
+  // them until target is full or a CR or LF comes, which stays unread.
+  // Returns how many were stored. Bytes already in the buffer are copied in
+  // bulk; a refill is made only where nextChar would make it.
+  std::size_t takeRecordData(int unit, std::span<char> target);
 
   void beginFileWrite(int unit);
   void putChars(int unit, std::string_view bytes);
   void endRecord(int unit);
+  // putChars with bytes, then endRecord, for the unit found once. A record
+  // that fits in the room left in a disk file's buffer is copied there at
+  // once; anything else goes the way of putChars and endRecord.
+  void putRecord(int unit, std::string_view bytes);
 
   bool endOfFile(int unit);
   void rewindUnit(int unit);
@@ -127,6 +137,7 @@ private:
   };
 
   UnitConnection &connected(int unit);
+  UnitConnection *findConnection(int unit);
 
   // Opening.
   void checkSameFile(int unit, const NameMeaning &meaning);
@@ -146,6 +157,10 @@ private:
   Platform &platform_;
   FileNameSupplier &names_;
   std::array<Slot, UNIT_SLOT_COUNT> slots_;
+  // The connection found last: statements go to the same unit many times
+  // in a row. Cleared whenever a slot is emptied.
+  int lastUnit_ = 0;
+  UnitConnection *lastConnection_ = nullptr;
 };
 
 } // namespace textio

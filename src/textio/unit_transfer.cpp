@@ -66,9 +66,61 @@ void UnitTable::unreadChar(int unit) {
     --connection.position;
 }
 
+// Bytes in the buffer are looked through at once; only where the buffer runs
+// out does nextChar take over, to refill or to supply the last line end.
 void UnitTable::skipRestOfRecord(int unit) {
-  while (nextChar(unit) != '\n') {
+  UnitConnection &connection = connected(unit);
+  for (;;) {
+    if (connection.mode == ConnectionMode::Reading && connection.position < connection.filled) {
+      const char *start = connection.buffer.data() + connection.position;
+      const std::size_t available = connection.filled - connection.position;
+      const void *lineFeed = std::memchr(start, '\n', available);
+      if (lineFeed) {
+        connection.position +=
+            static_cast<std::size_t>(static_cast<const char *>(lineFeed) - start) + 1;
+        return;
+      }
+      connection.position = connection.filled;
+    }
+    if (nextChar(unit) == '\n')
+      return;
   }
+}
+
+namespace {
+
+// Where the first CR or LF stands in bytes, or bytes.size() when none does.
+std::size_t recordEndIn(std::string_view bytes) {
+  const std::size_t lineFeed = std::min(bytes.find('\n'), bytes.size());
+  return std::min(bytes.substr(0, lineFeed).find('\r'), lineFeed);
+}
+
+} // namespace
+
+std::size_t UnitTable::takeRecordData(int unit, std::span<char> target) {
+  UnitConnection &connection = connected(unit);
+  std::size_t stored = 0;
+  while (stored < target.size()) {
+    if (connection.mode == ConnectionMode::Reading && connection.position < connection.filled) {
+      const std::size_t available =
+          std::min(connection.filled - connection.position, target.size() - stored);
+      const std::string_view bytes(connection.buffer.data() + connection.position, available);
+      const std::size_t taken = recordEndIn(bytes);
+      std::memcpy(target.data() + stored, bytes.data(), taken);
+      stored += taken;
+      connection.position += taken;
+      if (taken < available)
+        return stored;
+      continue;
+    }
+    const char byte = nextChar(unit);
+    if (byte == '\r' || byte == '\n') {
+      unreadChar(unit);
+      return stored;
+    }
+    target[stored++] = byte;
+  }
+  return stored;
 }
 
 void UnitTable::refill(UnitConnection &connection) {
@@ -187,6 +239,24 @@ void UnitTable::endRecord(int unit) {
   connection.dirty = false;
   if (!bytes.empty())
     writeDeviceBytes(connection, bytes, Statement::Write);
+}
+
+void UnitTable::putRecord(int unit, std::string_view bytes) {
+  UnitConnection &connection = connected(unit);
+  constexpr std::string_view RECORD_END = "\r\n";
+  const bool fits = connection.kind == ConnectionKind::DiskFile &&
+                    connection.mode == ConnectionMode::Writing &&
+                    bytes.size() + RECORD_END.size() <= DISK_BUFFER_SIZE - connection.position;
+  if (!fits) {
+    putChars(unit, bytes);
+    endRecord(unit);
+    return;
+  }
+  char *start = connection.buffer.data() + connection.position;
+  std::memcpy(start, bytes.data(), bytes.size());
+  std::memcpy(start + bytes.size(), RECORD_END.data(), RECORD_END.size());
+  connection.position += bytes.size() + RECORD_END.size();
+  connection.dirty = true;
 }
 
 // The buffer as it stands goes to the file at blockStart. After a failure

@@ -1,0 +1,235 @@
+// The shortcuts over buffered bytes against the byte-at-a-time paths they
+// stand in for: the free-format reader's values taken from a source's buffer
+// against the same statements fed one byte at a time, and the unit table's
+// bulk record read, skip and record write against nextChar, unreadChar,
+// putChars and endRecord, with the same bytes and the same platform calls.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/string_record_source.h"
+#include "support/unit_fixture.h"
+#include "textio/free_format_reader.h"
+
+namespace {
+
+using testing_support::StringRecordSource;
+
+// A byte string whose bytes are offered in blocks of a fixed size, the way a
+// unit offers the rest of its buffer until the next refill.
+class BlockBufferedSource : public StringRecordSource {
+public:
+  BlockBufferedSource(std::string bytes, std::size_t blockSize)
+      : StringRecordSource(bytes, "scratch"), bytes_(std::move(bytes)), blockSize_(blockSize) {}
+
+  char nextChar() override {
+    const char byte = StringRecordSource::nextChar();
+    ++position_;
+    return byte;
+  }
+  void unreadChar() override {
+    StringRecordSource::unreadChar();
+    --position_;
+  }
+  void skipRestOfRecord() override {
+    while (nextChar() != '\n') {
+    }
+  }
+  std::string_view bufferedBytes() override {
+    const std::size_t blockEnd = std::min((position_ / blockSize_ + 1) * blockSize_, bytes_.size());
+    return std::string_view(bytes_).substr(position_, blockEnd - position_);
+  }
+  void skipBufferedBytes(std::size_t count) override {
+    for (; count > 0; --count)
+      nextChar();
+  }
+
+private:
+  std::string bytes_;
+  std::size_t blockSize_;
+  std::size_t position_ = 0;
+};
+
+// What a sequence of read statements made of the input: the variables after
+// each statement, where it stopped, and the error stop if one came.
+struct ReadOutcome {
+  std::vector<std::string> values;
+  std::string rest;
+  int errorNumber = 0;
+  bool operator==(const ReadOutcome &) const = default;
+};
+
+std::string describe(double value) {
+  return std::to_string(std::bit_cast<std::uint64_t>(value));
+}
+
+template <typename Source> ReadOutcome readStatements(Source &source) {
+  ReadOutcome outcome;
+  textio::FreeFormatReader reader(source);
+  std::array<char, 8> pointId{};
+  std::array<double, 4> numbers{};
+  const std::optional<textio::ErrorStop> stop = testing_support::stopOf([&] {
+    for (int statement = 0; statement < 4; ++statement) {
+      reader.beginFreeFormatRead();
+      reader.readCharacterValue(pointId);
+      for (double &number : numbers)
+        reader.readDoubleValue(number);
+      reader.endFreeFormatRead();
+      outcome.values.emplace_back(pointId.data(), pointId.size());
+      for (const double number : numbers)
+        outcome.values.push_back(describe(number));
+    }
+  });
+  outcome.errorNumber = stop ? static_cast<int>(stop->number()) : 0;
+  outcome.rest = source.rest();
+  return outcome;
+}
+
+// Records built from the pieces that matter to the reader's rules: digits,
+// blanks, tabs, separators, delimiters, parentheses, repeat marks, CR and LF.
+std::string randomInput(std::mt19937_64 &random) {
+  static const std::vector<std::string> PIECES = {
+      "'00001001'", "12345678", "0012", " ",  " ",     "\t",    ",",       "/",    "'",
+      "\"",         "''",       "(",    ")",  "*",     "2*",    "3*7",     "\r\n", "\n",
+      "\r",         "1.5E3",    "-0",   "AB", "\"X\"", "'A B'", "09012345"};
+  std::string input;
+  const std::size_t pieces = 1 + random() % 40;
+  for (std::size_t count = 0; count < pieces; ++count)
+    input += PIECES[random() % PIECES.size()];
+  return input + "\r\n";
+}
+
+TEST(BufferedFreeFormatRead, SameValuesAndStopsAsByteAtATime) {
+  std::mt19937_64 random(5);
+  for (int count = 0; count < 40000; ++count) {
+    const std::string input = randomInput(random);
+    StringRecordSource plain(input, "scratch");
+    const ReadOutcome expected = readStatements(plain);
+    for (const std::size_t blockSize : {1024, 1, 7, 45}) {
+      BlockBufferedSource buffered(input, blockSize);
+      ASSERT_EQ(readStatements(buffered), expected)
+          << "input \"" << input << "\" block " << blockSize;
+    }
+  }
+}
+
+TEST(BufferedFreeFormatRead, ScratchRecordsAcrossBlockBoundaries) {
+  std::string input;
+  for (int record = 0; record < 4; ++record)
+    input += "'0000100" + std::to_string(record) + "' 12345678 09012345 00012345 1500\r\n";
+  StringRecordSource plain(input, "scratch");
+  const ReadOutcome expected = readStatements(plain);
+  ASSERT_EQ(expected.errorNumber, 0);
+  for (std::size_t blockSize = 1; blockSize <= input.size(); ++blockSize) {
+    BlockBufferedSource buffered(input, blockSize);
+    ASSERT_EQ(readStatements(buffered), expected) << "block " << blockSize;
+  }
+}
+
+class UnitShortcutTest : public testing_support::UnitFixture {
+protected:
+  // The "(aN)" read with the unit table's bulk operations.
+  std::string readRecordInBulk(int unit, std::size_t width) {
+    units.beginFileRead(unit);
+    std::string data(width, ' ');
+    data.resize(units.takeRecordData(unit, data));
+    units.skipRestOfRecord(unit);
+    return data;
+  }
+
+  std::vector<std::string> readAllInBulk(int unit, std::size_t width) {
+    std::vector<std::string> records;
+    while (!units.endOfFile(unit))
+      records.push_back(readRecordInBulk(unit, width));
+    return records;
+  }
+
+  std::vector<std::string> callLog() const {
+    std::vector<std::string> log;
+    for (const testing_support::PlatformCall &call : platform.calls())
+      log.push_back(std::string(testing_support::callKindName(call.kind)) + " " + call.target +
+                    " " + std::to_string(call.offset) + " " + std::to_string(call.count) + " " +
+                    call.data);
+    return log;
+  }
+};
+
+std::string randomFileContent(std::mt19937_64 &random) {
+  static const std::vector<std::string> PIECES = {"\r\n",
+                                                  "\n",
+                                                  "\r",
+                                                  "x",
+                                                  "0123456789",
+                                                  std::string(100, 'a'),
+                                                  std::string(1000, 'b'),
+                                                  std::string(112, 'c'),
+                                                  "\x1a",
+                                                  std::string(1, '\0')};
+  std::string content;
+  const std::size_t pieces = random() % 30;
+  for (std::size_t count = 0; count < pieces; ++count)
+    content += PIECES[random() % PIECES.size()];
+  return content;
+}
+
+TEST_F(UnitShortcutTest, BulkRecordReadMatchesByteAtATime) {
+  std::mt19937_64 random(17);
+  for (int count = 0; count < 300; ++count) {
+    const std::string content = randomFileContent(random);
+    const std::size_t width = 1 + random() % 200;
+    platform.addFile("bytes.gsi", content);
+    open(100, "bytes.gsi");
+    const std::size_t before = platform.calls().size();
+    const std::vector<std::string> expected = readAllRecords(100, width);
+    const std::vector<std::string> expectedLog = callLog();
+    closeAll();
+    open(100, "bytes.gsi");
+    const std::size_t start = platform.calls().size();
+    ASSERT_EQ(readAllInBulk(100, width), expected) << "content of " << content.size() << " bytes";
+    const std::vector<std::string> log = callLog();
+    ASSERT_EQ(std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(start), log.end()),
+              std::vector<std::string>(expectedLog.begin() + static_cast<std::ptrdiff_t>(before),
+                                       expectedLog.end()));
+    closeAll();
+  }
+}
+
+TEST_F(UnitShortcutTest, RecordWriteMatchesPutCharsAndEndRecord) {
+  std::mt19937_64 random(19);
+  std::vector<std::string> records;
+  for (int count = 0; count < 400; ++count)
+    records.push_back(std::string(random() % 70, static_cast<char>('a' + count % 26)));
+  records.push_back(std::string(3000, 'z'));
+  records.push_back(std::string(1022, 'y'));
+
+  open(200, "one");
+  for (const std::string &record : records)
+    writeRecord(200, record);
+  units.rewindUnit(200);
+  const std::size_t split = platform.calls().size();
+  open(300, "two");
+  for (const std::string &record : records) {
+    units.beginFileWrite(300);
+    units.putRecord(300, record);
+  }
+  units.rewindUnit(300);
+  closeAll();
+
+  EXPECT_EQ(platform.contents("two"), platform.contents("one"));
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  for (std::size_t index = 0; index < platform.calls().size(); ++index) {
+    const testing_support::PlatformCall &call = platform.calls()[index];
+    if (call.kind != testing_support::CallKind::WriteAt)
+      continue;
+    (index < split ? first : second).push_back(std::to_string(call.offset) + " " + call.data);
+  }
+  EXPECT_EQ(second, first);
+  EXPECT_GT(first.size(), 10u);
+}
+
+} // namespace
