@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace textio {
 namespace {
@@ -443,9 +444,59 @@ NumberConversion convertExact(const ScannedNumber &number) {
   return converted(std::bit_cast<double>(bits), number.negative);
 }
 
+// Texts of at most this many digits are whole numbers below 10^15 < 2^53.
+constexpr std::size_t MAX_EXACT_DIGIT_COUNT = 15;
+constexpr std::size_t SWAR_DIGIT_COUNT = 8;
+
+// Eight digits at once: a byte is a digit exactly when it is at least '0'
+// and adding 6 to it leaves no carry into bit 4 of its high nibble.
+bool eightDigitsValue(const char *text, std::uint64_t &value) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, text, sizeof bytes);
+  const std::uint64_t digits = bytes - 0x3030303030303030ULL;
+  const std::uint64_t check = (bytes & 0xF0F0F0F0F0F0F0F0ULL) |
+                              (((bytes + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4);
+  if (check != 0x3333333333333333ULL)
+    return false;
+  // Pairs, then quadruples, then the whole, first digit most significant
+  // (the first byte is the lowest in a little-endian word).
+  std::uint64_t pairs = (digits * 10) + (digits >> 8);
+  pairs &= 0x00FF00FF00FF00FFULL;
+  std::uint64_t quadruples = (pairs * 100) + (pairs >> 16);
+  quadruples &= 0x0000FFFF0000FFFFULL;
+  value = (quadruples & 0xFFFF) * 10000 + (quadruples >> 32);
+  return true;
+}
+
+// The value of a text of 1 to MAX_EXACT_DIGIT_COUNT digits, or false.
+bool digitsValue(std::string_view digits, std::uint64_t &value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (digits.size() == SWAR_DIGIT_COUNT)
+      return eightDigitsValue(digits.data(), value);
+  }
+  if (digits.empty() || digits.size() > MAX_EXACT_DIGIT_COUNT)
+    return false;
+  value = 0;
+  for (const char character : digits) {
+    if (!isDigit(character))
+      return false;
+    value = value * 10 + static_cast<unsigned>(character - '0');
+  }
+  return true;
+}
+
 } // namespace
 
 NumberConversion convertNumber(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  const std::string_view digits = !text.empty() && isSign(text.front()) ? text.substr(1) : text;
+  std::uint64_t value = 0;
+  if (digitsValue(digits, value))
+    return converted(static_cast<double>(value), negative);
+  return detail::convertNumberGeneral(text);
+}
+
+NumberConversion detail::convertNumberGeneral(std::string_view text) {
   const ScannedNumber number = scanNumber(text);
   if (!number.valid) {
     return {NumberStatus::NotANumber, 0.0};
