@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace convert {
@@ -297,7 +298,130 @@ std::string formatTextField(std::string_view value, std::size_t width) {
   return field;
 }
 
+namespace {
+
+// ---------------------------------------------------------------------------
+// Shortcut for the values of a report: one rounding of the exact value to the
+// field's places gives the same digits as the two roundings, except where the
+// exact value lies below a halfway point by less than half a unit of its 17th
+// significant digit (the first rounding then lifts it onto that point). The
+// shortcut declines that narrow band, and values it cannot hold in 128 bits.
+
+constexpr int FAST_DECIMALS_LIMIT = 9;
+// At most this many integer digits at the field's places (the rounded
+// value's n = E + d): with n <= 16 a halfway point is a whole number of
+// units of the 17th digit, which the reasoning above needs; one digit more is
+// allowed for a carry of the first rounding.
+constexpr int FAST_SHOWN_DIGITS_LIMIT = 14;
+constexpr int FAST_SHIFT_LIMIT = 63;
+constexpr std::uint64_t FAST_SCALED_LIMIT = POWERS_OF_TEN[FAST_SHOWN_DIGITS_LIMIT];
+
+// The number of decimal digits of value, none for 0.
+int decimalDigitCount(std::uint64_t value) {
+  if (value == 0)
+    return 0;
+  // floor(log10(2^bits)) is (bits * 1233) >> 12 for the bit widths of 64 bits.
+  const int estimate = (std::bit_width(value) * 1233) >> 12;
+  return estimate + (value >= POWERS_OF_TEN[estimate] ? 1 : 0);
+}
+
+constexpr std::array<char, 200> DIGIT_PAIRS = [] {
+  std::array<char, 200> pairs{};
+  for (int value = 0; value < 100; ++value) {
+    pairs[2 * value] = static_cast<char>('0' + value / 10);
+    pairs[2 * value + 1] = static_cast<char>('0' + value % 10);
+  }
+  return pairs;
+}();
+
+// Writes the count last decimal digits of value so that they end at end;
+// returns where they start.
+char *writeDigitsBefore(char *end, std::uint64_t value, int count) {
+  for (; count >= 2; count -= 2, value /= 100) {
+    end -= 2;
+    std::memcpy(end, &DIGIT_PAIRS[2 * (value % 100)], 2);
+  }
+  if (count == 1)
+    *--end = static_cast<char>('0' + value % 10);
+  return end;
+}
+
+// The magnitude times 10^decimals, rounded half up to a whole number, or false.
+bool roundedAtPlaces(double magnitude, int decimals, std::uint64_t &rounded) {
+  const BinaryValue binary = decompose(magnitude);
+  const int shift = -binary.exponent;
+  if (shift <= 0 || shift > FAST_SHIFT_LIMIT)
+    return false;
+  const Wide scaled = Wide{binary.significand} * WIDE_POWERS_OF_TEN[decimals];
+  const Wide integer = scaled >> shift;
+  if (integer >= FAST_SCALED_LIMIT)
+    return false;
+  // With shift below 64 the fraction and the halfway point fit in 64 bits.
+  const std::uint64_t fraction =
+      static_cast<std::uint64_t>(scaled) & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  rounded = static_cast<std::uint64_t>(integer);
+  if (fraction >= half) {
+    ++rounded;
+    return true;
+  }
+  // Below the halfway point by less than 10^(n - 16) units (at least half a
+  // unit of the 17th digit, with a digit to spare): the two roundings might
+  // differ, so leave it to them.
+  const int shown = decimalDigitCount(rounded);
+  const Wide distance = Wide{half - fraction} * WIDE_POWERS_OF_TEN[16 - shown];
+  return distance > Wide{std::uint64_t{1} << shift};
+}
+
+// Inlined into each caller with its decimals known, so that the divisions by
+// powers of ten become multiplications.
+inline bool writeFixedFieldFast(double value, int decimals, std::span<char> field) {
+  if (decimals < 1 || decimals > FAST_DECIMALS_LIMIT ||
+      static_cast<std::size_t>(decimals) >= field.size())
+    return false;
+  std::uint64_t rounded = 0;
+  if (value != 0 && !roundedAtPlaces(std::fabs(value), decimals, rounded))
+    return false;
+  const bool negative = std::signbit(value) && rounded != 0;
+  const std::uint64_t integerPart = rounded / POWERS_OF_TEN[decimals];
+  const int integerDigits = decimalDigitCount(integerPart);
+  const std::size_t length = (negative ? 1 : 0) + static_cast<std::size_t>(integerDigits) + 1 +
+                             static_cast<std::size_t>(decimals);
+  if (length > field.size()) {
+    fillAsterisks(field);
+    return true;
+  }
+  // From the right: the decimals, the point, the integer digits (none for a
+  // value below 1), the sign, then blanks.
+  char *out = writeDigitsBefore(field.data() + field.size(), rounded, decimals);
+  *--out = '.';
+  out = writeDigitsBefore(out, integerPart, integerDigits);
+  if (negative)
+    *--out = '-';
+  std::fill(field.data(), out, ' ');
+  return true;
+}
+
+bool writeFixedFieldShortcut(double value, int decimals, std::span<char> field) {
+  if (!std::isfinite(value))
+    return false;
+  // The report's two kinds of field.
+  if (decimals == ANGLE_DECIMALS)
+    return writeFixedFieldFast(value, ANGLE_DECIMALS, field);
+  if (decimals == LENGTH_DECIMALS)
+    return writeFixedFieldFast(value, LENGTH_DECIMALS, field);
+  return writeFixedFieldFast(value, decimals, field);
+}
+
+} // namespace
+
 void writeFixedField(double value, int decimals, std::span<char> field) {
+  if (writeFixedFieldShortcut(value, decimals, field))
+    return;
+  detail::writeFixedFieldGeneral(value, decimals, field);
+}
+
+void detail::writeFixedFieldGeneral(double value, int decimals, std::span<char> field) {
   // The reader delivers finite values only, so NaN and the infinities never
   // reach a report; should one be passed, it gets the overflow rendering
   // rather than digits.

@@ -54,6 +54,10 @@ SignificantDigits significantDigits(double magnitude);
 // any positive finite double, subnormals included.
 SignificantDigits significantDigitsExact(double magnitude);
 
+// writeFixedField by way of the 17 significant digits for every value, with
+// no shortcut: the same bytes, kept apart so that tests can compare the two.
+void writeFixedFieldGeneral(double value, int decimals, std::span<char> field);
+
 } // namespace detail
 
 } // namespace convert
