@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Benchmarks of the whole program against the I/O floor. Builds a Release
+# tree with the benchmarks in build-bench, then, in a temporary directory:
+#
+#   bench/run.sh [LINES] [PAIRS]   wall time: program and floor in turns
+#                                  (A B A B ...) after one warm-up pair; the
+#                                  medians, the median of the pair ratios,
+#                                  lines per second, peak resident memory for
+#                                  LINES and for 1000 lines, and the start-up
+#                                  of a one-line run against a C program that
+#                                  opens and closes three files
+#   bench/run.sh --instructions [LINES]
+#                                  user-space instructions per GSI line under
+#                                  callgrind: (count for LINES - count for 1)
+#                                  / (LINES - 1)
+#   bench/run.sh --micro           the Google Benchmark micro-benchmarks
+#
+# Figures only: nothing here passes or fails.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build-bench
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGSI2CSV_BENCH=ON \
+  -DGSI2CSV_TESTS=OFF >/dev/null
+cmake --build "$build" >/dev/null
+program=$build/gsi2csv
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# A GSI file of $1 lines as $2, with the dialogue's answers in $2.answers.
+prepare() {
+  "$build/bench/generate_gsi" "$1" "$2.gsi"
+  printf '%s\n%s\n' "$2.gsi" "$2.csv" >"$2.answers"
+}
+
+# Runs a command with stdin from $1; prints wall seconds and peak KiB.
+timed() {
+  local input=$1
+  shift
+  local start=$EPOCHREALTIME
+  /usr/bin/time -f '%M' -o "$work/rss" "$@" <"$input" >/dev/null
+  local end=$EPOCHREALTIME
+  echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }') $(cat "$work/rss")"
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Pairs of A and B in turns, the first pair a warm-up; prints per pair
+# "wallA wallB rssA rssB".
+pairs() { # count, inputA, commandA (string), inputB, commandB (string)
+  local count=$1 inputA=$2 commandA=$3 inputB=$4 commandB=$5
+  for ((pair = 0; pair <= count; pair++)); do
+    read -r wallA rssA < <(timed "$inputA" $commandA)
+    read -r wallB rssB < <(timed "$inputB" $commandB)
+    ((pair > 0)) && echo "$wallA $wallB $rssA $rssB"
+  done
+  return 0
+}
+
+report() { # label A, label B, lines, pair file
+  local file=$4
+  local a b ratio
+  a=$(cut -d' ' -f1 "$file" | median)
+  b=$(cut -d' ' -f2 "$file" | median)
+  ratio=$(awk '{ print $1 / $2 }' "$file" | median)
+  printf '%-28s median %.4f s\n' "$1" "$a"
+  printf '%-28s median %.4f s\n' "$2" "$b"
+  printf '%-28s %.2f (median of %d pairs)\n' "ratio" "$ratio" "$(wc -l <"$file")"
+  [ "$3" -gt 1 ] && printf '%-28s %.0f\n' "lines per second" "$(awk -v n="$3" -v t="$a" 'BEGIN { print n / t }')"
+  printf '%-28s %s KiB\n' "peak resident memory" "$(cut -d' ' -f3 "$file" | sort -n | tail -1)"
+}
+
+case "${1:-}" in
+--micro)
+  exec "$build/bench/micro_benchmark"
+  ;;
+--instructions)
+  lines=${2:-100000}
+  prepare "$lines" many
+  prepare 1 one
+  count() {
+    valgrind --tool=callgrind --dump-instr=no --callgrind-out-file="$work/cg.$1" "$program" \
+      <"$1.answers" >/dev/null 2>"$work/cg.$1.log"
+    awk '/^(summary|totals):/ { print $2; exit }' "$work/cg.$1"
+  }
+  many=$(count many)
+  one=$(count one)
+  echo "instructions, $lines lines: $many; 1 line: $one"
+  awk -v a="$many" -v b="$one" -v n="$lines" 'BEGIN { printf "instructions per GSI line: %.1f\n", (a - b) / (n - 1) }'
+  ;;
+*)
+  lines=${1:-1000000}
+  count=${2:-7}
+  echo "machine: $(nproc) cores; $lines lines; $count pairs after a warm-up"
+  prepare "$lines" big
+  pairs "$count" big.answers "$program" /dev/null "$build/bench/io_floor big.gsi floor.csv" >big.pairs
+  report "gsi2csv" "I/O floor" "$lines" big.pairs
+  echo
+  prepare 1000 small
+  pairs "$count" small.answers "$program" /dev/null "$build/bench/io_floor small.gsi floor.csv" >small.pairs
+  printf '%-28s %s KiB\n' "peak memory, 1000 lines" "$(cut -d' ' -f3 small.pairs | sort -n | tail -1)"
+  echo
+  prepare 1 one
+  pairs "$count" one.answers "$program" /dev/null "$build/bench/open_close a b c" >one.pairs
+  report "start-up, one-line file" "open and close three files" 1 one.pairs
+  ;;
+esac
