@@ -11,6 +11,9 @@ command -v ninja >/dev/null || missing+=(ninja-build)
 command -v g++ >/dev/null || missing+=(g++)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || missing+=(libgmock-dev)
+command -v clang++ >/dev/null || missing+=(clang)
+compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null ||
+  missing+=(libclang-rt-14-dev)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
@@ -36,3 +39,19 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 # Says "Windows tests skipped: ..." when mingw-w64 or Wine is missing.
 bash scripts/wine-tests.sh
+
+# Each fuzz target for a fixed number of inputs from its seeds (fuzz/README.md
+# has the long run). What a run adds to the corpus goes to a temporary
+# directory, so the committed seeds stay as they are; a finding stays in
+# build-fuzz/ as crash-<hash>.
+build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DGSI2CSV_FUZZ=ON -DGSI2CSV_TESTS=OFF
+for target in free_format_reader convert_number fixed_field conversion; do
+  work=$(mktemp -d)
+  if ! "build-fuzz/fuzz/fuzz_$target" "$work" "fuzz/corpus/$target" -runs=20000 -seed=1 \
+    -max_len=4096 -timeout=10 -artifact_prefix=build-fuzz/ 2>"$work.log"; then
+    cat "$work.log"
+    exit 1
+  fi
+  echo "fuzz_$target: 20000 inputs, no finding"
+  rm -rf "$work" "$work.log"
+done
