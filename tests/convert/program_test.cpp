@@ -5,43 +5,29 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_platform.h"
+#include "support/program_run.h"
 
 namespace {
 
 using testing_support::FakePlatform;
+using testing_support::gsiBlock;
 using textio::StandardStream;
 
 const std::string ASTERISKS(49, '*');
 const std::string TITLE = "Leitura de ficheiros GSI gerados pelo TC307/KV380 ";
 
-// One GSI-8 block of seven words from its data fields.
-std::string gsiLine(const std::string &point, const std::string &hz, const std::string &v,
-                    const std::string &distance, const std::string &height) {
-  return "110001+" + point + " 21.324+" + hz + " 22.324+" + v + " 31..00+" + distance +
-         " 51..1.+00000000 87..10+0000" + height + " 88..10+00001450 ";
-}
-
-struct Outcome {
-  int exitStatus;
-  std::string standardOutput;
-  std::string standardError;
-};
-
 class ProgramTest : public testing::Test {
 protected:
-  Outcome run(const std::string &answers) {
+  testing_support::ProgramRun run(const std::string &answers) {
     platform.setStandardInput({answers});
-    textio::Runtime runtime(platform);
-    convert::Program program(runtime);
-    int status = runtime.run([&] { program.run(); });
-    return {status, platform.standardOutput(), platform.standardError()};
+    return testing_support::runProgram(platform);
   }
   FakePlatform platform;
 };
 
 TEST_F(ProgramTest, RedirectedDialogueShowsThePromptsWithoutTheAnswers) {
   platform.addFile("in.gsi");
-  Outcome outcome = run("in.gsi\nout.csv\n");
+  testing_support::ProgramRun outcome = run("in.gsi\nout.csv\n");
   EXPECT_EQ(outcome.standardOutput, ASTERISKS + " \r\n" + TITLE + "\r\n" + ASTERISKS +
                                         " \r\n\r\nNome do ficheiro de input:  \r\n"
                                         "Nome do ficheiro de output:  \r\n");
@@ -53,9 +39,7 @@ TEST_F(ProgramTest, DialogueOnATerminalLeavesTheAnswersOnThePromptLines) {
   platform.setCharacterDevice(StandardStream::Output);
   platform.addFile("in.gsi");
   platform.setStandardInput({"in.gsi\r\n", "out.csv\r\n"});
-  textio::Runtime runtime(platform);
-  convert::Program program(runtime);
-  EXPECT_EQ(runtime.run([&] { program.run(); }), 0);
+  EXPECT_EQ(testing_support::runProgram(platform).exitStatus, 0);
   EXPECT_EQ(platform.standardOutput(), ASTERISKS + " \r\n" + TITLE + "\r\n" + ASTERISKS +
                                            " \r\n\r\nNome do ficheiro de input: "
                                            "\r\nNome do ficheiro de output: \r\n");
@@ -63,9 +47,9 @@ TEST_F(ProgramTest, DialogueOnATerminalLeavesTheAnswersOnThePromptLines) {
 
 TEST_F(ProgramTest, ConvertsEveryLineThroughScratch) {
   platform.addFile("in.gsi",
-                   gsiLine("00001001", "12345678", "09012345", "00012345", "1500") + "\r\n" +
-                       gsiLine("00001002", "36000000", "10000000", "99999999", "0001") + "\r\n");
-  Outcome outcome = run("in.gsi\nout.csv\n");
+                   gsiBlock("00001001", "12345678", "09012345", "00012345", "1500") + "\r\n" +
+                       gsiBlock("00001002", "36000000", "10000000", "99999999", "0001") + "\r\n");
+  testing_support::ProgramRun outcome = run("in.gsi\nout.csv\n");
   ASSERT_EQ(outcome.exitStatus, 0) << outcome.standardError;
   EXPECT_EQ(platform.contents("scratch"), "'00001001' 12345678 09012345 00012345 1500\r\n"
                                           "'00001002' 36000000 10000000 99999999 0001\r\n");
@@ -79,7 +63,7 @@ TEST_F(ProgramTest, AnEmptyGsiFileEmptiesAnEarlierScratchAndReport) {
   platform.addFile("in.gsi");
   platform.addFile("scratch", "'00000001' 00000001 00000001 00000001 0001\r\n");
   platform.addFile("out.csv", "an earlier report\r\n");
-  Outcome outcome = run("in.gsi\nout.csv\n");
+  testing_support::ProgramRun outcome = run("in.gsi\nout.csv\n");
   EXPECT_EQ(outcome.exitStatus, 0);
   EXPECT_EQ(platform.contents("scratch"), "");
   EXPECT_EQ(platform.contents("out.csv"), "");
@@ -102,7 +86,7 @@ class ProgramFailure : public ProgramTest, public testing::WithParamInterface<Fa
 TEST_P(ProgramFailure, StopsWithItsNumberAndKeepsTheLinesBefore) {
   const FailureCase &example = GetParam();
   platform.addFile("in.gsi", example.gsi);
-  Outcome outcome = run(example.answers);
+  testing_support::ProgramRun outcome = run(example.answers);
   EXPECT_EQ(outcome.exitStatus, 1);
   ASSERT_GE(outcome.standardError.size(), 2u);
   std::string firstLine = outcome.standardError.substr(2, outcome.standardError.find('\r', 2) - 2);
@@ -112,7 +96,7 @@ TEST_P(ProgramFailure, StopsWithItsNumberAndKeepsTheLinesBefore) {
   }
 }
 
-const std::string GOOD = gsiLine("00000001", "00100000", "10000000", "00001000", "1000");
+const std::string GOOD = gsiBlock("00000001", "00100000", "10000000", "00001000", "1000");
 const std::string GOOD_LINE = "    00000001,     1.00000,   100.00000,    1.000,    1.000\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,10 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"device as GSI file", GOOD, "con.txt\nout.csv\n",
                     "run-time error F6401: EOF(con)", ""},
         FailureCase{"letter in a number field",
-                    GOOD + "\r\n" + gsiLine("00000002", "0010A000", "10000000", "00001000", "1000"),
+                    GOOD + "\r\n" +
+                        gsiBlock("00000002", "0010A000", "10000000", "00001000", "1000"),
                     "in.gsi\nout.csv\n", "run-time error F6103: READ(scratch)", GOOD_LINE},
         FailureCase{"number beyond the range",
-                    GOOD + "\r\n" + gsiLine("00000002", "0012+345", "10000000", "00001000", "1000"),
+                    GOOD + "\r\n" +
+                        gsiBlock("00000002", "0012+345", "10000000", "00001000", "1000"),
                     "in.gsi\nout.csv\n", "run-time error F6102: READ(scratch)", GOOD_LINE},
         FailureCase{"short line before another", GOOD + "\r\nshort\r\n" + GOOD + "\r\n",
                     "in.gsi\nout.csv\n", "run-time error F6504: READ(scratch)", GOOD_LINE},
@@ -146,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProgramTest, TheErrorReportIsExactAndTheEndOfRunStillRuns) {
   platform.addFile("in.gsi", GOOD + "\r\nshort\r\n");
-  Outcome outcome = run("in.gsi\nout.csv\n");
+  testing_support::ProgramRun outcome = run("in.gsi\nout.csv\n");
   EXPECT_EQ(outcome.standardError,
             "\r\nrun-time error F6501: READ(scratch)\r\n- " +
                 std::string(textio::errorMessage(textio::ErrorNumber::EndOfInput)) + "\r\n");
@@ -157,7 +143,7 @@ TEST_F(ProgramTest, TheErrorReportIsExactAndTheEndOfRunStillRuns) {
 
 TEST_F(ProgramTest, AReportNamedConShowsTheLinesOnTheConsole) {
   platform.addFile("in.gsi", GOOD + "\r\n" + GOOD + "\r\n");
-  Outcome outcome = run("in.gsi\ncon\n");
+  testing_support::ProgramRun outcome = run("in.gsi\ncon\n");
   EXPECT_EQ(outcome.exitStatus, 0);
   std::string line = GOOD_LINE.substr(1, GOOD_LINE.size() - 3);
   // The device keeps its own record state: its first line follows the
@@ -169,7 +155,7 @@ TEST_F(ProgramTest, AReportNamedConShowsTheLinesOnTheConsole) {
 TEST_F(ProgramTest, BlankAnswersTakeTheCommandLineArguments) {
   platform.setArguments({"in.gsi", "out.csv"});
   platform.addFile("in.gsi", GOOD + "\r\n");
-  Outcome outcome = run(",\n,\n");
+  testing_support::ProgramRun outcome = run(",\n,\n");
   EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
   EXPECT_EQ(platform.contents("out.csv"), GOOD_LINE);
 }
