@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
 # build, once under AddressSanitizer and UndefinedBehaviorSanitizer; then,
-# when mingw-w64 and Wine are installed, the Windows build under Wine.
+# when mingw-w64 and Wine are installed, the Windows build under Wine; last,
+# a bounded smoke run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
