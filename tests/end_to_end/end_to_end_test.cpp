@@ -3,38 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "expected_output.h"
 #include "program_runner.h"
 
 namespace {
 
+using end_to_end::example;
+using end_to_end::firstReportLine;
 using end_to_end::runInTerminal;
 using end_to_end::runWithPipes;
 using end_to_end::TemporaryDirectory;
-
-const std::string ASTERISKS(49, '*');
-const std::string BANNER = ASTERISKS +
-                           " \r\nLeitura de ficheiros GSI gerados pelo TC307/KV380 \r\n" +
-                           ASTERISKS + " \r\n\r\n";
-const std::string REDIRECTED_DIALOGUE =
-    BANNER + "Nome do ficheiro de input:  \r\nNome do ficheiro de output:  \r\n";
-const std::string TERMINAL_DIALOGUE =
-    BANNER + "Nome do ficheiro de input: \r\nNome do ficheiro de output: \r\n";
-
-std::string example(const std::string &name) {
-  std::ifstream file(std::filesystem::path(GSI2CSV_EXAMPLES) / name, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
-
-std::string firstReportLine(const std::string &standardError) {
-  if (standardError.size() < 2)
-    return standardError;
-  return standardError.substr(2, standardError.find('\r', 2) - 2);
-}
 
 class EndToEnd : public testing::Test {
 protected:
@@ -46,7 +25,7 @@ TEST_F(EndToEnd, ConvertsTheExampleWithPipedAnswers) {
   auto run = runWithPipes(directory.path(), "station.gsi\nstation.csv\n");
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-  EXPECT_EQ(run.standardOutput, REDIRECTED_DIALOGUE);
+  EXPECT_EQ(run.standardOutput, end_to_end::REDIRECTED_DIALOGUE);
   EXPECT_EQ(run.standardError, "");
   EXPECT_EQ(directory.read("station.csv"), example("station.csv"));
   std::string scratch = directory.read("scratch");
@@ -59,14 +38,14 @@ TEST_F(EndToEnd, ConvertsTheExampleWithTypedAnswers) {
   auto run = runInTerminal(directory.path(), "station.gsi\nstation.csv\n");
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-  EXPECT_EQ(run.standardOutput, TERMINAL_DIALOGUE);
+  EXPECT_EQ(run.standardOutput, end_to_end::TERMINAL_DIALOGUE);
   EXPECT_EQ(directory.read("station.csv"), example("station.csv"));
 }
 
 TEST_F(EndToEnd, AnEmptyLineDoesNotAnswerAPrompt) {
   auto run = runInTerminal(directory.path(), "\n   \nstation.gsi\nstation.csv\n");
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-  EXPECT_EQ(run.standardOutput, TERMINAL_DIALOGUE);
+  EXPECT_EQ(run.standardOutput, end_to_end::TERMINAL_DIALOGUE);
   EXPECT_EQ(directory.read("station.csv"), example("station.csv"));
 }
 
@@ -80,7 +59,7 @@ TEST_F(EndToEnd, ABlankAnswerWithoutArgumentsIsAskedFor) {
   auto run = runWithPipes(directory.path(), "station.gsi\n,\n  \nreport.csv\n");
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
   const std::string prompt = "File name missing or blank - please enter file name\r\nUNIT 300? ";
-  EXPECT_EQ(run.standardOutput, BANNER +
+  EXPECT_EQ(run.standardOutput, end_to_end::BANNER +
                                     "Nome do ficheiro de input:  \r\nNome do ficheiro de "
                                     "output:  \r\n" +
                                     prompt + prompt + "\r\n");

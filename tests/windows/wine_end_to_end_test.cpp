@@ -4,22 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "end_to_end/expected_output.h"
 #include "end_to_end/program_runner.h"
 
 namespace {
 
+using end_to_end::example;
+using end_to_end::firstReportLine;
+using end_to_end::REDIRECTED_DIALOGUE;
 using end_to_end::runWithPipes;
 using end_to_end::TemporaryDirectory;
-
-const std::string ASTERISKS(49, '*');
-const std::string BANNER = ASTERISKS +
-                           " \r\nLeitura de ficheiros GSI gerados pelo TC307/KV380 \r\n" +
-                           ASTERISKS + " \r\n\r\n";
-const std::string REDIRECTED_DIALOGUE =
-    BANNER + "Nome do ficheiro de input:  \r\nNome do ficheiro de output:  \r\n";
 
 class UnderWine : public testing::Environment {
 public:
@@ -27,19 +22,6 @@ public:
 };
 
 const testing::Environment *const underWine = testing::AddGlobalTestEnvironment(new UnderWine);
-
-std::string example(const std::string &name) {
-  std::ifstream file(std::filesystem::path(GSI2CSV_EXAMPLES) / name, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
-
-std::string firstReportLine(const std::string &standardError) {
-  if (standardError.size() < 2)
-    return standardError;
-  return standardError.substr(2, standardError.find('\r', 2) - 2);
-}
 
 class WindowsEndToEnd : public testing::Test {
 protected:
