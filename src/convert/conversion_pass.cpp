@@ -1,5 +1,7 @@
 // Pass 2: every record of "scratch" read back by free-format reading, its
 // four numbers scaled, and one report line written for it.
+#include <array>
+
 #include "convert/program.h"
 #include "convert/report_line.h"
 #include "textio/free_format_reader.h"
@@ -14,16 +16,12 @@ void Program::runConversionPass() {
   units.emptyUnit(UNIT_REPORT);
 
   textio::FreeFormatReader reader(units.recordSource(UNIT_SCRATCH));
+  const std::array<double *, 4> numbers = {&variables.hz, &variables.v, &variables.slopeDistance,
+                                           &variables.targetHeight};
   while (!units.endOfFile(UNIT_SCRATCH)) {
     // Values the read does not supply keep what they held: the previous
     // record's scaled values, which are then scaled once more.
-    reader.beginFreeFormatRead();
-    reader.readCharacterValue(variables.pointId);
-    reader.readDoubleValue(variables.hz);
-    reader.readDoubleValue(variables.v);
-    reader.readDoubleValue(variables.slopeDistance);
-    reader.readDoubleValue(variables.targetHeight);
-    reader.endFreeFormatRead();
+    reader.readCharacterAndDoubles(variables.pointId, numbers);
 
     variables.hz /= ANGLE_DIVISOR;
     variables.v /= ANGLE_DIVISOR;

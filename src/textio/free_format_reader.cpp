@@ -5,6 +5,8 @@
 #include "textio/free_format_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "textio/decimal_number.h"
 
@@ -42,6 +44,75 @@ constexpr std::array<bool, 256> ENDS_PLAIN_VALUE = [] {
 
 bool endsPlainValue(char character) {
   return ENDS_PLAIN_VALUE[static_cast<unsigned char>(character)];
+}
+
+// --- The record shape of scratch, read at once ---
+
+// At most this many double targets are taken by the whole-record shortcut;
+// their values wait here until the whole record has been checked.
+constexpr std::size_t SHORTCUT_DOUBLE_LIMIT = 8;
+constexpr std::size_t WORD_BYTES = 8;
+constexpr std::uint64_t EACH_BYTE = 0x0101010101010101;
+
+// The eight bytes from start as a word, the first byte lowest. Near the end
+// of the window only the bytes that are there are taken; the rest of the
+// word is zeros, which are not digits.
+std::uint64_t wordAt(std::string_view bytes, std::size_t start) {
+  std::uint64_t word = 0;
+  if (bytes.size() - start >= WORD_BYTES) {
+    std::memcpy(&word, bytes.data() + start, WORD_BYTES);
+    return word;
+  }
+  std::memcpy(&word, bytes.data() + start, bytes.size() - start);
+  return word;
+}
+
+// The high bit of each byte of word that is zero, and no other.
+std::uint64_t zeroBytes(std::uint64_t word) {
+  const std::uint64_t low = EACH_BYTE * 0x7f;
+  return ~(((word & low) + low) | word | low);
+}
+
+// A run of one to eight decimal digits from start: its length (0 when the
+// first byte is not a digit) and its value. Digits are 0x30-0x39, so after
+// the exclusive or with 0x30 a byte is a digit exactly when it is below 10;
+// the masked addition finds the others without a carry between bytes.
+struct DigitRun {
+  std::size_t length = 0;
+  std::uint32_t value = 0;
+};
+
+DigitRun digitRunAt(std::string_view bytes, std::size_t start) {
+  const std::uint64_t offsets = wordAt(bytes, start) ^ (EACH_BYTE * '0');
+  const std::uint64_t notDigits =
+      (offsets | ((offsets & (EACH_BYTE * 0x7f)) + EACH_BYTE * (0x80 - 10))) & (EACH_BYTE * 0x80);
+  const std::size_t length =
+      notDigits == 0 ? WORD_BYTES : static_cast<std::size_t>(std::countr_zero(notDigits)) / 8;
+  if (length == 0)
+    return {};
+  // The digits moved to the top of the word, zeros below them, so that the
+  // run reads as eight digits with leading zeros; then pairs, fours, eight.
+  std::uint64_t digits = offsets << (8 * (WORD_BYTES - length));
+  digits = digits * 10 + (digits >> 8);
+  constexpr std::uint64_t LANE = 0x000000ff000000ff;
+  digits =
+      (((digits & LANE) * 0x000f424000000064) + (((digits >> 16) & LANE) * 0x0000271000000001)) >>
+      32;
+  return {length, static_cast<std::uint32_t>(digits)};
+}
+
+// The bytes of a delimited value that the general reading takes as they are:
+// no apostrophe, which would close or double, and no CR or LF, which would
+// continue the value in the next record. Eight bytes at a time.
+bool isPlainDelimitedText(std::string_view text) {
+  for (; text.size() >= WORD_BYTES; text.remove_prefix(WORD_BYTES)) {
+    const std::uint64_t word = wordAt(text, 0);
+    if (zeroBytes(word ^ (EACH_BYTE * '\'')) | zeroBytes(word ^ (EACH_BYTE * '\r')) |
+        zeroBytes(word ^ (EACH_BYTE * '\n')))
+      return false;
+  }
+  return std::none_of(text.begin(), text.end(),
+                      [](char byte) { return byte == '\'' || byte == '\r' || byte == '\n'; });
 }
 
 } // namespace
@@ -94,6 +165,69 @@ void FreeFormatReader::endFreeFormatRead() {
   if (!endedAtRecordEnd_)
     source_.skipRestOfRecord();
   repeatRemaining_ = 0;
+}
+
+void FreeFormatReader::readCharacterAndDoubles(std::span<char> characterTarget,
+                                               std::span<double *const> doubleTargets) {
+  beginFreeFormatRead();
+  if (readBufferedPlainRecord(characterTarget, doubleTargets))
+    return;
+  readCharacterValue(characterTarget);
+  for (double *const target : doubleTargets)
+    readDoubleValue(*target);
+  endFreeFormatRead();
+}
+
+// The shape: an apostrophe, exactly characterTarget.size() bytes with no
+// apostrophe, CR or LF, an apostrophe, a blank, then one run of 1 to 8
+// digits per double target, single blanks between them, CR LF after the
+// last. The general reading of that record takes the delimited value with
+// its blank (collectBufferedDelimited), each digit run with its blank or,
+// for the last, with its CR and the LF (collectBufferedValue), converts
+// each run to its integer, which is exact in a double, and then does not
+// skip, as the value ended at the record end. Nothing of it can stop with
+// an error. What is left in valueText differs, but every statement starts
+// by emptying it, so nothing can read it.
+bool FreeFormatReader::readBufferedPlainRecord(std::span<char> characterTarget,
+                                               std::span<double *const> doubleTargets) {
+  if constexpr (std::endian::native != std::endian::little)
+    return false;
+  const std::size_t count = doubleTargets.size();
+  if (count == 0 || count > SHORTCUT_DOUBLE_LIMIT)
+    return false;
+  const std::string_view bytes = source_.bufferedBytes();
+  const std::size_t textLength = characterTarget.size();
+  std::size_t at = textLength + 3;
+  if (bytes.size() < at || bytes[0] != '\'' || bytes[textLength + 1] != '\'' ||
+      bytes[textLength + 2] != ' ' || !isPlainDelimitedText(bytes.substr(1, textLength)))
+    return false;
+
+  std::array<std::uint32_t, SHORTCUT_DOUBLE_LIMIT> values;
+  for (std::size_t index = 0; index < count; ++index) {
+    const DigitRun run = at < bytes.size() ? digitRunAt(bytes, at) : DigitRun{};
+    if (run.length == 0)
+      return false;
+    values[index] = run.value;
+    at += run.length;
+    // A blank after every run but the last, CR LF after that one.
+    if (index + 1 < count) {
+      if (at >= bytes.size() || bytes[at] != ' ')
+        return false;
+      ++at;
+      continue;
+    }
+    if (bytes.size() - at < 2 || bytes[at] != '\r' || bytes[at + 1] != '\n')
+      return false;
+    at += 2;
+  }
+
+  std::copy_n(bytes.data() + 1, textLength, characterTarget.data());
+  for (std::size_t index = 0; index < count; ++index)
+    *doubleTargets[index] = static_cast<double>(values[index]);
+  lastSeparator_ = ' ';
+  endedAtRecordEnd_ = true;
+  source_.skipBufferedBytes(at);
+  return true;
 }
 
 void FreeFormatReader::collectValue(std::span<char> characterTarget) {

@@ -36,6 +36,12 @@ public:
   // Leaves the source at the start of the record after the last one used.
   void endFreeFormatRead();
 
+  // One whole statement: beginFreeFormatRead, readCharacterValue into
+  // characterTarget, readDoubleValue into each of doubleTargets in order,
+  // endFreeFormatRead, with the same effect and the same error stops.
+  void readCharacterAndDoubles(std::span<char> characterTarget,
+                               std::span<double *const> doubleTargets);
+
 private:
   // Reads the next value from the input; a delimited value lands directly
   // in characterTarget (empty for a double target).
@@ -47,6 +53,11 @@ private:
   bool collectBufferedValue(std::span<char> characterTarget);
   bool collectBufferedDelimited(std::string_view bytes, std::size_t start,
                                 std::span<char> characterTarget);
+  // The whole statement at once for the record shape of scratch records
+  // when the source's buffer holds it through its LF; false, with nothing
+  // taken and nothing assigned, for anything else.
+  bool readBufferedPlainRecord(std::span<char> characterTarget,
+                               std::span<double *const> doubleTargets);
   void collectParenthesised(std::uint32_t &repeatCount, std::span<char> characterTarget);
   void collectDelimited(char openingDelimiter, std::span<char> characterTarget);
   void takeDelimitedSeparator(char separator);
