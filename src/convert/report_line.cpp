@@ -373,14 +373,63 @@ bool roundedAtPlaces(double magnitude, int decimals, std::uint64_t &rounded) {
   return distance > Wide{std::uint64_t{1} << shift};
 }
 
+constexpr std::array<double, FAST_DECIMALS_LIMIT + 1> DOUBLE_POWERS_OF_TEN = [] {
+  std::array<double, FAST_DECIMALS_LIMIT + 1> powers{};
+  double power = 1;
+  for (auto &entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// Magnitudes from 2^-11 to below 2^40, whose binary shift is 13 to 63: a part
+// of the range roundedAtPlaces takes.
+constexpr int QUICK_BIASED_MIN = 1023 - 11;
+constexpr int QUICK_BIASED_LIMIT = 1023 + 40;
+
+// The common case of roundedAtPlaces, in few steps: a guess from one
+// multiplication in doubles, then an exact check in 128 bits that the
+// magnitude times 10^decimals lies within a quarter of the guess. Its value
+// has at most 14 digits there, so the first rounding moves it by at most half
+// a unit of the 17th digit, 0.0005; both roundings then stay on the guess,
+// and roundedAtPlaces gives the same. False, with nothing decided, otherwise.
+inline bool quickRoundedAtPlaces(double magnitude, int decimals, std::uint64_t &rounded) {
+  const int biased = biasedExponentOf(magnitude);
+  if (biased < QUICK_BIASED_MIN || biased >= QUICK_BIASED_LIMIT)
+    return false;
+  // Below 2^40 * 10^9, far from overflow; compared before the conversion, so
+  // that no value out of the integer range is converted.
+  const double scaled = magnitude * DOUBLE_POWERS_OF_TEN[decimals];
+  if (!(scaled < static_cast<double>(FAST_SCALED_LIMIT) - 1))
+    return false;
+  const auto guess = static_cast<std::uint64_t>(scaled + 0.5);
+  const BinaryValue binary = decompose(magnitude);
+  const int shift = -binary.exponent;
+  const Wide exact = Wide{binary.significand} * WIDE_POWERS_OF_TEN[decimals];
+  const Wide whole = Wide{guess} << shift;
+  const Wide distance = exact > whole ? exact - whole : whole - exact;
+  if (distance > (Wide{1} << (shift - 2)))
+    return false;
+  rounded = guess;
+  return true;
+}
+
+// Whether the bytes left of the digits still need their blanks.
+enum class FieldStart { Unknown, Blank };
+
 // Inlined into each caller with its decimals known, so that the divisions by
-// powers of ten become multiplications.
+// powers of ten become multiplications. A field known to be blank keeps its
+// blanks; only the digits, the point and the sign are written.
+template <FieldStart Start = FieldStart::Unknown>
 inline bool writeFixedFieldFast(double value, int decimals, std::span<char> field) {
   if (decimals < 1 || decimals > FAST_DECIMALS_LIMIT ||
       static_cast<std::size_t>(decimals) >= field.size())
     return false;
   std::uint64_t rounded = 0;
-  if (value != 0 && !roundedAtPlaces(std::fabs(value), decimals, rounded))
+  const double magnitude = std::fabs(value);
+  if (value != 0 && !quickRoundedAtPlaces(magnitude, decimals, rounded) &&
+      !roundedAtPlaces(magnitude, decimals, rounded))
     return false;
   const bool negative = std::signbit(value) && rounded != 0;
   const std::uint64_t integerPart = rounded / POWERS_OF_TEN[decimals];
@@ -398,8 +447,16 @@ inline bool writeFixedFieldFast(double value, int decimals, std::span<char> fiel
   out = writeDigitsBefore(out, integerPart, integerDigits);
   if (negative)
     *--out = '-';
-  std::fill(field.data(), out, ' ');
+  if constexpr (Start == FieldStart::Unknown)
+    std::fill(field.data(), out, ' ');
   return true;
+}
+
+// A number field of the report, in a line that is blank so far.
+inline void writeReportNumberField(double value, int decimals, std::span<char> field) {
+  if (std::isfinite(value) && writeFixedFieldFast<FieldStart::Blank>(value, decimals, field))
+    return;
+  writeFixedField(value, decimals, field);
 }
 
 bool writeFixedFieldShortcut(double value, int decimals, std::span<char> field) {
@@ -474,7 +531,8 @@ std::string formatFixedField(double value, int width, int decimals) {
 
 ReportLine formatReportLine(std::string_view pointId, double hz, double v, double slopeDistance,
                             double targetHeight) {
-  ReportLine line{};
+  ReportLine line;
+  line.fill(' ');
   std::span<char> rest(line);
   const auto take = [&rest](std::size_t width) {
     const std::span<char> field = rest.first(width);
@@ -485,13 +543,13 @@ ReportLine formatReportLine(std::string_view pointId, double hz, double v, doubl
 
   writeTextField(pointId, take(POINT_ID_WIDTH));
   separator();
-  writeFixedField(hz, ANGLE_DECIMALS, take(ANGLE_WIDTH));
+  writeReportNumberField(hz, ANGLE_DECIMALS, take(ANGLE_WIDTH));
   separator();
-  writeFixedField(v, ANGLE_DECIMALS, take(ANGLE_WIDTH));
+  writeReportNumberField(v, ANGLE_DECIMALS, take(ANGLE_WIDTH));
   separator();
-  writeFixedField(slopeDistance, LENGTH_DECIMALS, take(LENGTH_WIDTH));
+  writeReportNumberField(slopeDistance, LENGTH_DECIMALS, take(LENGTH_WIDTH));
   separator();
-  writeFixedField(targetHeight, LENGTH_DECIMALS, take(LENGTH_WIDTH));
+  writeReportNumberField(targetHeight, LENGTH_DECIMALS, take(LENGTH_WIDTH));
   return line;
 }
 

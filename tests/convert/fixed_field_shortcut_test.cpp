@@ -3,6 +3,7 @@
 // way of the 17 significant digits: the same bytes for every value tried.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -92,6 +93,44 @@ TEST(FixedFieldShortcut, ArbitraryDoublesAndLimits) {
         std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
         std::numeric_limits<double>::min(), std::ldexp(1.0, 52), std::ldexp(1.0, 53)})
     expectSameFields(value);
+}
+
+// The report line writes its number fields into a line of blanks, with the
+// same shortcut: every line must be the fields of the general path.
+std::string generalReportLine(const std::string &pointId, const std::array<double, 4> &values) {
+  std::string line = convert::formatTextField(pointId, 12);
+  const int decimals[] = {5, 5, 3, 3};
+  const int widths[] = {12, 12, 9, 9};
+  for (std::size_t index = 0; index < values.size(); ++index)
+    line += "," + general(values[index], {widths[index], decimals[index]});
+  return line;
+}
+
+void expectSameLine(const std::string &pointId, const std::array<double, 4> &values) {
+  const convert::ReportLine line =
+      convert::formatReportLine(pointId, values[0], values[1], values[2], values[3]);
+  ASSERT_EQ(std::string(line.data(), line.size()), generalReportLine(pointId, values))
+      << std::hexfloat << values[0] << " " << values[1] << " " << values[2] << " " << values[3];
+}
+
+TEST(FixedFieldShortcut, ReportLinesAreTheirGeneralFields) {
+  std::mt19937_64 random(17);
+  for (int count = 0; count < 100000; ++count) {
+    const auto scaled = [&](double divisor) {
+      return static_cast<double>(random() % 100'000'000) / divisor;
+    };
+    expectSameLine("00001001", {scaled(100000.0), -scaled(100000.0), scaled(1000.0),
+                                static_cast<double>(random() % 10000) / 1000.0});
+    const auto arbitrary = [&] {
+      const double mantissa = std::ldexp(static_cast<double>(random() >> 11), -53);
+      const double value = std::ldexp(mantissa, static_cast<int>(random() % 100) - 50);
+      return random() % 2 == 0 ? value : -value;
+    };
+    expectSameLine("A", {arbitrary(), arbitrary(), arbitrary(), arbitrary()});
+  }
+  const double infinity = std::numeric_limits<double>::infinity();
+  expectSameLine("", {0.0, -0.0, infinity, std::nan("")});
+  expectSameLine("TOO LONG POINT ID", {99999.999995, -1e12, 1e300, 0.0005});
 }
 
 } // namespace
