@@ -95,18 +95,12 @@ UnitConnection *UnitTable::connection(int unit) {
   return const_cast<UnitConnection *>(std::as_const(*this).connection(unit));
 }
 
-UnitConnection &UnitTable::connected(int unit) {
-  if (lastConnection_ && lastUnit_ == unit)
-    return *lastConnection_;
-  return *findConnection(unit);
-}
-
 UnitConnection *UnitTable::findConnection(int unit) {
   UnitConnection *found = connection(unit);
   if (!found)
     throw std::logic_error("unit " + std::to_string(unit) + " is not connected");
-  lastUnit_ = unit;
-  lastConnection_ = found;
+  recent_[nextRecent_] = {unit, found};
+  nextRecent_ = 1 - nextRecent_;
   return found;
 }
 
@@ -228,7 +222,7 @@ void UnitTable::addConnection(int unit, UnitConnection opened) {
 
 std::vector<ErrorStop> UnitTable::closeAllUnits() {
   std::vector<ErrorStop> failures;
-  lastConnection_ = nullptr;
+  recent_ = {};
   for (Slot &slot : slots_) {
     if (!slot.connection)
       continue;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -86,7 +87,11 @@ public:
   // character value (blank or NUL padded). A blank name is asked for.
   void openUnit(int unit, std::string_view name, Existence existence = Existence::CreateIfMissing);
 
-  void beginFileRead(int unit);
+  void beginFileRead(int unit) {
+    UnitConnection &connection = connected(unit);
+    if (connection.mode == ConnectionMode::Writing)
+      switchToReading(connection, Statement::Read);
+  }
   char nextChar(int unit);
   void unreadChar(int unit);
   void skipRestOfRecord(int unit);
@@ -96,15 +101,32 @@ public:
   // bulk; a refill is made only where nextChar would make it.
   std::size_t takeRecordData(int unit, std::span<char> target);
 
-  void beginFileWrite(int unit);
+  void beginFileWrite(int unit) {
+    UnitConnection &connection = connected(unit);
+    // A disk file that is writing already has nothing to prepare.
+    if (connection.kind == ConnectionKind::DiskFile && connection.mode == ConnectionMode::Writing)
+      return;
+    prepareWriting(connection);
+  }
   void putChars(int unit, std::string_view bytes);
   void endRecord(int unit);
   // putChars with bytes, then endRecord, for the unit found once. A record
   // that fits in the room left in a disk file's buffer is copied there at
   // once; anything else goes the way of putChars and endRecord.
-  void putRecord(int unit, std::string_view bytes);
+  void putRecord(int unit, std::string_view bytes) {
+    UnitConnection &connection = connected(unit);
+    if (!putRecordInBuffer(connection, bytes))
+      putRecordGeneral(unit, bytes);
+  }
 
-  bool endOfFile(int unit);
+  bool endOfFile(int unit) {
+    const UnitConnection &connection = connected(unit);
+    // Unread bytes of the file are still in the buffer: the end is not reached.
+    if (connection.kind == ConnectionKind::DiskFile && connection.mode == ConnectionMode::Reading &&
+        connection.position < connection.filled)
+      return false;
+    return endOfFileGeneral(unit);
+  }
   void rewindUnit(int unit);
 
   // Empties the unit's file as the first write statement would, so that it
@@ -136,8 +158,40 @@ private:
     std::unique_ptr<UnitSource> source;
   };
 
-  UnitConnection &connected(int unit);
+  // The two connections found last are kept: a pass alternates between its
+  // input and its output unit many times in a row.
+  UnitConnection &connected(int unit) {
+    if (recent_[0].connection && recent_[0].unit == unit)
+      return *recent_[0].connection;
+    if (recent_[1].connection && recent_[1].unit == unit)
+      return *recent_[1].connection;
+    return *findConnection(unit);
+  }
   UnitConnection *findConnection(int unit);
+
+  // The statements' slower ways, where the inline ones above decline.
+  void prepareWriting(UnitConnection &connection);
+  // A record and its CR LF copied into the room left in a disk file's
+  // buffer that is writing; false, with nothing done, when they do not fit.
+  // It is what putChars and endRecord do for such a record: a full buffer is
+  // written only when a further byte needs its room, so a record that fits
+  // with its CR LF stays in the buffer, and no platform call is made.
+  static bool putRecordInBuffer(UnitConnection &connection, std::string_view bytes) {
+    constexpr std::string_view RECORD_END = "\r\n";
+    const bool fits = connection.kind == ConnectionKind::DiskFile &&
+                      connection.mode == ConnectionMode::Writing &&
+                      bytes.size() + RECORD_END.size() <= DISK_BUFFER_SIZE - connection.position;
+    if (!fits)
+      return false;
+    char *start = connection.buffer.data() + connection.position;
+    std::memcpy(start, bytes.data(), bytes.size());
+    std::memcpy(start + bytes.size(), RECORD_END.data(), RECORD_END.size());
+    connection.position += bytes.size() + RECORD_END.size();
+    connection.dirty = true;
+    return true;
+  }
+  void putRecordGeneral(int unit, std::string_view bytes);
+  bool endOfFileGeneral(int unit);
 
   // Opening.
   void checkSameFile(int unit, const NameMeaning &meaning);
@@ -157,10 +211,14 @@ private:
   Platform &platform_;
   FileNameSupplier &names_;
   std::array<Slot, UNIT_SLOT_COUNT> slots_;
-  // The connection found last: statements go to the same unit many times
-  // in a row. Cleared whenever a slot is emptied.
-  int lastUnit_ = 0;
-  UnitConnection *lastConnection_ = nullptr;
+  // Cleared whenever a slot is emptied.
+  struct RecentUnit {
+    int unit = 0;
+    UnitConnection *connection = nullptr;
+  };
+  std::array<RecentUnit, 2> recent_{};
+  // Which of recent_ the next unit found replaces: the one used less lately.
+  std::size_t nextRecent_ = 0;
 };
 
 } // namespace textio

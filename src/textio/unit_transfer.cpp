@@ -24,12 +24,6 @@ void emptyBufferAt(UnitConnection &connection, std::uint64_t offset) {
 
 // --- Reading ---
 
-void UnitTable::beginFileRead(int unit) {
-  UnitConnection &connection = connected(unit);
-  if (connection.mode == ConnectionMode::Writing)
-    switchToReading(connection, Statement::Read);
-}
-
 char UnitTable::nextChar(int unit) {
   UnitConnection &connection = connected(unit);
   if (connection.mode == ConnectionMode::Writing)
@@ -169,8 +163,7 @@ void UnitTable::switchToReading(UnitConnection &connection, Statement statement)
 
 // --- Writing ---
 
-void UnitTable::beginFileWrite(int unit) {
-  UnitConnection &connection = connected(unit);
+void UnitTable::prepareWriting(UnitConnection &connection) {
   if (connection.kind == ConnectionKind::Device) {
     connection.mode = ConnectionMode::Writing;
     return;
@@ -241,22 +234,9 @@ void UnitTable::endRecord(int unit) {
     writeDeviceBytes(connection, bytes, Statement::Write);
 }
 
-void UnitTable::putRecord(int unit, std::string_view bytes) {
-  UnitConnection &connection = connected(unit);
-  constexpr std::string_view RECORD_END = "\r\n";
-  const bool fits = connection.kind == ConnectionKind::DiskFile &&
-                    connection.mode == ConnectionMode::Writing &&
-                    bytes.size() + RECORD_END.size() <= DISK_BUFFER_SIZE - connection.position;
-  if (!fits) {
-    putChars(unit, bytes);
-    endRecord(unit);
-    return;
-  }
-  char *start = connection.buffer.data() + connection.position;
-  std::memcpy(start, bytes.data(), bytes.size());
-  std::memcpy(start + bytes.size(), RECORD_END.data(), RECORD_END.size());
-  connection.position += bytes.size() + RECORD_END.size();
-  connection.dirty = true;
+void UnitTable::putRecordGeneral(int unit, std::string_view bytes) {
+  putChars(unit, bytes);
+  endRecord(unit);
 }
 
 // The buffer as it stands goes to the file at blockStart. After a failure
@@ -288,11 +268,10 @@ void UnitTable::emptyUnit(int unit) {
 
 // --- Positioning ---
 
-bool UnitTable::endOfFile(int unit) {
+bool UnitTable::endOfFileGeneral(int unit) {
   UnitConnection &connection = connected(unit);
   if (connection.kind == ConnectionKind::Device)
     errorStop(ErrorNumber::EndOfFileTestOnDevice, Statement::EndOfFileTest, connection.name);
-  // Unread bytes of the file are still in the buffer: the end is not reached.
   if (connection.mode == ConnectionMode::Reading && connection.position < connection.filled)
     return false;
   const Outcome<std::uint64_t> size = platform_.fileSize(connection.handle);
