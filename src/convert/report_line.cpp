@@ -383,45 +383,40 @@ constexpr std::array<double, FAST_DECIMALS_LIMIT + 1> DOUBLE_POWERS_OF_TEN = [] 
   return powers;
 }();
 
-// Magnitudes from 2^-11 to below 2^40, whose binary shift is 13 to 63: a part
-// of the range roundedAtPlaces takes.
-constexpr int QUICK_BIASED_MIN = 1023 - 11;
-constexpr int QUICK_BIASED_LIMIT = 1023 + 40;
+// Magnitudes from 2^-11 to below 2^44: their binary shift is 9 to 63, a part
+// of the range roundedAtPlaces takes, and times 10^9 they are far from
+// overflow.
+constexpr double QUICK_MAGNITUDE_MIN = 0x1p-11;
+constexpr double QUICK_MAGNITUDE_LIMIT = 0x1p44;
+// A guess this close to the product in doubles is within a quarter of the
+// exact product: the product in doubles is the exact one correctly rounded,
+// off by at most 2^-53 of itself, below 10^14 * 2^-53 < 0.012.
+constexpr double QUICK_GUESS_DISTANCE = 0.125;
 
 // The common case of roundedAtPlaces, in few steps: a guess from one
-// multiplication in doubles, then an exact check in 128 bits that the
-// magnitude times 10^decimals lies within a quarter of the guess. Its value
-// has at most 14 digits there, so the first rounding moves it by at most half
-// a unit of the 17th digit, 0.0005; both roundings then stay on the guess,
-// and roundedAtPlaces gives the same. False, with nothing decided, otherwise.
+// multiplication in doubles, then the check that the exact magnitude times
+// 10^decimals lies within a quarter of the guess. Its value has at most 14
+// digits there, so the first rounding moves it by at most half a unit of the
+// 17th digit, 0.0005; both roundings then stay on the guess, and
+// roundedAtPlaces gives the same. False, with nothing decided, otherwise.
 inline bool quickRoundedAtPlaces(double magnitude, int decimals, std::uint64_t &rounded) {
-  const int biased = biasedExponentOf(magnitude);
-  if (biased < QUICK_BIASED_MIN || biased >= QUICK_BIASED_LIMIT)
+  // Compared before the multiplication and the conversion, so that neither
+  // can overflow; NaN fails both.
+  if (!(magnitude >= QUICK_MAGNITUDE_MIN && magnitude < QUICK_MAGNITUDE_LIMIT))
     return false;
-  // Below 2^40 * 10^9, far from overflow; compared before the conversion, so
-  // that no value out of the integer range is converted.
   const double scaled = magnitude * DOUBLE_POWERS_OF_TEN[decimals];
   if (!(scaled < static_cast<double>(FAST_SCALED_LIMIT) - 1))
     return false;
   const auto guess = static_cast<std::uint64_t>(scaled + 0.5);
-  const BinaryValue binary = decompose(magnitude);
-  const int shift = -binary.exponent;
-  const Wide exact = Wide{binary.significand} * WIDE_POWERS_OF_TEN[decimals];
-  const Wide whole = Wide{guess} << shift;
-  const Wide distance = exact > whole ? exact - whole : whole - exact;
-  if (distance > (Wide{1} << (shift - 2)))
+  // Exact: the guess is a whole number below 2^53 within one of scaled.
+  if (std::fabs(scaled - static_cast<double>(guess)) > QUICK_GUESS_DISTANCE)
     return false;
   rounded = guess;
   return true;
 }
 
-// Whether the bytes left of the digits still need their blanks.
-enum class FieldStart { Unknown, Blank };
-
 // Inlined into each caller with its decimals known, so that the divisions by
-// powers of ten become multiplications. A field known to be blank keeps its
-// blanks; only the digits, the point and the sign are written.
-template <FieldStart Start = FieldStart::Unknown>
+// powers of ten become multiplications.
 inline bool writeFixedFieldFast(double value, int decimals, std::span<char> field) {
   if (decimals < 1 || decimals > FAST_DECIMALS_LIMIT ||
       static_cast<std::size_t>(decimals) >= field.size())
@@ -447,16 +442,81 @@ inline bool writeFixedFieldFast(double value, int decimals, std::span<char> fiel
   out = writeDigitsBefore(out, integerPart, integerDigits);
   if (negative)
     *--out = '-';
-  if constexpr (Start == FieldStart::Unknown)
-    std::fill(field.data(), out, ' ');
+  std::fill(field.data(), out, ' ');
   return true;
 }
 
-// A number field of the report, in a line that is blank so far.
-inline void writeReportNumberField(double value, int decimals, std::span<char> field) {
-  if (std::isfinite(value) && writeFixedFieldFast<FieldStart::Blank>(value, decimals, field))
+// ---------------------------------------------------------------------------
+// The report's number fields for values that round to fewer than nine digits
+// at their places, as the data of a GSI-8 file always do: all eight digits
+// are made at once, and the field is put together in a word.
+
+constexpr std::uint64_t EACH_BYTE = 0x0101010101010101;
+constexpr std::uint32_t SHORT_FIELD_LIMIT = 100'000'000;
+
+// The eight decimal digits of value < 10^8, leading zeros included, as the
+// bytes of a word, the first digit lowest. Halves of four digits go into the
+// two 32-bit lanes, each half into pairs in 16-bit lanes, each pair into
+// digits in bytes; the divisions are multiplications that are exact for
+// these ranges (x / 100 = x * 5243 >> 19 for x < 10^4, x / 10 = x * 103 >> 10
+// for x < 100) and never carry from one lane into the next.
+std::uint64_t eightDigits(std::uint32_t value) {
+  std::uint64_t lanes = (value / 10000) | (std::uint64_t{value % 10000} << 32);
+  std::uint64_t high = ((lanes * 5243) >> 19) & 0x0000007f0000007f;
+  lanes = high | ((lanes - high * 100) << 16);
+  high = ((lanes * 103) >> 10) & 0x000f000f000f000f;
+  lanes = high | ((lanes - high * 10) << 8);
+  return lanes | (EACH_BYTE * '0');
+}
+
+// The field of Width characters with Decimals places for value, when it is
+// finite, takes quickRoundedAtPlaces' way (or is zero) and rounds to below
+// 10^8 there, and fits; false, with nothing written, otherwise. The bytes are
+// writeFixedFieldFast's: blanks, the sign of a value that does not round to
+// zero, the integer digits without leading zeros (none below 1), the point,
+// the decimals.
+template <int Decimals, std::size_t Width>
+bool writeShortNumberField(double value, std::span<char> field) {
+  static_assert(Decimals >= 1 && Decimals < 8 && Width <= 16);
+  std::uint64_t rounded = 0;
+  if (value != 0 && !quickRoundedAtPlaces(std::fabs(value), Decimals, rounded))
+    return false;
+  if (rounded >= SHORT_FIELD_LIMIT)
+    return false;
+  const bool negative = std::signbit(value) && rounded != 0;
+  constexpr int INTEGER_PLACES = 8 - Decimals;
+  const int integerDigits = std::max(decimalDigitCount(rounded) - Decimals, 0);
+  const std::size_t length =
+      (negative ? 1 : 0) + static_cast<std::size_t>(integerDigits) + 1 + Decimals;
+  if (length > Width)
+    return false;
+
+  // The leading zeros of the integer places become blanks.
+  const std::uint64_t digits = eightDigits(static_cast<std::uint32_t>(rounded));
+  const int leadingZeros = INTEGER_PLACES - integerDigits;
+  const std::uint64_t zeroMask =
+      leadingZeros == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * leadingZeros);
+  const std::uint64_t integerBytes = (digits & ~zeroMask) | (EACH_BYTE * ' ' & zeroMask);
+
+  // text ends with the field: its point stands at 15 - Decimals, the
+  // integer places just before it.
+  std::array<char, 16> text;
+  text.fill(' ');
+  std::memcpy(text.data() + 15 - Decimals - INTEGER_PLACES, &integerBytes, INTEGER_PLACES);
+  text[15 - Decimals] = '.';
+  std::memcpy(text.data() + 16 - Decimals, reinterpret_cast<const char *>(&digits) + INTEGER_PLACES,
+              Decimals);
+  if (negative)
+    text[static_cast<std::size_t>(14 - Decimals - integerDigits)] = '-';
+  std::memcpy(field.data(), text.data() + 16 - Width, Width);
+  return true;
+}
+
+template <int Decimals, std::size_t Width> void writeReportNumberField(double value, char *field) {
+  if (std::endian::native == std::endian::little &&
+      writeShortNumberField<Decimals, Width>(value, {field, Width}))
     return;
-  writeFixedField(value, decimals, field);
+  writeFixedField(value, Decimals, {field, Width});
 }
 
 bool writeFixedFieldShortcut(double value, int decimals, std::span<char> field) {
@@ -532,24 +592,20 @@ std::string formatFixedField(double value, int width, int decimals) {
 ReportLine formatReportLine(std::string_view pointId, double hz, double v, double slopeDistance,
                             double targetHeight) {
   ReportLine line;
-  line.fill(' ');
-  std::span<char> rest(line);
-  const auto take = [&rest](std::size_t width) {
-    const std::span<char> field = rest.first(width);
-    rest = rest.subspan(width);
-    return field;
-  };
-  const auto separator = [&take] { take(1)[0] = ','; };
-
-  writeTextField(pointId, take(POINT_ID_WIDTH));
-  separator();
-  writeReportNumberField(hz, ANGLE_DECIMALS, take(ANGLE_WIDTH));
-  separator();
-  writeReportNumberField(v, ANGLE_DECIMALS, take(ANGLE_WIDTH));
-  separator();
-  writeReportNumberField(slopeDistance, LENGTH_DECIMALS, take(LENGTH_WIDTH));
-  separator();
-  writeReportNumberField(targetHeight, LENGTH_DECIMALS, take(LENGTH_WIDTH));
+  char *field = line.data();
+  writeTextField(pointId, {field, POINT_ID_WIDTH});
+  field += POINT_ID_WIDTH;
+  *field++ = ',';
+  writeReportNumberField<ANGLE_DECIMALS, ANGLE_WIDTH>(hz, field);
+  field += ANGLE_WIDTH;
+  *field++ = ',';
+  writeReportNumberField<ANGLE_DECIMALS, ANGLE_WIDTH>(v, field);
+  field += ANGLE_WIDTH;
+  *field++ = ',';
+  writeReportNumberField<LENGTH_DECIMALS, LENGTH_WIDTH>(slopeDistance, field);
+  field += LENGTH_WIDTH;
+  *field++ = ',';
+  writeReportNumberField<LENGTH_DECIMALS, LENGTH_WIDTH>(targetHeight, field);
   return line;
 }
 

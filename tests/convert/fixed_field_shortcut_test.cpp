@@ -128,6 +128,16 @@ TEST(FixedFieldShortcut, ReportLinesAreTheirGeneralFields) {
     };
     expectSameLine("A", {arbitrary(), arbitrary(), arbitrary(), arbitrary()});
   }
+  // Around halfway points and the limits of the integer places and widths.
+  for (int count = 0; count < 20000; ++count) {
+    const double halfway = (static_cast<double>(random() % 100'000'000) + 0.5) / 100000.0;
+    const double lengthHalfway = (static_cast<double>(random() % 100'000'000) + 0.5) / 1000.0;
+    expectSameLine("H", {halfway, std::nextafter(halfway, 0.0), -lengthHalfway,
+                         std::nextafter(lengthHalfway, 1e300)});
+  }
+  expectSameLine("EDGES", {999.99999, -999.999995, -12345.678, 99999.999});
+  expectSameLine("EDGES", {1000.0, -0.000004, -9999.999, 99999.9995});
+  expectSameLine("EDGES", {0.000005, -1.0, 100000.0, -0.0005});
   const double infinity = std::numeric_limits<double>::infinity();
   expectSameLine("", {0.0, -0.0, infinity, std::nan("")});
   expectSameLine("TOO LONG POINT ID", {99999.999995, -1e12, 1e300, 0.0005});
