@@ -2,6 +2,7 @@
 // pass checks nothing; whether a line really is a measurement block shows
 // only when pass 2 reads the copied fields back as numbers.
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "convert/program.h"
@@ -19,10 +20,16 @@ constexpr std::size_t V_COLUMN = 40;
 constexpr std::size_t DISTANCE_COLUMN = 56;
 constexpr std::size_t HEIGHT_COLUMN = 92;
 
+// Copies of a length known here, which the compiler makes a few moves.
 template <std::size_t Length>
 void copyColumns(const CharacterValue<112> &line, std::size_t column,
                  CharacterValue<Length> &field) {
-  std::copy_n(line.begin() + static_cast<std::ptrdiff_t>(column - 1), Length, field.begin());
+  std::memcpy(field.data(), line.data() + column - 1, Length);
+}
+
+template <std::size_t Length> char *appendField(char *next, const CharacterValue<Length> &field) {
+  std::memcpy(next, field.data(), Length);
+  return next + Length;
 }
 
 template <std::size_t Length> std::string_view text(const CharacterValue<Length> &value) {
@@ -34,7 +41,8 @@ template <std::size_t Length> std::string_view text(const CharacterValue<Length>
 void readMeasurementBlock(textio::UnitTable &units, CharacterValue<112> &lineBuffer) {
   units.beginFileRead(UNIT_INPUT);
   const std::size_t stored = units.takeRecordData(UNIT_INPUT, lineBuffer);
-  std::fill(lineBuffer.begin() + static_cast<std::ptrdiff_t>(stored), lineBuffer.end(), ' ');
+  if (stored < lineBuffer.size())
+    std::fill(lineBuffer.begin() + static_cast<std::ptrdiff_t>(stored), lineBuffer.end(), ' ');
   units.skipRestOfRecord(UNIT_INPUT);
 }
 
@@ -61,18 +69,18 @@ void Program::runExtractionPass() {
 
     // The format "(A1,A8,A1,1X,A8,1X,A8,1X,A8,1X,A4)" with the apostrophes
     // around the point id, so that pass 2 reads it whole, blanks and all.
-    auto next = record.begin();
+    char *next = record.data();
     *next++ = '\'';
-    next = std::copy(variables.pointId.begin(), variables.pointId.end(), next);
+    next = appendField(next, variables.pointId);
     *next++ = '\'';
     *next++ = ' ';
-    next = std::copy(variables.hzText.begin(), variables.hzText.end(), next);
+    next = appendField(next, variables.hzText);
     *next++ = ' ';
-    next = std::copy(variables.vText.begin(), variables.vText.end(), next);
+    next = appendField(next, variables.vText);
     *next++ = ' ';
-    next = std::copy(variables.distText.begin(), variables.distText.end(), next);
+    next = appendField(next, variables.distText);
     *next++ = ' ';
-    std::copy(variables.heightText.begin(), variables.heightText.end(), next);
+    appendField(next, variables.heightText);
 
     units.beginFileWrite(UNIT_SCRATCH);
     units.putRecord(UNIT_SCRATCH, std::string_view(record.data(), record.size()));
