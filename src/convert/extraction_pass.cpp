@@ -40,10 +40,9 @@ template <std::size_t Length> std::string_view text(const CharacterValue<Length>
 // blanks; the rest of the record, however long, is skipped.
 void readMeasurementBlock(textio::UnitTable &units, CharacterValue<112> &lineBuffer) {
   units.beginFileRead(UNIT_INPUT);
-  const std::size_t stored = units.takeRecordData(UNIT_INPUT, lineBuffer);
+  const std::size_t stored = units.takeRecord(UNIT_INPUT, lineBuffer);
   if (stored < lineBuffer.size())
     std::fill(lineBuffer.begin() + static_cast<std::ptrdiff_t>(stored), lineBuffer.end(), ' ');
-  units.skipRestOfRecord(UNIT_INPUT);
 }
 
 } // namespace

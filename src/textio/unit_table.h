@@ -100,6 +100,17 @@ public:
   // Returns how many were stored. Bytes already in the buffer are copied in
   // bulk; a refill is made only where nextChar would make it.
   std::size_t takeRecordData(int unit, std::span<char> target);
+  // takeRecordData into target, then skipRestOfRecord, for the unit found
+  // once: the whole of a formatted character read. Returns how many were
+  // stored. A record whose LF is in the buffer is taken at once.
+  std::size_t takeRecord(int unit, std::span<char> target) {
+    UnitConnection &connection = connected(unit);
+    if (const std::optional<std::size_t> stored = takeBufferedRecord(connection, target))
+      return *stored;
+    const std::size_t stored = takeRecordData(unit, target);
+    skipRestOfRecord(unit);
+    return stored;
+  }
 
   void beginFileWrite(int unit) {
     UnitConnection &connection = connected(unit);
@@ -191,6 +202,10 @@ private:
     return true;
   }
   void putRecordGeneral(int unit, std::string_view bytes);
+  // takeRecord for a reading connection whose buffer holds the record
+  // through its LF; nullopt, with nothing taken, otherwise.
+  static std::optional<std::size_t> takeBufferedRecord(UnitConnection &connection,
+                                                       std::span<char> target);
   bool endOfFileGeneral(int unit);
 
   // Opening.

@@ -117,6 +117,31 @@ std::size_t UnitTable::takeRecordData(int unit, std::span<char> target) {
   return stored;
 }
 
+// With the record's LF among the unread buffered bytes, takeRecordData's
+// first view already decides: it stores up to the first CR or LF, at most
+// target.size() bytes, and never calls nextChar. skipRestOfRecord then finds
+// that same LF, the first one after what was stored, also in the buffer.
+// Neither refills or touches the supplied line end, so one search for the LF
+// and one for a CR before it give the same bytes and the same position.
+std::optional<std::size_t> UnitTable::takeBufferedRecord(UnitConnection &connection,
+                                                         std::span<char> target) {
+  if (connection.mode != ConnectionMode::Reading || connection.position >= connection.filled)
+    return std::nullopt;
+  const char *start = connection.buffer.data() + connection.position;
+  const void *lineFeed = std::memchr(start, '\n', connection.filled - connection.position);
+  if (!lineFeed)
+    return std::nullopt;
+  const auto recordLength = static_cast<std::size_t>(static_cast<const char *>(lineFeed) - start);
+  const std::size_t limit = std::min(recordLength, target.size());
+  const void *carriageReturn = std::memchr(start, '\r', limit);
+  const std::size_t stored =
+      carriageReturn ? static_cast<std::size_t>(static_cast<const char *>(carriageReturn) - start)
+                     : limit;
+  std::memcpy(target.data(), start, stored);
+  connection.position += recordLength + 1;
+  return stored;
+}
+
 void UnitTable::refill(UnitConnection &connection) {
   const std::uint64_t offset = connection.logicalPosition();
   emptyBufferAt(connection, offset);

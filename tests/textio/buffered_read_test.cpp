@@ -141,10 +141,19 @@ protected:
     return data;
   }
 
-  std::vector<std::string> readAllInBulk(int unit, std::size_t width) {
+  // The same read as one statement.
+  std::string readWholeRecord(int unit, std::size_t width) {
+    units.beginFileRead(unit);
+    std::string data(width, ' ');
+    data.resize(units.takeRecord(unit, data));
+    return data;
+  }
+
+  std::vector<std::string> readAllInBulk(int unit, std::size_t width, bool wholeRecords = false) {
     std::vector<std::string> records;
     while (!units.endOfFile(unit))
-      records.push_back(readRecordInBulk(unit, width));
+      records.push_back(wholeRecords ? readWholeRecord(unit, width)
+                                     : readRecordInBulk(unit, width));
     return records;
   }
 
@@ -187,14 +196,18 @@ TEST_F(UnitShortcutTest, BulkRecordReadMatchesByteAtATime) {
     const std::vector<std::string> expected = readAllRecords(100, width);
     const std::vector<std::string> expectedLog = callLog();
     closeAll();
-    open(100, "bytes.gsi");
-    const std::size_t start = platform.calls().size();
-    ASSERT_EQ(readAllInBulk(100, width), expected) << "content of " << content.size() << " bytes";
-    const std::vector<std::string> log = callLog();
-    ASSERT_EQ(std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(start), log.end()),
-              std::vector<std::string>(expectedLog.begin() + static_cast<std::ptrdiff_t>(before),
-                                       expectedLog.end()));
-    closeAll();
+    for (const bool wholeRecords : {false, true}) {
+      open(100, "bytes.gsi");
+      const std::size_t start = platform.calls().size();
+      ASSERT_EQ(readAllInBulk(100, width, wholeRecords), expected)
+          << "content of " << content.size() << " bytes, whole records " << wholeRecords;
+      const std::vector<std::string> log = callLog();
+      ASSERT_EQ(
+          std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(start), log.end()),
+          std::vector<std::string>(expectedLog.begin() + static_cast<std::ptrdiff_t>(before),
+                                   expectedLog.end()));
+      closeAll();
+    }
   }
 }
 
