@@ -53,6 +53,9 @@ bool endsPlainValue(char character) {
 constexpr std::size_t SHORTCUT_DOUBLE_LIMIT = 8;
 constexpr std::size_t WORD_BYTES = 8;
 constexpr std::uint64_t EACH_BYTE = 0x0101010101010101;
+// The point id and the four numbers of a scratch record.
+constexpr std::size_t SCRATCH_TEXT_LENGTH = 8;
+constexpr std::size_t SCRATCH_DOUBLE_COUNT = 4;
 
 // The eight bytes from start as a word, the first byte lowest. Near the end
 // of the window only the bytes that are there are taken; the rest of the
@@ -82,8 +85,9 @@ struct DigitRun {
   std::uint32_t value = 0;
 };
 
-DigitRun digitRunAt(std::string_view bytes, std::size_t start) {
-  const std::uint64_t offsets = wordAt(bytes, start) ^ (EACH_BYTE * '0');
+// The run of digits at the start of offsets, eight bytes already made
+// 0..9 for digits by the exclusive or with 0x30.
+DigitRun digitRunOf(std::uint64_t offsets) {
   const std::uint64_t notDigits =
       (offsets | ((offsets & (EACH_BYTE * 0x7f)) + EACH_BYTE * (0x80 - 10))) & (EACH_BYTE * 0x80);
   const std::size_t length =
@@ -101,10 +105,56 @@ DigitRun digitRunAt(std::string_view bytes, std::size_t start) {
   return {length, static_cast<std::uint32_t>(digits)};
 }
 
+DigitRun digitRunAt(std::string_view bytes, std::size_t start) {
+  return digitRunOf(wordAt(bytes, start) ^ (EACH_BYTE * '0'));
+}
+
+// The longest record of the shape: the delimited text and its blank, then
+// per double target up to eight digits and one separator, the LF last.
+std::size_t longestShapeRecord(std::size_t textLength, std::size_t count) {
+  return textLength + 3 + count * (WORD_BYTES + 1) + 1;
+}
+
+// The digit runs of the shape from at, with a blank after each but the last
+// and CR LF after that one, their values into values. Returns the position
+// after the LF, or 0 when the bytes do not have the shape. With InRange the
+// caller has made sure that bytes hold longestShapeRecord from the start of
+// the record, so every word and separator read here lies within them and
+// none needs a check; the bytes read and the decisions are the same.
+template <bool InRange>
+std::size_t takeDigitRuns(std::string_view bytes, std::size_t at, std::size_t count,
+                          std::uint32_t *values) {
+  for (std::size_t index = 0; index < count; ++index) {
+    DigitRun run;
+    if constexpr (InRange) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + at, WORD_BYTES);
+      run = digitRunOf(word ^ (EACH_BYTE * '0'));
+    } else {
+      run = at < bytes.size() ? digitRunAt(bytes, at) : DigitRun{};
+    }
+    if (run.length == 0)
+      return 0;
+    values[index] = run.value;
+    at += run.length;
+    // A blank after every run but the last, CR LF after that one.
+    if (index + 1 < count) {
+      if ((!InRange && at >= bytes.size()) || bytes[at] != ' ')
+        return 0;
+      ++at;
+      continue;
+    }
+    if ((!InRange && bytes.size() - at < 2) || bytes[at] != '\r' || bytes[at + 1] != '\n')
+      return 0;
+    at += 2;
+  }
+  return at;
+}
+
 // The bytes of a delimited value that the general reading takes as they are:
 // no apostrophe, which would close or double, and no CR or LF, which would
 // continue the value in the next record. Eight bytes at a time.
-bool isPlainDelimitedText(std::string_view text) {
+[[gnu::always_inline]] inline bool isPlainDelimitedText(std::string_view text) {
   for (; text.size() >= WORD_BYTES; text.remove_prefix(WORD_BYTES)) {
     const std::uint64_t word = wordAt(text, 0);
     if (zeroBytes(word ^ (EACH_BYTE * '\'')) | zeroBytes(word ^ (EACH_BYTE * '\r')) |
@@ -113,6 +163,38 @@ bool isPlainDelimitedText(std::string_view text) {
   }
   return std::none_of(text.begin(), text.end(),
                       [](char byte) { return byte == '\'' || byte == '\r' || byte == '\n'; });
+}
+
+// How long the record of the shape at the start of bytes is, with the
+// values of its digit runs in values; 0 when bytes do not start with one.
+[[gnu::always_inline]] inline std::size_t shapeRecordLength(std::string_view bytes,
+                                                            std::size_t textLength,
+                                                            std::size_t count,
+                                                            std::uint32_t *values) {
+  const std::size_t at = textLength + 3;
+  if (bytes.size() < at || bytes[0] != '\'' || bytes[textLength + 1] != '\'' ||
+      bytes[textLength + 2] != ' ' || !isPlainDelimitedText(bytes.substr(1, textLength)))
+    return 0;
+  return bytes.size() >= longestShapeRecord(textLength, count)
+             ? takeDigitRuns<true>(bytes, at, count, values)
+             : takeDigitRuns<false>(bytes, at, count, values);
+}
+
+// The record of the shape at the start of bytes into the targets; its
+// length, or 0, with nothing assigned, when bytes do not start with one.
+template <std::size_t TextExtent, std::size_t DoubleExtent>
+[[gnu::always_inline]] inline std::size_t
+takeShapeRecord(std::string_view bytes, std::span<char, TextExtent> characterTarget,
+                std::span<double *const, DoubleExtent> doubleTargets) {
+  std::array<std::uint32_t, SHORTCUT_DOUBLE_LIMIT> values;
+  const std::size_t at =
+      shapeRecordLength(bytes, characterTarget.size(), doubleTargets.size(), values.data());
+  if (at == 0)
+    return 0;
+  std::memcpy(characterTarget.data(), bytes.data() + 1, characterTarget.size());
+  for (std::size_t index = 0; index < doubleTargets.size(); ++index)
+    *doubleTargets[index] = static_cast<double>(values[index]);
+  return at;
 }
 
 } // namespace
@@ -196,34 +278,15 @@ bool FreeFormatReader::readBufferedPlainRecord(std::span<char> characterTarget,
   if (count == 0 || count > SHORTCUT_DOUBLE_LIMIT)
     return false;
   const std::string_view bytes = source_.bufferedBytes();
-  const std::size_t textLength = characterTarget.size();
-  std::size_t at = textLength + 3;
-  if (bytes.size() < at || bytes[0] != '\'' || bytes[textLength + 1] != '\'' ||
-      bytes[textLength + 2] != ' ' || !isPlainDelimitedText(bytes.substr(1, textLength)))
+  // The sizes of the conversion pass's statement given as constants, so
+  // that the compiler unrolls the same checks and copies for them.
+  const std::size_t at =
+      characterTarget.size() == SCRATCH_TEXT_LENGTH && count == SCRATCH_DOUBLE_COUNT
+          ? takeShapeRecord(bytes, characterTarget.first<SCRATCH_TEXT_LENGTH>(),
+                            doubleTargets.first<SCRATCH_DOUBLE_COUNT>())
+          : takeShapeRecord(bytes, characterTarget, doubleTargets);
+  if (at == 0)
     return false;
-
-  std::array<std::uint32_t, SHORTCUT_DOUBLE_LIMIT> values;
-  for (std::size_t index = 0; index < count; ++index) {
-    const DigitRun run = at < bytes.size() ? digitRunAt(bytes, at) : DigitRun{};
-    if (run.length == 0)
-      return false;
-    values[index] = run.value;
-    at += run.length;
-    // A blank after every run but the last, CR LF after that one.
-    if (index + 1 < count) {
-      if (at >= bytes.size() || bytes[at] != ' ')
-        return false;
-      ++at;
-      continue;
-    }
-    if (bytes.size() - at < 2 || bytes[at] != '\r' || bytes[at + 1] != '\n')
-      return false;
-    at += 2;
-  }
-
-  std::copy_n(bytes.data() + 1, textLength, characterTarget.data());
-  for (std::size_t index = 0; index < count; ++index)
-    *doubleTargets[index] = static_cast<double>(values[index]);
   lastSeparator_ = ' ';
   endedAtRecordEnd_ = true;
   source_.skipBufferedBytes(at);
