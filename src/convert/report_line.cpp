@@ -469,46 +469,49 @@ std::uint64_t eightDigits(std::uint32_t value) {
   return lanes | (EACH_BYTE * '0');
 }
 
+// The low count bytes of a word, all bits set; count is 0 to 8.
+constexpr std::uint64_t lowBytes(int count) {
+  return count == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * count);
+}
+
 // The field of Width characters with Decimals places for value, when it is
 // finite, takes quickRoundedAtPlaces' way (or is zero) and rounds to below
 // 10^8 there, and fits; false, with nothing written, otherwise. The bytes are
 // writeFixedFieldFast's: blanks, the sign of a value that does not round to
 // zero, the integer digits without leading zeros (none below 1), the point,
 // the decimals.
+//
+// They are made in two words, first byte lowest: the integer places end the
+// first word, with blanks for the leading zeros among them and for the bytes
+// before them; the second starts with the point and the decimals. The
+// integer digits writeFixedFieldFast counts are the integer places less
+// those leading zeros, so its length test becomes the test below that the
+// byte before the first integer digit, where the sign goes, is in the field.
 template <int Decimals, std::size_t Width>
 bool writeShortNumberField(double value, std::span<char> field) {
-  static_assert(Decimals >= 1 && Decimals < 8 && Width <= 16);
+  constexpr int INTEGER_PLACES = 8 - Decimals;
+  constexpr std::size_t FIELD_START = 9 + Decimals - Width;
+  static_assert(Decimals >= 1 && Decimals < 8 && Width >= 9 && Width <= 9 + Decimals);
   std::uint64_t rounded = 0;
   if (value != 0 && !quickRoundedAtPlaces(std::fabs(value), Decimals, rounded))
     return false;
   if (rounded >= SHORT_FIELD_LIMIT)
     return false;
   const bool negative = std::signbit(value) && rounded != 0;
-  constexpr int INTEGER_PLACES = 8 - Decimals;
-  const int integerDigits = std::max(decimalDigitCount(rounded) - Decimals, 0);
-  const std::size_t length =
-      (negative ? 1 : 0) + static_cast<std::size_t>(integerDigits) + 1 + Decimals;
-  if (length > Width)
+  const std::uint64_t digits = eightDigits(static_cast<std::uint32_t>(rounded));
+  // Zero digits are zero bytes here; all eight are zeros for a zero.
+  const int zeroDigits = std::countr_zero(digits ^ (EACH_BYTE * '0')) / 8;
+  const int firstShown = 8 - INTEGER_PLACES + std::min(zeroDigits, INTEGER_PLACES);
+  if (negative && firstShown - 1 < static_cast<int>(FIELD_START))
     return false;
 
-  // The leading zeros of the integer places become blanks.
-  const std::uint64_t digits = eightDigits(static_cast<std::uint32_t>(rounded));
-  const int leadingZeros = INTEGER_PLACES - integerDigits;
-  const std::uint64_t zeroMask =
-      leadingZeros == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * leadingZeros);
-  const std::uint64_t integerBytes = (digits & ~zeroMask) | (EACH_BYTE * ' ' & zeroMask);
-
-  // text ends with the field: its point stands at 15 - Decimals, the
-  // integer places just before it.
-  std::array<char, 16> text;
-  text.fill(' ');
-  std::memcpy(text.data() + 15 - Decimals - INTEGER_PLACES, &integerBytes, INTEGER_PLACES);
-  text[15 - Decimals] = '.';
-  std::memcpy(text.data() + 16 - Decimals, reinterpret_cast<const char *>(&digits) + INTEGER_PLACES,
-              Decimals);
+  const std::uint64_t blanks = lowBytes(firstShown);
+  std::array<std::uint64_t, 2> text;
+  text[0] = ((digits << (8 * (8 - INTEGER_PLACES))) & ~blanks) | (EACH_BYTE * ' ' & blanks);
   if (negative)
-    text[static_cast<std::size_t>(14 - Decimals - integerDigits)] = '-';
-  std::memcpy(field.data(), text.data() + 16 - Width, Width);
+    text[0] ^= std::uint64_t{' ' ^ '-'} << (8 * (firstShown - 1));
+  text[1] = '.' | (digits >> (8 * INTEGER_PLACES)) << 8;
+  std::memcpy(field.data(), reinterpret_cast<const char *>(text.data()) + FIELD_START, Width);
   return true;
 }
 
