@@ -515,11 +515,28 @@ bool writeShortNumberField(double value, std::span<char> field) {
   return true;
 }
 
-template <int Decimals, std::size_t Width> void writeReportNumberField(double value, char *field) {
+template <int Decimals, std::size_t Width>
+[[gnu::always_inline]] inline void writeReportNumberField(double value, char *field) {
   if (std::endian::native == std::endian::little &&
       writeShortNumberField<Decimals, Width>(value, {field, Width}))
     return;
   writeFixedField(value, Decimals, {field, Width});
+}
+
+// writeTextField for the point id. One of scratch's eight characters is
+// right-aligned behind four blanks, which copies of lengths known here make
+// in a few moves; any other length goes through writeTextField.
+constexpr std::size_t SCRATCH_POINT_ID_LENGTH = 8;
+static_assert(SCRATCH_POINT_ID_LENGTH < POINT_ID_WIDTH);
+
+void writeReportPointId(std::string_view pointId, char *field) {
+  if (pointId.size() != SCRATCH_POINT_ID_LENGTH) {
+    writeTextField(pointId, {field, POINT_ID_WIDTH});
+    return;
+  }
+  std::memset(field, ' ', POINT_ID_WIDTH - SCRATCH_POINT_ID_LENGTH);
+  std::memcpy(field + POINT_ID_WIDTH - SCRATCH_POINT_ID_LENGTH, pointId.data(),
+              SCRATCH_POINT_ID_LENGTH);
 }
 
 bool writeFixedFieldShortcut(double value, int decimals, std::span<char> field) {
@@ -596,7 +613,7 @@ ReportLine formatReportLine(std::string_view pointId, double hz, double v, doubl
                             double targetHeight) {
   ReportLine line;
   char *field = line.data();
-  writeTextField(pointId, {field, POINT_ID_WIDTH});
+  writeReportPointId(pointId, field);
   field += POINT_ID_WIDTH;
   *field++ = ',';
   writeReportNumberField<ANGLE_DECIMALS, ANGLE_WIDTH>(hz, field);
