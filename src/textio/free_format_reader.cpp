@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "textio/decimal_number.h"
 
@@ -51,6 +52,8 @@ bool endsPlainValue(char character) {
 // At most this many double targets are taken by the whole-record shortcut;
 // their values wait here until the whole record has been checked.
 constexpr std::size_t SHORTCUT_DOUBLE_LIMIT = 8;
+// The longest character target that a record across a refill is copied for.
+constexpr std::size_t SHORTCUT_TEXT_LIMIT = 64;
 constexpr std::size_t WORD_BYTES = 8;
 constexpr std::uint64_t EACH_BYTE = 0x0101010101010101;
 // The point id and the four numbers of a scratch record.
@@ -111,7 +114,7 @@ DigitRun digitRunAt(std::string_view bytes, std::size_t start) {
 
 // The longest record of the shape: the delimited text and its blank, then
 // per double target up to eight digits and one separator, the LF last.
-std::size_t longestShapeRecord(std::size_t textLength, std::size_t count) {
+constexpr std::size_t longestShapeRecord(std::size_t textLength, std::size_t count) {
   return textLength + 3 + count * (WORD_BYTES + 1) + 1;
 }
 
@@ -197,10 +200,97 @@ takeShapeRecord(std::string_view bytes, std::span<char, TextExtent> characterTar
   return at;
 }
 
+// Whether bytes, holding no LF, are the start of a record of the shape:
+// each byte as the shape has it there, as far as bytes go, with the digit
+// runs no longer than eight digits.
+bool isShapeStart(std::string_view bytes, std::size_t textLength, std::size_t count) {
+  if (bytes[0] != '\'')
+    return false;
+  const std::size_t textEnd = std::min(bytes.size(), textLength + 1);
+  if (!isPlainDelimitedText(bytes.substr(1, textEnd - 1)))
+    return false;
+  if (bytes.size() > textLength + 1 && bytes[textLength + 1] != '\'')
+    return false;
+  if (bytes.size() > textLength + 2 && bytes[textLength + 2] != ' ')
+    return false;
+  // The runs: digits, one blank after each but the last, a CR after that.
+  std::size_t run = 0;
+  std::size_t runLength = 0;
+  for (std::size_t at = textLength + 3; at < bytes.size(); ++at) {
+    const char byte = bytes[at];
+    if (byte >= '0' && byte <= '9' && runLength < WORD_BYTES) {
+      ++runLength;
+      continue;
+    }
+    const char separator = run + 1 < count ? ' ' : '\r';
+    // A CR can only be the head's last byte: its LF is not in the head.
+    if (runLength == 0 || byte != separator || (separator == '\r' && at + 1 != bytes.size()))
+      return false;
+    ++run;
+    runLength = 0;
+  }
+  return true;
+}
+
+// The first bytes of a record, already taken from rest, ahead of what rest
+// still has: the general reading sees the bytes it would have seen on rest,
+// in the same order. The prefix holds no LF. An error stop that rest gave
+// when asked for the byte after the prefix is given again where that byte
+// is asked for.
+class PrefixedSource : public RecordSource {
+public:
+  PrefixedSource(std::string_view prefix, RecordSource &rest, std::optional<ErrorStop> stop)
+      : prefix_(prefix), rest_(rest), stop_(std::move(stop)) {}
+
+  char nextChar() override {
+    if (next_ < prefix_.size()) {
+      lastFromPrefix_ = true;
+      return prefix_[next_++];
+    }
+    lastFromPrefix_ = false;
+    if (stop_)
+      throw *stop_;
+    return rest_.nextChar();
+  }
+  void unreadChar() override {
+    if (lastFromPrefix_) {
+      --next_;
+      return;
+    }
+    rest_.unreadChar();
+  }
+  void skipRestOfRecord() override {
+    next_ = prefix_.size();
+    if (stop_)
+      throw *stop_;
+    rest_.skipRestOfRecord();
+  }
+  std::string_view bufferedBytes() override {
+    if (next_ < prefix_.size())
+      return prefix_.substr(next_);
+    return stop_ ? std::string_view() : rest_.bufferedBytes();
+  }
+  void skipBufferedBytes(std::size_t count) override {
+    if (next_ < prefix_.size()) {
+      next_ += count;
+      return;
+    }
+    rest_.skipBufferedBytes(count);
+  }
+  std::string_view name() const override { return rest_.name(); }
+
+private:
+  std::string_view prefix_;
+  RecordSource &rest_;
+  std::optional<ErrorStop> stop_;
+  std::size_t next_ = 0;
+  bool lastFromPrefix_ = false;
+};
+
 } // namespace
 
 void FreeFormatReader::beginFreeFormatRead() {
-  source_.beginReadStatement();
+  source_->beginReadStatement();
   lastSeparator_ = ',';
   repeatRemaining_ = 0;
   endedAtRecordEnd_ = false;
@@ -245,19 +335,82 @@ void FreeFormatReader::endFreeFormatRead() {
   // A value ended by its record end has taken that record's LF already;
   // skipping again would lose the whole next record.
   if (!endedAtRecordEnd_)
-    source_.skipRestOfRecord();
+    source_->skipRestOfRecord();
   repeatRemaining_ = 0;
 }
 
 void FreeFormatReader::readCharacterAndDoubles(std::span<char> characterTarget,
                                                std::span<double *const> doubleTargets) {
   beginFreeFormatRead();
-  if (readBufferedPlainRecord(characterTarget, doubleTargets))
+  if (readBufferedPlainRecord(characterTarget, doubleTargets) ||
+      readStraddlingPlainRecord(characterTarget, doubleTargets))
     return;
+  readValuesAndEnd(characterTarget, doubleTargets);
+}
+
+void FreeFormatReader::readValuesAndEnd(std::span<char> characterTarget,
+                                        std::span<double *const> doubleTargets) {
   readCharacterValue(characterTarget);
   for (double *const target : doubleTargets)
     readDoubleValue(*target);
   endFreeFormatRead();
+}
+
+// The buffered part, the head, holds no LF and is the start of a record of
+// the shape, so the general reading takes all of it without an error stop
+// (its finished values are the delimited text and digit runs of at most
+// eight digits) and without ending the statement, and then asks for the
+// byte after it: the refill, or the line end supplied at the end of the
+// file, or their error stop. nextChar and unreadChar make that request at
+// the same point, before any value is assigned; an error stop from it is
+// kept and given by the copy's source where the general reading meets it,
+// after the values the head finishes. With the record whole in the copy,
+// the checks are readBufferedPlainRecord's.
+bool FreeFormatReader::readStraddlingPlainRecord(std::span<char> characterTarget,
+                                                 std::span<double *const> doubleTargets) {
+  if constexpr (std::endian::native != std::endian::little)
+    return false;
+  const std::size_t count = doubleTargets.size();
+  if (count == 0 || count > SHORTCUT_DOUBLE_LIMIT || characterTarget.size() > SHORTCUT_TEXT_LIMIT)
+    return false;
+  const std::string_view head = source_->bufferedBytes();
+  const std::size_t longest = longestShapeRecord(characterTarget.size(), count);
+  if (head.empty() || head.size() >= longest || !isShapeStart(head, characterTarget.size(), count))
+    return false;
+
+  std::array<char, longestShapeRecord(SHORTCUT_TEXT_LIMIT, SHORTCUT_DOUBLE_LIMIT)> record;
+  std::memcpy(record.data(), head.data(), head.size());
+  source_->skipBufferedBytes(head.size());
+  std::optional<ErrorStop> stop;
+  try {
+    source_->nextChar();
+    source_->unreadChar();
+  } catch (const ErrorStop &error) {
+    stop = error;
+  }
+  const std::string_view tail = stop ? std::string_view() : source_->bufferedBytes();
+  const std::size_t tailTaken = std::min(tail.size(), longest - head.size());
+  std::memcpy(record.data() + head.size(), tail.data(), tailTaken);
+  const std::size_t length = takeShapeRecord(
+      std::string_view(record.data(), head.size() + tailTaken), characterTarget, doubleTargets);
+  if (length != 0) {
+    lastSeparator_ = ' ';
+    endedAtRecordEnd_ = true;
+    source_->skipBufferedBytes(length - head.size());
+    return true;
+  }
+
+  PrefixedSource prefixed(std::string_view(record.data(), head.size()), *source_, stop);
+  RecordSource *const unit = source_;
+  source_ = &prefixed;
+  try {
+    readValuesAndEnd(characterTarget, doubleTargets);
+  } catch (...) {
+    source_ = unit;
+    throw;
+  }
+  source_ = unit;
+  return true;
 }
 
 // The shape: an apostrophe, exactly characterTarget.size() bytes with no
@@ -277,7 +430,7 @@ bool FreeFormatReader::readBufferedPlainRecord(std::span<char> characterTarget,
   const std::size_t count = doubleTargets.size();
   if (count == 0 || count > SHORTCUT_DOUBLE_LIMIT)
     return false;
-  const std::string_view bytes = source_.bufferedBytes();
+  const std::string_view bytes = source_->bufferedBytes();
   // The sizes of the conversion pass's statement given as constants, so
   // that the compiler unrolls the same checks and copies for them.
   const std::size_t at =
@@ -289,7 +442,7 @@ bool FreeFormatReader::readBufferedPlainRecord(std::span<char> characterTarget,
     return false;
   lastSeparator_ = ' ';
   endedAtRecordEnd_ = true;
-  source_.skipBufferedBytes(at);
+  source_->skipBufferedBytes(at);
   return true;
 }
 
@@ -302,7 +455,7 @@ void FreeFormatReader::collectValue(std::span<char> characterTarget) {
   // The count read for this value; only a count above 1 has any effect.
   std::uint32_t repeatCount = 0;
   for (;;) {
-    const char byte = source_.nextChar();
+    const char byte = source_->nextChar();
     // A separator met before anything was collected, and with no count
     // waiting for its value, is part of the gap between values.
     const bool betweenValues = isNull() && repeatCount <= 1;
@@ -310,7 +463,7 @@ void FreeFormatReader::collectValue(std::span<char> characterTarget) {
     case '\r':
       // Only the LF is the record's last byte; a CR, paired or not, leaves
       // the rest of the record up to that LF to be dropped.
-      source_.skipRestOfRecord();
+      source_->skipRestOfRecord();
       [[fallthrough]];
     case '\n':
       if (betweenValues)
@@ -370,7 +523,7 @@ void FreeFormatReader::collectValue(std::span<char> characterTarget) {
 // delimiters, a value that runs over a record end or beyond the buffer, a
 // comma right after a blank) is left to them, untouched.
 bool FreeFormatReader::collectBufferedValue(std::span<char> characterTarget) {
-  const std::string_view bytes = source_.bufferedBytes();
+  const std::string_view bytes = source_->bufferedBytes();
   std::size_t start = 0;
   while (start < bytes.size() && (bytes[start] == ' ' || bytes[start] == '\t'))
     ++start;
@@ -416,7 +569,7 @@ bool FreeFormatReader::collectBufferedValue(std::span<char> characterTarget) {
   }
   valueLength_ = end - start;
   std::copy_n(bytes.data() + start, valueLength_, valueText_.data());
-  source_.skipBufferedBytes(taken);
+  source_->skipBufferedBytes(taken);
   return true;
 }
 
@@ -442,7 +595,7 @@ bool FreeFormatReader::collectBufferedDelimited(std::string_view bytes, std::siz
   valueLength_ = value.size();
   std::copy_n(value.data(), std::min(value.size(), characterTarget.size()), characterTarget.data());
   std::copy_n(value.data(), value.size(), valueText_.data());
-  source_.skipBufferedBytes(closing + 2);
+  source_->skipBufferedBytes(closing + 2);
   return true;
 }
 
@@ -453,10 +606,10 @@ void FreeFormatReader::collectParenthesised(std::uint32_t &repeatCount,
   // closing parenthesis, not a record end, ends it, so the statement end
   // still has the rest of the closing record to drop.
   for (;;) {
-    const char byte = source_.nextChar();
+    const char byte = source_->nextChar();
     switch (byte) {
     case '\r':
-      source_.skipRestOfRecord();
+      source_->skipRestOfRecord();
       continue;
     case '\n':
     case ' ':
@@ -498,17 +651,17 @@ void FreeFormatReader::collectDelimited(char openingDelimiter, std::span<char> c
   valueMode_ = ValueMode::Delimited;
   delimiter_ = openingDelimiter;
   for (;;) {
-    const char byte = source_.nextChar();
+    const char byte = source_->nextChar();
     if (byte == '\r' || byte == '\n') {
       // A delimited value goes on in the next record, less that record's
       // first byte.
       if (byte == '\r')
-        source_.skipRestOfRecord();
-      source_.nextChar();
+        source_->skipRestOfRecord();
+      source_->nextChar();
       continue;
     }
     if (byte == delimiter_) {
-      const char following = source_.nextChar();
+      const char following = source_->nextChar();
       if (following != delimiter_) {
         takeDelimitedSeparator(following);
         return;
@@ -527,14 +680,14 @@ void FreeFormatReader::takeDelimitedSeparator(char separator) {
   if (separator == '\n') {
     // The LF is the record's end; the next value or the statement end
     // comes to it again.
-    source_.unreadChar();
+    source_->unreadChar();
     return;
   }
   if (separator == '\r') {
     // The record ends here, so its rest through the LF goes now, as it
     // would after an undelimited value; then the statement end must not
     // skip again.
-    source_.skipRestOfRecord();
+    source_->skipRestOfRecord();
     endedAtRecordEnd_ = true;
   }
 }
@@ -641,7 +794,7 @@ void FreeFormatReader::storeDoubleValue(double &target) const {
 }
 
 void FreeFormatReader::fail(ErrorNumber number) const {
-  errorStop(number, Statement::Read, source_.name());
+  errorStop(number, Statement::Read, source_->name());
 }
 
 } // namespace textio

@@ -25,7 +25,7 @@ enum class ValueMode { Plain, Delimited, Parenthesised };
 // beginFreeFormatRead, so one reader may serve many statements on its source.
 class FreeFormatReader {
 public:
-  explicit FreeFormatReader(RecordSource &source) : source_(source) {}
+  explicit FreeFormatReader(RecordSource &source) : source_(&source) {}
 
   void beginFreeFormatRead();
   // Takes one value for a character variable of length target.size(); a
@@ -58,6 +58,16 @@ private:
   // taken and nothing assigned, for anything else.
   bool readBufferedPlainRecord(std::span<char> characterTarget,
                                std::span<double *const> doubleTargets);
+  // The same for such a record whose buffered part ends before its LF: the
+  // buffered part, if it is the start of the shape, is taken and copied, the
+  // refill is made where the general reading would make it, and the record
+  // is checked whole. When it is not of the shape after all, the general
+  // reading runs over the copy and then the source. False, with nothing
+  // taken, when the buffered part is not the start of the shape.
+  bool readStraddlingPlainRecord(std::span<char> characterTarget,
+                                 std::span<double *const> doubleTargets);
+  // The statement after beginFreeFormatRead, value by value.
+  void readValuesAndEnd(std::span<char> characterTarget, std::span<double *const> doubleTargets);
   void collectParenthesised(std::uint32_t &repeatCount, std::span<char> characterTarget);
   void collectDelimited(char openingDelimiter, std::span<char> characterTarget);
   void takeDelimitedSeparator(char separator);
@@ -78,7 +88,9 @@ private:
   void storeDoubleValue(double &target) const;
   [[noreturn]] void fail(ErrorNumber number) const;
 
-  RecordSource &source_;
+  // Changed only for the time of one statement's general reading in
+  // readStraddlingPlainRecord.
+  RecordSource *source_;
   char lastSeparator_ = ',';
   std::uint32_t repeatRemaining_ = 0;
   std::array<char, VALUE_TEXT_CAPACITY> valueText_{};

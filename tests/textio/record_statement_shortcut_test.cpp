@@ -21,13 +21,17 @@ namespace {
 using testing_support::StringRecordSource;
 
 // A byte string that offers its bytes up to the end of the current block of
-// blockSize, the way a unit offers the rest of its buffer before a refill.
+// blockSize (none for 0), the way a unit offers the rest of its buffer
+// before a refill. Asking for the byte at failAt fails as a refill can.
 class WindowedSource : public StringRecordSource {
 public:
-  WindowedSource(std::string bytes, std::size_t blockSize)
-      : StringRecordSource(bytes, "scratch"), bytes_(std::move(bytes)), blockSize_(blockSize) {}
+  WindowedSource(std::string bytes, std::size_t blockSize, std::size_t failAt = std::string::npos)
+      : StringRecordSource(bytes, "scratch"), bytes_(std::move(bytes)), blockSize_(blockSize),
+        failAt_(failAt) {}
 
   char nextChar() override {
+    if (position_ == failAt_)
+      throw textio::ErrorStop(textio::ErrorNumber::ReadFailed, textio::Statement::Read, "scratch");
     const char byte = StringRecordSource::nextChar();
     ++position_;
     return byte;
@@ -41,6 +45,8 @@ public:
     }
   }
   std::string_view bufferedBytes() override {
+    if (blockSize_ == 0)
+      return {};
     const std::size_t blockEnd = std::min((position_ / blockSize_ + 1) * blockSize_, bytes_.size());
     return std::string_view(bytes_).substr(position_, blockEnd - position_);
   }
@@ -52,6 +58,7 @@ public:
 private:
   std::string bytes_;
   std::size_t blockSize_;
+  std::size_t failAt_;
   std::size_t position_ = 0;
 };
 
@@ -79,13 +86,19 @@ template <typename Read> StatementOutcome runStatements(StringRecordSource &sour
         outcome.values.push_back(std::to_string(std::bit_cast<std::uint64_t>(number)));
     }
   });
+  // What a stopped statement had assigned before its stop.
+  if (stop) {
+    outcome.values.emplace_back(pointId.data(), pointId.size());
+    for (const double number : numbers)
+      outcome.values.push_back(std::to_string(std::bit_cast<std::uint64_t>(number)));
+  }
   outcome.stop = testing_support::describe(stop);
   outcome.rest = source.rest();
   return outcome;
 }
 
-StatementOutcome bySingleReads(const std::string &input) {
-  StringRecordSource source(input, "scratch");
+StatementOutcome bySingleReads(const std::string &input, std::size_t failAt = std::string::npos) {
+  WindowedSource source(input, 0, failAt);
   return runStatements(source, [](textio::FreeFormatReader &reader, std::array<char, 8> &pointId,
                                   std::array<double, 4> &numbers) {
     reader.beginFreeFormatRead();
@@ -96,8 +109,9 @@ StatementOutcome bySingleReads(const std::string &input) {
   });
 }
 
-StatementOutcome byWholeStatement(const std::string &input, std::size_t blockSize) {
-  WindowedSource source(input, blockSize);
+StatementOutcome byWholeStatement(const std::string &input, std::size_t blockSize,
+                                  std::size_t failAt = std::string::npos) {
+  WindowedSource source(input, blockSize, failAt);
   return runStatements(source, [](textio::FreeFormatReader &reader, std::array<char, 8> &pointId,
                                   std::array<double, 4> &numbers) {
     const std::array<double *, 4> targets = {&numbers[0], &numbers[1], &numbers[2], &numbers[3]};
@@ -185,6 +199,20 @@ TEST(RecordStatementShortcut, RecordsAcrossBlockBoundaries) {
   for (std::size_t lead = 0; lead <= 50; ++lead) {
     const std::string first = "'00001001' 1 2 3 4" + std::string(lead, ' ') + "\r\n";
     expectSameOutcome(first + CANONICAL + FOLLOWING);
+  }
+}
+
+// A refill that fails at a block boundary inside a record: the same values
+// assigned before the stop, and the same stop, as the single reads.
+TEST(RecordStatementShortcut, FailedRefillInsideARecord) {
+  const std::string input = CANONICAL + CANONICAL + FOLLOWING;
+  for (const std::size_t blockSize : {std::size_t{13}, std::size_t{20}, std::size_t{30}}) {
+    for (std::size_t failAt = blockSize; failAt < input.size(); failAt += blockSize) {
+      const StatementOutcome expected = bySingleReads(input, failAt);
+      ASSERT_EQ(expected.stop.substr(0, 5), "F6500");
+      ASSERT_EQ(byWholeStatement(input, blockSize, failAt), expected)
+          << "block " << blockSize << " failing at " << failAt;
+    }
   }
 }
 
