@@ -390,7 +390,8 @@ bool FreeFormatReader::readStraddlingPlainRecord(std::span<char> characterTarget
   }
   const std::string_view tail = stop ? std::string_view() : source_->bufferedBytes();
   const std::size_t tailTaken = std::min(tail.size(), longest - head.size());
-  std::memcpy(record.data() + head.size(), tail.data(), tailTaken);
+  // copy_n, as tail is empty, with no data, after a stop or at the end of the file.
+  std::copy_n(tail.data(), tailTaken, record.data() + head.size());
   const std::size_t length = takeShapeRecord(
       std::string_view(record.data(), head.size() + tailTaken), characterTarget, doubleTargets);
   if (length != 0) {
