@@ -10,7 +10,9 @@ char StringRecordSource::nextChar() {
   return bytes_[position_++];
 }
 
-void StringRecordSource::unreadChar() { --position_; }
+void StringRecordSource::unreadChar() {
+  --position_;
+}
 
 void StringRecordSource::skipRestOfRecord() {
   while (nextChar() != '\n') {
