@@ -13,46 +13,13 @@
 
 #include "support/string_record_source.h"
 #include "support/unit_fixture.h"
+#include "support/windowed_record_source.h"
 #include "textio/free_format_reader.h"
 
 namespace {
 
 using testing_support::StringRecordSource;
-
-// A byte string whose bytes are offered in blocks of a fixed size, the way a
-// unit offers the rest of its buffer until the next refill.
-class BlockBufferedSource : public StringRecordSource {
-public:
-  BlockBufferedSource(std::string bytes, std::size_t blockSize)
-      : StringRecordSource(bytes, "scratch"), bytes_(std::move(bytes)), blockSize_(blockSize) {}
-
-  char nextChar() override {
-    const char byte = StringRecordSource::nextChar();
-    ++position_;
-    return byte;
-  }
-  void unreadChar() override {
-    StringRecordSource::unreadChar();
-    --position_;
-  }
-  void skipRestOfRecord() override {
-    while (nextChar() != '\n') {
-    }
-  }
-  std::string_view bufferedBytes() override {
-    const std::size_t blockEnd = std::min((position_ / blockSize_ + 1) * blockSize_, bytes_.size());
-    return std::string_view(bytes_).substr(position_, blockEnd - position_);
-  }
-  void skipBufferedBytes(std::size_t count) override {
-    for (; count > 0; --count)
-      nextChar();
-  }
-
-private:
-  std::string bytes_;
-  std::size_t blockSize_;
-  std::size_t position_ = 0;
-};
+using testing_support::WindowedSource;
 
 // What a sequence of read statements made of the input: the variables after
 // each statement, where it stopped, and the error stop if one came.
@@ -110,7 +77,7 @@ TEST(BufferedFreeFormatRead, SameValuesAndStopsAsByteAtATime) {
     StringRecordSource plain(input, "scratch");
     const ReadOutcome expected = readStatements(plain);
     for (const std::size_t blockSize : {1024, 1, 7, 45}) {
-      BlockBufferedSource buffered(input, blockSize);
+      WindowedSource buffered(input, blockSize);
       ASSERT_EQ(readStatements(buffered), expected)
           << "input \"" << input << "\" block " << blockSize;
     }
@@ -125,7 +92,7 @@ TEST(BufferedFreeFormatRead, ScratchRecordsAcrossBlockBoundaries) {
   const ReadOutcome expected = readStatements(plain);
   ASSERT_EQ(expected.errorNumber, 0);
   for (std::size_t blockSize = 1; blockSize <= input.size(); ++blockSize) {
-    BlockBufferedSource buffered(input, blockSize);
+    WindowedSource buffered(input, blockSize);
     ASSERT_EQ(readStatements(buffered), expected) << "block " << blockSize;
   }
 }

@@ -14,53 +14,13 @@
 
 #include "support/string_record_source.h"
 #include "support/unit_fixture.h"
+#include "support/windowed_record_source.h"
 #include "textio/free_format_reader.h"
 
 namespace {
 
 using testing_support::StringRecordSource;
-
-// A byte string that offers its bytes up to the end of the current block of
-// blockSize (none for 0), the way a unit offers the rest of its buffer
-// before a refill. Asking for the byte at failAt fails as a refill can.
-class WindowedSource : public StringRecordSource {
-public:
-  WindowedSource(std::string bytes, std::size_t blockSize, std::size_t failAt = std::string::npos)
-      : StringRecordSource(bytes, "scratch"), bytes_(std::move(bytes)), blockSize_(blockSize),
-        failAt_(failAt) {}
-
-  char nextChar() override {
-    if (position_ == failAt_)
-      throw textio::ErrorStop(textio::ErrorNumber::ReadFailed, textio::Statement::Read, "scratch");
-    const char byte = StringRecordSource::nextChar();
-    ++position_;
-    return byte;
-  }
-  void unreadChar() override {
-    StringRecordSource::unreadChar();
-    --position_;
-  }
-  void skipRestOfRecord() override {
-    while (nextChar() != '\n') {
-    }
-  }
-  std::string_view bufferedBytes() override {
-    if (blockSize_ == 0)
-      return {};
-    const std::size_t blockEnd = std::min((position_ / blockSize_ + 1) * blockSize_, bytes_.size());
-    return std::string_view(bytes_).substr(position_, blockEnd - position_);
-  }
-  void skipBufferedBytes(std::size_t count) override {
-    for (; count > 0; --count)
-      nextChar();
-  }
-
-private:
-  std::string bytes_;
-  std::size_t blockSize_;
-  std::size_t failAt_;
-  std::size_t position_ = 0;
-};
+using testing_support::WindowedSource;
 
 // The variables after each statement (doubles by their bits), the error
 // stop that ended the statements, if any, and the bytes left unread.
