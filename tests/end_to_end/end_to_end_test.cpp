@@ -66,6 +66,19 @@ TEST_F(EndToEnd, ABlankAnswerWithoutArgumentsIsAskedFor) {
   EXPECT_EQ(directory.read("report.csv"), example("station.csv"));
 }
 
+TEST_F(EndToEnd, BlankAnswersAtATerminalAreAskedForAgainOnTheTerminal) {
+  auto run = runInTerminal(directory.path(), ",\n/\n  station.gsi \n\nreport.csv\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  const std::string question = "\r\nFile name missing or blank - please enter file name\r\nUNIT ";
+  // Each question begins on a line of its own; the empty answer asks again.
+  EXPECT_EQ(run.standardOutput, end_to_end::BANNER +
+                                    "Nome do ficheiro de input: \r\nNome do ficheiro de output: " +
+                                    question + "100? " + question +
+                                    "300? File name missing or blank - please enter "
+                                    "file name\r\nUNIT 300? \r\n");
+  EXPECT_EQ(directory.read("report.csv"), example("station.csv"));
+}
+
 TEST_F(EndToEnd, TypedLinesOfMoreThan130CharactersStopTheRun) {
   std::string longest(130, 'n');
   auto accepted = runInTerminal(directory.path(), longest + "\nout.csv\n");
