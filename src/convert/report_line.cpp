@@ -22,15 +22,19 @@ static_assert(POINT_ID_WIDTH + 2 * ANGLE_WIDTH + 2 * LENGTH_WIDTH + 4 == REPORT_
 
 constexpr int SIGNIFICANT_DIGITS = 17;
 
-constexpr std::array<std::uint64_t, 20> POWERS_OF_TEN = [] {
-  std::array<std::uint64_t, 20> powers{};
-  std::uint64_t power = 1;
+// 1, 10, 100, ... in the type a rounding step works in: exact in all of
+// them for the counts used here.
+template <typename Number, std::size_t Count> constexpr std::array<Number, Count> powersOfTen() {
+  std::array<Number, Count> powers{};
+  Number power = 1;
   for (auto &entry : powers) {
     entry = power;
     power *= 10;
   }
   return powers;
-}();
+}
+
+constexpr auto POWERS_OF_TEN = powersOfTen<std::uint64_t, 20>();
 
 constexpr std::uint64_t SEVENTEEN_DIGIT_LIMIT = POWERS_OF_TEN[SIGNIFICANT_DIGITS];
 constexpr std::uint64_t SMALLEST_SEVENTEEN_DIGITS = POWERS_OF_TEN[SIGNIFICANT_DIGITS - 1];
@@ -80,15 +84,7 @@ constexpr int FAST_EXPONENT_MIN = SIGNIFICANT_DIGITS - FAST_SCALE_LIMIT;
 // The retry one place lower still needs a scale of at least 0.
 constexpr int FAST_EXPONENT_MAX = SIGNIFICANT_DIGITS - 1;
 
-constexpr std::array<Wide, FAST_SCALE_LIMIT + 1> WIDE_POWERS_OF_TEN = [] {
-  std::array<Wide, FAST_SCALE_LIMIT + 1> powers{};
-  Wide power = 1;
-  for (auto &entry : powers) {
-    entry = power;
-    power *= 10;
-  }
-  return powers;
-}();
+constexpr auto WIDE_POWERS_OF_TEN = powersOfTen<Wide, FAST_SCALE_LIMIT + 1>();
 
 // floor(log10(2^power)); exact for |power| up to well beyond the double range.
 int floorLog10OfPowerOfTwo(int power) {
@@ -373,15 +369,7 @@ bool roundedAtPlaces(double magnitude, int decimals, std::uint64_t &rounded) {
   return distance > Wide{std::uint64_t{1} << shift};
 }
 
-constexpr std::array<double, FAST_DECIMALS_LIMIT + 1> DOUBLE_POWERS_OF_TEN = [] {
-  std::array<double, FAST_DECIMALS_LIMIT + 1> powers{};
-  double power = 1;
-  for (auto &entry : powers) {
-    entry = power;
-    power *= 10;
-  }
-  return powers;
-}();
+constexpr auto DOUBLE_POWERS_OF_TEN = powersOfTen<double, FAST_DECIMALS_LIMIT + 1>();
 
 // Magnitudes from 2^-11 to below 2^44: their binary shift is 9 to 63, a part
 // of the range roundedAtPlaces takes, and times 10^9 they are far from
