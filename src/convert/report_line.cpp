@@ -443,70 +443,101 @@ constexpr std::uint64_t EACH_BYTE = 0x0101010101010101;
 constexpr std::uint32_t SHORT_FIELD_LIMIT = 100'000'000;
 
 // The eight decimal digits of value < 10^8, leading zeros included, as the
-// bytes of a word, the first digit lowest. Halves of four digits go into the
+// bytes of a word with the values 0 to 9, the first digit lowest. Halves of four digits go into the
 // two 32-bit lanes, each half into pairs in 16-bit lanes, each pair into
 // digits in bytes; the divisions are multiplications that are exact for
 // these ranges (x / 100 = x * 5243 >> 19 for x < 10^4, x / 10 = x * 103 >> 10
 // for x < 100) and never carry from one lane into the next.
-std::uint64_t eightDigits(std::uint32_t value) {
+inline std::uint64_t eightDigits(std::uint32_t value) {
   std::uint64_t lanes = (value / 10000) | (std::uint64_t{value % 10000} << 32);
   std::uint64_t high = ((lanes * 5243) >> 19) & 0x0000007f0000007f;
   lanes = high | ((lanes - high * 100) << 16);
   high = ((lanes * 103) >> 10) & 0x000f000f000f000f;
-  lanes = high | ((lanes - high * 10) << 8);
-  return lanes | (EACH_BYTE * '0');
+  return high | ((lanes - high * 10) << 8);
 }
 
-// The low count bytes of a word, all bits set; count is 0 to 8.
-constexpr std::uint64_t lowBytes(int count) {
-  return count == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * count);
+// Adding 1.5 * 2^52 to a double of magnitude below 2^51 leaves it in
+// [2^52, 2^53), where the spacing is 1: the sum is the value rounded to a
+// whole number, and that number is the difference of the two bit patterns.
+constexpr double ROUNDING_SHIFT = 0x1.8p52;
+
+// value * 10^Decimals rounded to a whole number, when value is finite, that
+// number has at most eight digits, and the exact product lies within
+// QUICK_GUESS_DISTANCE of it: the product in doubles is off by at most
+// 10^8 * 2^-53 < 0.000000012, and the first rounding, to 17 significant
+// digits, moves the value by at most 0.00000005 there, so both roundings
+// end on that whole number (quickRoundedAtPlaces' reasoning, for any
+// magnitude below the limit). False, with nothing decided, otherwise.
+template <int Decimals>
+[[gnu::always_inline]] inline bool shortRounded(double value, std::int64_t &rounded) {
+  // Compared before the multiplication, so that it cannot overflow; NaN
+  // fails here too.
+  constexpr double MAGNITUDE_LIMIT =
+      static_cast<double>(SHORT_FIELD_LIMIT) / DOUBLE_POWERS_OF_TEN[Decimals];
+  if (!(std::fabs(value) < MAGNITUDE_LIMIT))
+    return false;
+  const double scaled = value * DOUBLE_POWERS_OF_TEN[Decimals];
+  const double shifted = scaled + ROUNDING_SHIFT;
+  if (!(std::fabs(scaled - (shifted - ROUNDING_SHIFT)) <= QUICK_GUESS_DISTANCE))
+    return false;
+  rounded = std::bit_cast<std::int64_t>(shifted) - std::bit_cast<std::int64_t>(ROUNDING_SHIFT);
+  // Just below the limit the product may round up to 10^8 itself.
+  return rounded > -static_cast<std::int64_t>(SHORT_FIELD_LIMIT) &&
+         rounded < static_cast<std::int64_t>(SHORT_FIELD_LIMIT);
 }
 
-// The field of Width characters with Decimals places for value, when it is
-// finite, takes quickRoundedAtPlaces' way (or is zero) and rounds to below
-// 10^8 there, and fits; false, with nothing written, otherwise. The bytes are
-// writeFixedFieldFast's: blanks, the sign of a value that does not round to
-// zero, the integer digits without leading zeros (none below 1), the point,
-// the decimals.
+// The field of Width characters with Decimals places for value, when
+// shortRounded takes it and it fits; false, with nothing written, otherwise.
+// The bytes are writeFixedFieldFast's: blanks, the sign of a value that does
+// not round to zero, the integer digits without leading zeros (none below
+// 1), the point, the decimals.
 //
 // They are made in two words, first byte lowest: the integer places end the
 // first word, with blanks for the leading zeros among them and for the bytes
-// before them; the second starts with the point and the decimals. The
-// integer digits writeFixedFieldFast counts are the integer places less
-// those leading zeros, so its length test becomes the test below that the
-// byte before the first integer digit, where the sign goes, is in the field.
+// before them; the second starts with the point and the decimals. The sign
+// goes on the last blank, which must lie in the field: writeFixedFieldFast's
+// length test.
 template <int Decimals, std::size_t Width>
-bool writeShortNumberField(double value, std::span<char> field) {
+[[gnu::always_inline]] inline bool writeShortNumberField(double value, char *field) {
   constexpr int INTEGER_PLACES = 8 - Decimals;
   constexpr std::size_t FIELD_START = 9 + Decimals - Width;
   static_assert(Decimals >= 1 && Decimals < 8 && Width >= 9 && Width <= 9 + Decimals);
-  std::uint64_t rounded = 0;
-  if (value != 0 && !quickRoundedAtPlaces(std::fabs(value), Decimals, rounded))
+  std::int64_t rounded = 0;
+  if (!shortRounded<Decimals>(value, rounded))
     return false;
-  if (rounded >= SHORT_FIELD_LIMIT)
-    return false;
-  const bool negative = std::signbit(value) && rounded != 0;
-  const std::uint64_t digits = eightDigits(static_cast<std::uint32_t>(rounded));
-  // Zero digits are zero bytes here; all eight are zeros for a zero.
-  const int zeroDigits = std::countr_zero(digits ^ (EACH_BYTE * '0')) / 8;
-  const int firstShown = 8 - INTEGER_PLACES + std::min(zeroDigits, INTEGER_PLACES);
-  if (negative && firstShown - 1 < static_cast<int>(FIELD_START))
-    return false;
+  const bool negative = rounded < 0;
+  const std::uint64_t digits =
+      eightDigits(static_cast<std::uint32_t>(negative ? -rounded : rounded));
 
-  const std::uint64_t blanks = lowBytes(firstShown);
-  std::array<std::uint64_t, 2> text;
-  text[0] = ((digits << (8 * (8 - INTEGER_PLACES))) & ~blanks) | (EACH_BYTE * ' ' & blanks);
-  if (negative)
-    text[0] ^= std::uint64_t{' ' ^ '-'} << (8 * (firstShown - 1));
-  text[1] = '.' | (digits >> (8 * INTEGER_PLACES)) << 8;
-  std::memcpy(field.data(), reinterpret_cast<const char *>(text.data()) + FIELD_START, Width);
+  // The integer places at the top of the first word; below them zeros.
+  const std::uint64_t integerDigits = digits << (8 * Decimals);
+  // The bits below the lowest set one: every byte before the first nonzero
+  // digit whole, and at most three low bits of that digit's byte, which
+  // taking only the high bits drops. All bytes when no digit is nonzero.
+  const std::uint64_t below = (integerDigits & (0 - integerDigits)) - 1;
+  const std::uint64_t blanks = ((below & (EACH_BYTE * 0x80)) >> 7) * 0xff;
+  std::uint64_t first =
+      integerDigits | ((EACH_BYTE * '0') & ~blanks) | ((EACH_BYTE * ' ') & blanks);
+  if (negative) {
+    if ((blanks >> (8 * FIELD_START)) == 0)
+      return false;
+    const std::uint64_t lastBlank = blanks ^ (blanks >> 8);
+    first ^= lastBlank & (EACH_BYTE * (' ' ^ '-'));
+  }
+  const std::uint64_t second = '.' | ((digits >> (8 * INTEGER_PLACES)) | (EACH_BYTE * '0')) << 8;
+
+  // The field is the two words from byte FIELD_START on.
+  const std::uint64_t head = (first >> (8 * FIELD_START)) | (second << (8 * (8 - FIELD_START)));
+  const std::uint64_t tail = second >> (8 * FIELD_START);
+  std::memcpy(field, &head, 8);
+  std::memcpy(field + 8, &tail, Width - 8);
   return true;
 }
 
 template <int Decimals, std::size_t Width>
 [[gnu::always_inline]] inline void writeReportNumberField(double value, char *field) {
   if (std::endian::native == std::endian::little &&
-      writeShortNumberField<Decimals, Width>(value, {field, Width}))
+      writeShortNumberField<Decimals, Width>(value, field))
     return;
   writeFixedField(value, Decimals, {field, Width});
 }
