@@ -88,24 +88,34 @@ struct DigitRun {
   std::uint32_t value = 0;
 };
 
-// The run of digits at the start of offsets, eight bytes already made
-// 0..9 for digits by the exclusive or with 0x30.
-DigitRun digitRunOf(std::uint64_t offsets) {
-  const std::uint64_t notDigits =
-      (offsets | ((offsets & (EACH_BYTE * 0x7f)) + EACH_BYTE * (0x80 - 10))) & (EACH_BYTE * 0x80);
-  const std::size_t length =
-      notDigits == 0 ? WORD_BYTES : static_cast<std::size_t>(std::countr_zero(notDigits)) / 8;
-  if (length == 0)
-    return {};
-  // The digits moved to the top of the word, zeros below them, so that the
-  // run reads as eight digits with leading zeros; then pairs, fours, eight.
-  std::uint64_t digits = offsets << (8 * (WORD_BYTES - length));
+// The high bit of each byte of offsets, eight bytes already made 0..9 for
+// digits by the exclusive or with 0x30, that is not a digit.
+std::uint64_t nonDigitBytes(std::uint64_t offsets) {
+  return (offsets | ((offsets & (EACH_BYTE * 0x7f)) + EACH_BYTE * (0x80 - 10))) &
+         (EACH_BYTE * 0x80);
+}
+
+// The value of eight digits, made 0..9, the first lowest: pairs, fours, eight.
+std::uint32_t valueOfEightDigits(std::uint64_t digits) {
   digits = digits * 10 + (digits >> 8);
   constexpr std::uint64_t LANE = 0x000000ff000000ff;
   digits =
       (((digits & LANE) * 0x000f424000000064) + (((digits >> 16) & LANE) * 0x0000271000000001)) >>
       32;
-  return {length, static_cast<std::uint32_t>(digits)};
+  return static_cast<std::uint32_t>(digits);
+}
+
+// The run of digits at the start of offsets, eight bytes already made
+// 0..9 for digits by the exclusive or with 0x30.
+DigitRun digitRunOf(std::uint64_t offsets) {
+  const std::uint64_t notDigits = nonDigitBytes(offsets);
+  const std::size_t length =
+      notDigits == 0 ? WORD_BYTES : static_cast<std::size_t>(std::countr_zero(notDigits)) / 8;
+  if (length == 0)
+    return {};
+  // The digits moved to the top of the word, zeros below them, so that the
+  // run reads as eight digits with leading zeros.
+  return {length, valueOfEightDigits(offsets << (8 * (WORD_BYTES - length)))};
 }
 
 DigitRun digitRunAt(std::string_view bytes, std::size_t start) {
@@ -157,11 +167,14 @@ std::size_t takeDigitRuns(std::string_view bytes, std::size_t at, std::size_t co
 // The bytes of a delimited value that the general reading takes as they are:
 // no apostrophe, which would close or double, and no CR or LF, which would
 // continue the value in the next record. Eight bytes at a time.
+bool isPlainDelimitedWord(std::uint64_t word) {
+  return (zeroBytes(word ^ (EACH_BYTE * '\'')) | zeroBytes(word ^ (EACH_BYTE * '\r')) |
+          zeroBytes(word ^ (EACH_BYTE * '\n'))) == 0;
+}
+
 [[gnu::always_inline]] inline bool isPlainDelimitedText(std::string_view text) {
   for (; text.size() >= WORD_BYTES; text.remove_prefix(WORD_BYTES)) {
-    const std::uint64_t word = wordAt(text, 0);
-    if (zeroBytes(word ^ (EACH_BYTE * '\'')) | zeroBytes(word ^ (EACH_BYTE * '\r')) |
-        zeroBytes(word ^ (EACH_BYTE * '\n')))
+    if (!isPlainDelimitedWord(wordAt(text, 0)))
       return false;
   }
   return std::none_of(text.begin(), text.end(),
@@ -198,6 +211,59 @@ takeShapeRecord(std::string_view bytes, std::span<char, TextExtent> characterTar
   for (std::size_t index = 0; index < doubleTargets.size(); ++index)
     *doubleTargets[index] = static_cast<double>(values[index]);
   return at;
+}
+
+// The record of the shape as pass 1 writes it from a measurement block of
+// digits, an eight-byte text and runs of 8, 8, 8 and 4 digits:
+//   'TTTTTTTT' DDDDDDDD DDDDDDDD DDDDDDDD DDDD CR LF
+// checked at its fixed places in a few words. Its length, with the text and
+// the values in the targets, or 0, with nothing assigned, for any other
+// bytes; takeShapeRecord then decides. It is a record of the shape, so
+// takeShapeRecord would take the same bytes and give the same values.
+constexpr std::size_t SCRATCH_RECORD_LENGTH = 44;
+constexpr std::size_t SCRATCH_RUN_STARTS[] = {11, 20, 29};
+constexpr std::size_t SCRATCH_BLANKS[] = {10, 19, 28};
+// The word from the last eight-digit run's last digit: that digit, a blank,
+// the four digits, CR LF.
+constexpr std::size_t SCRATCH_LAST_WORD = 36;
+constexpr std::uint64_t LAST_WORD_DIGITS = 0x0000ffffffff00ff;
+constexpr std::uint64_t LAST_WORD_FRAME = 0xffff00000000ff00;
+
+std::uint64_t offsetsAt(const char *at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, WORD_BYTES);
+  return word ^ (EACH_BYTE * '0');
+}
+
+[[gnu::always_inline]] inline std::size_t
+takeScratchRecord(std::string_view bytes, std::span<char, 8> characterTarget,
+                  std::span<double *const, 4> doubleTargets) {
+  if (bytes.size() < SCRATCH_RECORD_LENGTH)
+    return 0;
+  const char *record = bytes.data();
+  std::uint64_t text;
+  std::memcpy(&text, record + 1, WORD_BYTES);
+  const std::uint64_t first = offsetsAt(record + SCRATCH_RUN_STARTS[0]);
+  const std::uint64_t second = offsetsAt(record + SCRATCH_RUN_STARTS[1]);
+  const std::uint64_t third = offsetsAt(record + SCRATCH_RUN_STARTS[2]);
+  const std::uint64_t last = offsetsAt(record + SCRATCH_LAST_WORD);
+  constexpr std::uint64_t FRAME = (std::uint64_t{' ' ^ '0'} << 8) |
+                                  (std::uint64_t{'\r' ^ '0'} << 48) |
+                                  (std::uint64_t{'\n' ^ '0'} << 56);
+  const bool framed = (record[0] == '\'') & (record[9] == '\'') &
+                      (record[SCRATCH_BLANKS[0]] == ' ') & (record[SCRATCH_BLANKS[1]] == ' ') &
+                      (record[SCRATCH_BLANKS[2]] == ' ') & ((last & LAST_WORD_FRAME) == FRAME);
+  const std::uint64_t nonDigits = nonDigitBytes(first) | nonDigitBytes(second) |
+                                  nonDigitBytes(third) | (nonDigitBytes(last) & LAST_WORD_DIGITS);
+  if (!framed || nonDigits != 0 || !isPlainDelimitedWord(text))
+    return 0;
+  std::memcpy(characterTarget.data(), &text, WORD_BYTES);
+  *doubleTargets[0] = valueOfEightDigits(first);
+  *doubleTargets[1] = valueOfEightDigits(second);
+  *doubleTargets[2] = valueOfEightDigits(third);
+  // The four digits at the top of the word, as eight with leading zeros.
+  *doubleTargets[3] = valueOfEightDigits((last & 0x0000ffffffff0000) << 16);
+  return SCRATCH_RECORD_LENGTH;
 }
 
 // Whether bytes, holding no LF, are the start of a record of the shape:
@@ -434,11 +500,16 @@ bool FreeFormatReader::readBufferedPlainRecord(std::span<char> characterTarget,
   const std::string_view bytes = source_->bufferedBytes();
   // The sizes of the conversion pass's statement given as constants, so
   // that the compiler unrolls the same checks and copies for them.
-  const std::size_t at =
-      characterTarget.size() == SCRATCH_TEXT_LENGTH && count == SCRATCH_DOUBLE_COUNT
-          ? takeShapeRecord(bytes, characterTarget.first<SCRATCH_TEXT_LENGTH>(),
-                            doubleTargets.first<SCRATCH_DOUBLE_COUNT>())
-          : takeShapeRecord(bytes, characterTarget, doubleTargets);
+  std::size_t at = 0;
+  if (characterTarget.size() == SCRATCH_TEXT_LENGTH && count == SCRATCH_DOUBLE_COUNT) {
+    const auto text = characterTarget.first<SCRATCH_TEXT_LENGTH>();
+    const auto numbers = doubleTargets.first<SCRATCH_DOUBLE_COUNT>();
+    at = takeScratchRecord(bytes, text, numbers);
+    if (at == 0)
+      at = takeShapeRecord(bytes, text, numbers);
+  } else {
+    at = takeShapeRecord(bytes, characterTarget, doubleTargets);
+  }
   if (at == 0)
     return false;
   lastSeparator_ = ' ';
