@@ -132,6 +132,19 @@ TEST(RecordStatementShortcut, EveryFieldLengthAndPointIdByte) {
   }
 }
 
+// The usual record is checked at its fixed places a word at a time: every
+// byte value at every one of its places, so that no byte next to a digit,
+// a blank or a line end in value slips through a word test.
+TEST(RecordStatementShortcut, EveryByteValueAtEveryPlaceOfTheUsualRecord) {
+  for (std::size_t position = 0; position < CANONICAL.size(); ++position) {
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string changed = CANONICAL;
+      changed[position] = static_cast<char>(byte);
+      expectSameOutcome(changed + FOLLOWING);
+    }
+  }
+}
+
 // One byte of each class the reader tells apart, put in place of, inserted
 // before and taken out at every position of the record.
 TEST(RecordStatementShortcut, EveryOneByteChangeOfARecord) {
