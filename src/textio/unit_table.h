@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "textio/byte_words.h"
 #include "textio/console_record.h"
 #include "textio/error_stop.h"
 #include "textio/file_name_supplier.h"
@@ -105,6 +106,8 @@ public:
   // stored. A record whose LF is in the buffer is taken at once.
   std::size_t takeRecord(int unit, std::span<char> target) {
     UnitConnection &connection = connected(unit);
+    if (takeFullRecordInBuffer(connection, target))
+      return target.size();
     if (const std::optional<std::size_t> stored = takeBufferedRecord(connection, target))
       return *stored;
     const std::size_t stored = takeRecordData(unit, target);
@@ -202,6 +205,25 @@ private:
     return true;
   }
   void putRecordGeneral(int unit, std::string_view bytes);
+  // takeRecord for a record of exactly target.size() bytes and its CR LF,
+  // all in a reading connection's buffer: takeBufferedRecord stores all of
+  // it and steps past the LF. Found without searching: the CR LF is where it
+  // must be, and no byte before it is below 14, so none is a CR or LF. False,
+  // with nothing taken, otherwise.
+  static bool takeFullRecordInBuffer(UnitConnection &connection, std::span<char> target) {
+    constexpr unsigned char BELOW_RECORD_ENDS = 14;
+    const std::size_t length = target.size();
+    if (connection.mode != ConnectionMode::Reading ||
+        connection.position + length + 2 > connection.filled)
+      return false;
+    const char *start = connection.buffer.data() + connection.position;
+    if (start[length] != '\r' || start[length + 1] != '\n' ||
+        holdsByteBelow(start, length, BELOW_RECORD_ENDS))
+      return false;
+    std::memcpy(target.data(), start, length);
+    connection.position += length + 2;
+    return true;
+  }
   // takeRecord for a reading connection whose buffer holds the record
   // through its LF; nullopt, with nothing taken, otherwise.
   static std::optional<std::size_t> takeBufferedRecord(UnitConnection &connection,

@@ -178,6 +178,48 @@ TEST_F(UnitShortcutTest, BulkRecordReadMatchesByteAtATime) {
   }
 }
 
+// Lines of about the record's width, the case read without searching: one
+// byte changed at every place to each byte near the record ends, and the
+// lines at every offset from a block boundary, so that the buffer ends
+// inside, at and just after each of them.
+TEST_F(UnitShortcutTest, LinesOfTheRecordWidthMatchByteAtATime) {
+  constexpr std::size_t WIDTH = 112;
+  const std::string changes = std::string("\0\t\n\r\x0e\x1a \x7f\x80\xff", 10);
+  std::vector<std::string> contents;
+  for (const std::size_t length : {WIDTH - 1, WIDTH, WIDTH + 1}) {
+    for (const std::string ending : {"\r\n", "\n", "\r", "\r\r\n", ""}) {
+      const std::string line(length, 'g');
+      for (std::size_t position = 0; position < length; position += 3) {
+        for (const char change : changes) {
+          std::string changed = line;
+          changed[position] = change;
+          contents.push_back(changed + ending + line + "\r\n");
+        }
+      }
+      for (std::size_t lead = 0; lead < 120; ++lead)
+        contents.push_back(std::string(900 + lead, 'y') + "\r\n" + line + ending + line + "\r\n" +
+                           line + ending);
+    }
+  }
+  for (const std::string &content : contents) {
+    platform.clearCalls();
+    platform.addFile("bytes.gsi", content);
+    open(100, "bytes.gsi");
+    const std::size_t before = platform.calls().size();
+    const std::vector<std::string> expected = readAllRecords(100, WIDTH);
+    const std::vector<std::string> expectedLog = callLog();
+    closeAll();
+    open(100, "bytes.gsi");
+    const std::size_t start = platform.calls().size();
+    ASSERT_EQ(readAllInBulk(100, WIDTH, true), expected) << "content \"" << content << "\"";
+    const std::vector<std::string> log = callLog();
+    ASSERT_EQ(std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(start), log.end()),
+              std::vector<std::string>(expectedLog.begin() + static_cast<std::ptrdiff_t>(before),
+                                       expectedLog.end()));
+    closeAll();
+  }
+}
+
 TEST_F(UnitShortcutTest, RecordWriteMatchesPutCharsAndEndRecord) {
   std::mt19937_64 random(19);
   std::vector<std::string> records;
