@@ -77,7 +77,9 @@ DeviceName platformDevice(DeviceTarget target) {
 } // namespace
 
 UnitTable::UnitTable(Platform &platform, FileNameSupplier &names)
-    : platform_(platform), names_(names) {}
+    : platform_(platform), names_(names) {
+  forgetRecentUnits();
+}
 
 UnitTable::~UnitTable() = default;
 
@@ -99,8 +101,7 @@ UnitConnection *UnitTable::findConnection(int unit) {
   UnitConnection *found = connection(unit);
   if (!found)
     throw std::logic_error("unit " + std::to_string(unit) + " is not connected");
-  recent_[nextRecent_] = {unit, found};
-  nextRecent_ = 1 - nextRecent_;
+  recent_[recentIndex(unit)] = {unit, found};
   return found;
 }
 
@@ -222,7 +223,7 @@ void UnitTable::addConnection(int unit, UnitConnection opened) {
 
 std::vector<ErrorStop> UnitTable::closeAllUnits() {
   std::vector<ErrorStop> failures;
-  recent_ = {};
+  forgetRecentUnits();
   for (Slot &slot : slots_) {
     if (!slot.connection)
       continue;

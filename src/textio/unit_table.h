@@ -172,13 +172,13 @@ private:
     std::unique_ptr<UnitSource> source;
   };
 
-  // The two connections found last are kept: a pass alternates between its
-  // input and its output unit many times in a row.
+  // Connections found are kept by unit number modulo RECENT_UNIT_COUNT: a
+  // pass alternates between its input and its output unit many times in a
+  // row, and units whose numbers differ there are each found in one step.
   UnitConnection &connected(int unit) {
-    if (recent_[0].connection && recent_[0].unit == unit)
-      return *recent_[0].connection;
-    if (recent_[1].connection && recent_[1].unit == unit)
-      return *recent_[1].connection;
+    const RecentUnit &recent = recent_[recentIndex(unit)];
+    if (recent.unit == unit)
+      return *recent.connection;
     return *findConnection(unit);
   }
   UnitConnection *findConnection(int unit);
@@ -248,14 +248,22 @@ private:
   Platform &platform_;
   FileNameSupplier &names_;
   std::array<Slot, UNIT_SLOT_COUNT> slots_;
-  // Cleared whenever a slot is emptied.
+  // An entry holds a connected unit, or, when empty, a number that belongs
+  // to another entry, which no lookup of its own entry can match: emptied
+  // at the start and whenever a slot is emptied.
+  static constexpr std::size_t RECENT_UNIT_COUNT = 16;
   struct RecentUnit {
     int unit = 0;
     UnitConnection *connection = nullptr;
   };
-  std::array<RecentUnit, 2> recent_{};
-  // Which of recent_ the next unit found replaces: the one used less lately.
-  std::size_t nextRecent_ = 0;
+  static std::size_t recentIndex(int unit) {
+    return static_cast<unsigned>(unit) % RECENT_UNIT_COUNT;
+  }
+  void forgetRecentUnits() {
+    for (std::size_t index = 0; index < RECENT_UNIT_COUNT; ++index)
+      recent_[index] = {static_cast<int>(index) + 1, nullptr};
+  }
+  std::array<RecentUnit, RECENT_UNIT_COUNT> recent_;
 };
 
 } // namespace textio

@@ -2,6 +2,9 @@
 // that closes every unit in slot order and goes on after a failure.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "support/unit_fixture.h"
 
 namespace testing_support {
@@ -18,6 +21,27 @@ using EmptyUnitTest = UnitFixture;
 using CloseTest = UnitFixture;
 
 // --- Devices ---
+
+using LookupTest = UnitFixture;
+
+// Units are found again through a small table by their number: units that
+// share an entry there, used in turns, still reach their own files, and a
+// unit that was never connected, whatever entry it falls on, is not found.
+TEST_F(LookupTest, UnitsSharingAnEntryAndUnknownUnits) {
+  open(4, "four");
+  open(20, "twenty");
+  open(-12, "minus twelve");
+  for (int round = 0; round < 3; ++round) {
+    for (const int unit : {4, 20, -12})
+      writeRecord(unit, std::to_string(unit) + " " + std::to_string(round));
+  }
+  closeAll();
+  EXPECT_EQ(platform.contents("four"), "4 0\r\n4 1\r\n4 2\r\n");
+  EXPECT_EQ(platform.contents("twenty"), "20 0\r\n20 1\r\n20 2\r\n");
+  EXPECT_EQ(platform.contents("minus twelve"), "-12 0\r\n-12 1\r\n-12 2\r\n");
+  for (const int unit : {0, 1, 5, 16, 17, 4, 32767, -32767})
+    EXPECT_THROW(units.endOfFile(unit), std::logic_error) << "unit " << unit;
+}
 
 TEST_F(DeviceTest, ConsoleShowsEachRecordByTheRecordRulesInOneWrite) {
   open(300, "con.txt");
