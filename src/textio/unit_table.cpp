@@ -17,7 +17,7 @@ public:
   UnitSource(UnitTable &table, int unit, UnitConnection &connection)
       : table_(table), unit_(unit), connection_(connection) {}
 
-  void beginReadStatement() override { table_.beginFileRead(unit_); }
+  void beginReadStatement() override { table_.beginReading(connection_); }
   char nextChar() override { return table_.nextChar(unit_); }
   void unreadChar() override { table_.unreadChar(unit_); }
   void skipRestOfRecord() override { table_.skipRestOfRecord(unit_); }

@@ -88,11 +88,7 @@ public:
   // character value (blank or NUL padded). A blank name is asked for.
   void openUnit(int unit, std::string_view name, Existence existence = Existence::CreateIfMissing);
 
-  void beginFileRead(int unit) {
-    UnitConnection &connection = connected(unit);
-    if (connection.mode == ConnectionMode::Writing)
-      switchToReading(connection, Statement::Read);
-  }
+  void beginFileRead(int unit) { beginReading(connected(unit)); }
   char nextChar(int unit);
   void unreadChar(int unit);
   void skipRestOfRecord(int unit);
@@ -182,6 +178,11 @@ private:
     return *findConnection(unit);
   }
   UnitConnection *findConnection(int unit);
+
+  void beginReading(UnitConnection &connection) {
+    if (connection.mode == ConnectionMode::Writing)
+      switchToReading(connection, Statement::Read);
+  }
 
   // The statements' slower ways, where the inline ones above decline.
   void prepareWriting(UnitConnection &connection);
