@@ -467,23 +467,24 @@ constexpr double ROUNDING_SHIFT = 0x1.8p52;
 // 10^8 * 2^-53 < 0.000000012, and the first rounding, to 17 significant
 // digits, moves the value by at most 0.00000005 there, so both roundings
 // end on that whole number (quickRoundedAtPlaces' reasoning, for any
-// magnitude below the limit). False, with nothing decided, otherwise.
+// magnitude within the limit). False, with nothing decided, otherwise.
 template <int Decimals>
 [[gnu::always_inline]] inline bool shortRounded(double value, std::int64_t &rounded) {
-  // Compared before the multiplication, so that it cannot overflow; NaN
-  // fails here too.
+  // The largest eight digits at the places, 99999999 / 10^Decimals, in the
+  // nearest double. A product of a magnitude up to it is at most
+  // 99999999 * (1 + 2^-53), which rounds to 99999999 at the most; the limit
+  // is compared before the multiplication, so that it cannot overflow, and
+  // NaN fails here too.
   constexpr double MAGNITUDE_LIMIT =
-      static_cast<double>(SHORT_FIELD_LIMIT) / DOUBLE_POWERS_OF_TEN[Decimals];
-  if (!(std::fabs(value) < MAGNITUDE_LIMIT))
+      static_cast<double>(SHORT_FIELD_LIMIT - 1) / DOUBLE_POWERS_OF_TEN[Decimals];
+  if (!(std::fabs(value) <= MAGNITUDE_LIMIT))
     return false;
   const double scaled = value * DOUBLE_POWERS_OF_TEN[Decimals];
   const double shifted = scaled + ROUNDING_SHIFT;
   if (!(std::fabs(scaled - (shifted - ROUNDING_SHIFT)) <= QUICK_GUESS_DISTANCE))
     return false;
   rounded = std::bit_cast<std::int64_t>(shifted) - std::bit_cast<std::int64_t>(ROUNDING_SHIFT);
-  // Just below the limit the product may round up to 10^8 itself.
-  return rounded > -static_cast<std::int64_t>(SHORT_FIELD_LIMIT) &&
-         rounded < static_cast<std::int64_t>(SHORT_FIELD_LIMIT);
+  return true;
 }
 
 // The field of Width characters with Decimals places for value, when
@@ -516,8 +517,8 @@ template <int Decimals, std::size_t Width>
   // taking only the high bits drops. All bytes when no digit is nonzero.
   const std::uint64_t below = (integerDigits & (0 - integerDigits)) - 1;
   const std::uint64_t blanks = ((below & (EACH_BYTE * 0x80)) >> 7) * 0xff;
-  std::uint64_t first =
-      integerDigits | ((EACH_BYTE * '0') & ~blanks) | ((EACH_BYTE * ' ') & blanks);
+  // Blanks are zeros made 0x10 smaller, which no byte borrows from.
+  std::uint64_t first = (integerDigits | (EACH_BYTE * '0')) - (blanks & (EACH_BYTE * ('0' - ' ')));
   if (negative) {
     if ((blanks >> (8 * FIELD_START)) == 0)
       return false;

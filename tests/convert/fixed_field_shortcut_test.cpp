@@ -138,6 +138,11 @@ TEST(FixedFieldShortcut, ReportLinesAreTheirGeneralFields) {
   expectSameLine("EDGES", {999.99999, -999.999995, -12345.678, 99999.999});
   expectSameLine("EDGES", {1000.0, -0.000004, -9999.999, 99999.9995});
   expectSameLine("EDGES", {0.000005, -1.0, 100000.0, -0.0005});
+  // The largest eight digits at the places and their next doubles up.
+  for (const double angle : {999.99999, std::nextafter(999.99999, 1e300)}) {
+    for (const double length : {99999.999, std::nextafter(99999.999, 1e300)})
+      expectSameLine("LIMITS", {angle, -angle, length, -length});
+  }
   const double infinity = std::numeric_limits<double>::infinity();
   expectSameLine("", {0.0, -0.0, infinity, std::nan("")});
   expectSameLine("TOO LONG POINT ID", {99999.999995, -1e12, 1e300, 0.0005});
