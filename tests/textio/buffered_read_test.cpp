@@ -124,13 +124,36 @@ protected:
     return records;
   }
 
-  std::vector<std::string> callLog() const {
+  // The platform calls logged from index start on.
+  std::vector<std::string> callLogFrom(std::size_t start) const {
     std::vector<std::string> log;
-    for (const testing_support::PlatformCall &call : platform.calls())
+    for (std::size_t index = start; index < platform.calls().size(); ++index) {
+      const testing_support::PlatformCall &call = platform.calls()[index];
       log.push_back(std::string(testing_support::callKindName(call.kind)) + " " + call.target +
                     " " + std::to_string(call.offset) + " " + std::to_string(call.count) + " " +
                     call.data);
+    }
     return log;
+  }
+
+  // content read byte at a time, then with the bulk record data read and
+  // skip, then with whole-record reads: the same records and platform calls.
+  void expectBulkReadsMatch(const std::string &content, std::size_t width) {
+    platform.clearCalls();
+    platform.addFile("bytes.gsi", content);
+    open(100, "bytes.gsi");
+    std::size_t start = platform.calls().size();
+    const std::vector<std::string> expected = readAllRecords(100, width);
+    const std::vector<std::string> expectedLog = callLogFrom(start);
+    closeAll();
+    for (const bool wholeRecords : {false, true}) {
+      open(100, "bytes.gsi");
+      start = platform.calls().size();
+      ASSERT_EQ(readAllInBulk(100, width, wholeRecords), expected)
+          << "content \"" << content << "\", width " << width << ", whole records " << wholeRecords;
+      ASSERT_EQ(callLogFrom(start), expectedLog);
+      closeAll();
+    }
   }
 };
 
@@ -156,25 +179,7 @@ TEST_F(UnitShortcutTest, BulkRecordReadMatchesByteAtATime) {
   std::mt19937_64 random(17);
   for (int count = 0; count < 300; ++count) {
     const std::string content = randomFileContent(random);
-    const std::size_t width = 1 + random() % 200;
-    platform.addFile("bytes.gsi", content);
-    open(100, "bytes.gsi");
-    const std::size_t before = platform.calls().size();
-    const std::vector<std::string> expected = readAllRecords(100, width);
-    const std::vector<std::string> expectedLog = callLog();
-    closeAll();
-    for (const bool wholeRecords : {false, true}) {
-      open(100, "bytes.gsi");
-      const std::size_t start = platform.calls().size();
-      ASSERT_EQ(readAllInBulk(100, width, wholeRecords), expected)
-          << "content of " << content.size() << " bytes, whole records " << wholeRecords;
-      const std::vector<std::string> log = callLog();
-      ASSERT_EQ(
-          std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(start), log.end()),
-          std::vector<std::string>(expectedLog.begin() + static_cast<std::ptrdiff_t>(before),
-                                   expectedLog.end()));
-      closeAll();
-    }
+    ASSERT_NO_FATAL_FAILURE(expectBulkReadsMatch(content, 1 + random() % 200));
   }
 }
 
@@ -201,23 +206,8 @@ TEST_F(UnitShortcutTest, LinesOfTheRecordWidthMatchByteAtATime) {
                            line + ending);
     }
   }
-  for (const std::string &content : contents) {
-    platform.clearCalls();
-    platform.addFile("bytes.gsi", content);
-    open(100, "bytes.gsi");
-    const std::size_t before = platform.calls().size();
-    const std::vector<std::string> expected = readAllRecords(100, WIDTH);
-    const std::vector<std::string> expectedLog = callLog();
-    closeAll();
-    open(100, "bytes.gsi");
-    const std::size_t start = platform.calls().size();
-    ASSERT_EQ(readAllInBulk(100, WIDTH, true), expected) << "content \"" << content << "\"";
-    const std::vector<std::string> log = callLog();
-    ASSERT_EQ(std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(start), log.end()),
-              std::vector<std::string>(expectedLog.begin() + static_cast<std::ptrdiff_t>(before),
-                                       expectedLog.end()));
-    closeAll();
-  }
+  for (const std::string &content : contents)
+    ASSERT_NO_FATAL_FAILURE(expectBulkReadsMatch(content, WIDTH));
 }
 
 TEST_F(UnitShortcutTest, RecordWriteMatchesPutCharsAndEndRecord) {
