@@ -443,11 +443,12 @@ constexpr std::uint64_t EACH_BYTE = 0x0101010101010101;
 constexpr std::uint32_t SHORT_FIELD_LIMIT = 100'000'000;
 
 // The eight decimal digits of value < 10^8, leading zeros included, as the
-// bytes of a word with the values 0 to 9, the first digit lowest. Halves of four digits go into the
-// two 32-bit lanes, each half into pairs in 16-bit lanes, each pair into
-// digits in bytes; the divisions are multiplications that are exact for
-// these ranges (x / 100 = x * 5243 >> 19 for x < 10^4, x / 10 = x * 103 >> 10
-// for x < 100) and never carry from one lane into the next.
+// bytes of a word with the values 0 to 9, the first digit lowest. Halves of
+// four digits go into the two 32-bit lanes, each half into pairs in 16-bit
+// lanes, each pair into digits in bytes; the divisions are multiplications
+// that are exact for these ranges (x / 100 = x * 5243 >> 19 for x < 10^4,
+// x / 10 = x * 103 >> 10 for x < 100) and never carry from one lane into the
+// next.
 inline std::uint64_t eightDigits(std::uint32_t value) {
   std::uint64_t lanes = (value / 10000) | (std::uint64_t{value % 10000} << 32);
   std::uint64_t high = ((lanes * 5243) >> 19) & 0x0000007f0000007f;
@@ -465,7 +466,7 @@ constexpr double ROUNDING_SHIFT = 0x1.8p52;
 // number has at most eight digits, and the exact product lies within
 // QUICK_GUESS_DISTANCE of it: the product in doubles is off by at most
 // 10^8 * 2^-53 < 0.000000012, and the first rounding, to 17 significant
-// digits, moves the value by at most 0.00000005 there, so both roundings
+// digits, moves it by at most 0.0000000005 there, so both roundings
 // end on that whole number (quickRoundedAtPlaces' reasoning, for any
 // magnitude within the limit). False, with nothing decided, otherwise.
 template <int Decimals>

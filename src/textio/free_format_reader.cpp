@@ -166,7 +166,8 @@ std::size_t takeDigitRuns(std::string_view bytes, std::size_t at, std::size_t co
 
 // The bytes of a delimited value that the general reading takes as they are:
 // no apostrophe, which would close or double, and no CR or LF, which would
-// continue the value in the next record. Eight bytes at a time.
+// continue the value in the next record. Eight bytes at a time: first one
+// word of them, then any text.
 bool isPlainDelimitedWord(std::uint64_t word) {
   return (zeroBytes(word ^ (EACH_BYTE * '\'')) | zeroBytes(word ^ (EACH_BYTE * '\r')) |
           zeroBytes(word ^ (EACH_BYTE * '\n'))) == 0;
@@ -226,7 +227,8 @@ constexpr std::size_t SCRATCH_BLANKS[] = {10, 19, 28};
 // The word from the last eight-digit run's last digit: that digit, a blank,
 // the four digits, CR LF.
 constexpr std::size_t SCRATCH_LAST_WORD = 36;
-constexpr std::uint64_t LAST_WORD_DIGITS = 0x0000ffffffff00ff;
+constexpr std::uint64_t LAST_RUN_DIGITS = 0x0000ffffffff0000;
+constexpr std::uint64_t LAST_WORD_DIGITS = LAST_RUN_DIGITS | 0xff;
 constexpr std::uint64_t LAST_WORD_FRAME = 0xffff00000000ff00;
 
 std::uint64_t offsetsAt(const char *at) {
@@ -236,8 +238,8 @@ std::uint64_t offsetsAt(const char *at) {
 }
 
 [[gnu::always_inline]] inline std::size_t
-takeScratchRecord(std::string_view bytes, std::span<char, 8> characterTarget,
-                  std::span<double *const, 4> doubleTargets) {
+takeScratchRecord(std::string_view bytes, std::span<char, SCRATCH_TEXT_LENGTH> characterTarget,
+                  std::span<double *const, SCRATCH_DOUBLE_COUNT> doubleTargets) {
   if (bytes.size() < SCRATCH_RECORD_LENGTH)
     return 0;
   const char *record = bytes.data();
@@ -262,7 +264,7 @@ takeScratchRecord(std::string_view bytes, std::span<char, 8> characterTarget,
   *doubleTargets[1] = valueOfEightDigits(second);
   *doubleTargets[2] = valueOfEightDigits(third);
   // The four digits at the top of the word, as eight with leading zeros.
-  *doubleTargets[3] = valueOfEightDigits((last & 0x0000ffffffff0000) << 16);
+  *doubleTargets[3] = valueOfEightDigits((last & LAST_RUN_DIGITS) << 16);
   return SCRATCH_RECORD_LENGTH;
 }
 
