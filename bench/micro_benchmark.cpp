@@ -1,6 +1,8 @@
 // Micro-benchmarks of the conversion's hot operations: the fixed-point
-// report field, the decimal conversion of an eight-digit field, and one
-// free-format read statement over a ScratchRecord.
+// report field and a whole report line, the decimal conversion of an
+// eight-digit field, and one free-format read statement over a ScratchRecord,
+// value by value from a source without a buffer and as one statement from a
+// buffered one.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -15,15 +17,20 @@
 
 namespace {
 
-// Scaled values as pass 2 makes them: eight-digit angles over 100000.
-std::vector<double> sampleAngles() {
+// Scaled values as pass 2 makes them: fields of up to eight digits over
+// their divisor, 100000 for angles, 1000 for lengths.
+std::vector<double> sampleValues(std::uint64_t limit, double divisor) {
   std::vector<double> values;
   std::uint64_t state = 12345;
   for (int index = 0; index < 1024; ++index) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    values.push_back(static_cast<double>((state >> 24) % 100'000'000) / 100000.0);
+    values.push_back(static_cast<double>((state >> 24) % limit) / divisor);
   }
   return values;
+}
+
+std::vector<double> sampleAngles() {
+  return sampleValues(100'000'000, 100000.0);
 }
 
 std::vector<std::string> sampleFields() {
@@ -58,6 +65,19 @@ void formatFixedFieldString(benchmark::State &state) {
     benchmark::DoNotOptimize(convert::formatFixedField(values[index++ % values.size()], 12, 5));
 }
 BENCHMARK(formatFixedFieldString);
+
+void formatReportLine(benchmark::State &state) {
+  const std::vector<double> angles = sampleAngles();
+  const std::vector<double> distances = sampleValues(100'000'000, 1000.0);
+  const std::vector<double> heights = sampleValues(10'000, 1000.0);
+  std::size_t index = 0;
+  for (auto _ : state) {
+    const std::size_t at = index++ % angles.size();
+    benchmark::DoNotOptimize(convert::formatReportLine(
+        "00001001", angles[at], angles[angles.size() - 1 - at], distances[at], heights[at]));
+  }
+}
+BENCHMARK(formatReportLine);
 
 void convertEightDigitField(benchmark::State &state) {
   const std::vector<std::string> fields = sampleFields();
@@ -110,6 +130,39 @@ void freeFormatReadOfScratchRecord(benchmark::State &state) {
   }
 }
 BENCHMARK(freeFormatReadOfScratchRecord);
+
+// The repeating record with its bytes at hand, as a unit's buffer has them.
+class BufferedRepeatingSource : public RepeatingRecordSource {
+public:
+  explicit BufferedRepeatingSource(std::string record)
+      : RepeatingRecordSource(record), record_(std::move(record)) {}
+  std::string_view bufferedBytes() override { return std::string_view(record_).substr(at_); }
+  void skipBufferedBytes(std::size_t count) override { at_ = (at_ + count) % record_.size(); }
+  char nextChar() override {
+    const char byte = record_[at_];
+    at_ = (at_ + 1) % record_.size();
+    return byte;
+  }
+  void unreadChar() override { at_ = (at_ + record_.size() - 1) % record_.size(); }
+
+private:
+  std::string record_;
+  std::size_t at_ = 0;
+};
+
+void wholeStatementReadOfScratchRecord(benchmark::State &state) {
+  BufferedRepeatingSource source("'00001001' 12345678 09012345 00012345 1500\r\n");
+  textio::FreeFormatReader reader(source);
+  std::array<char, 8> pointId{};
+  std::array<double, 4> numbers{};
+  const std::array<double *, 4> targets = {&numbers[0], &numbers[1], &numbers[2], &numbers[3]};
+  for (auto _ : state) {
+    reader.readCharacterAndDoubles(pointId, targets);
+    benchmark::DoNotOptimize(pointId);
+    benchmark::DoNotOptimize(numbers);
+  }
+}
+BENCHMARK(wholeStatementReadOfScratchRecord);
 
 } // namespace
 
