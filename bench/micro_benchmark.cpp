@@ -104,7 +104,7 @@ public:
   }
   std::string_view name() const override { return "scratch"; }
 
-private:
+protected:
   std::string record_;
   std::size_t position_ = 0;
 };
@@ -134,20 +134,11 @@ BENCHMARK(freeFormatReadOfScratchRecord);
 // The repeating record with its bytes at hand, as a unit's buffer has them.
 class BufferedRepeatingSource : public RepeatingRecordSource {
 public:
-  explicit BufferedRepeatingSource(std::string record)
-      : RepeatingRecordSource(record), record_(std::move(record)) {}
-  std::string_view bufferedBytes() override { return std::string_view(record_).substr(at_); }
-  void skipBufferedBytes(std::size_t count) override { at_ = (at_ + count) % record_.size(); }
-  char nextChar() override {
-    const char byte = record_[at_];
-    at_ = (at_ + 1) % record_.size();
-    return byte;
+  using RepeatingRecordSource::RepeatingRecordSource;
+  std::string_view bufferedBytes() override { return std::string_view(record_).substr(position_); }
+  void skipBufferedBytes(std::size_t count) override {
+    position_ = (position_ + count) % record_.size();
   }
-  void unreadChar() override { at_ = (at_ + record_.size() - 1) % record_.size(); }
-
-private:
-  std::string record_;
-  std::size_t at_ = 0;
 };
 
 void wholeStatementReadOfScratchRecord(benchmark::State &state) {
