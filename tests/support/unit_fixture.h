@@ -34,6 +34,19 @@ public:
   std::vector<int> askedUnits;
 };
 
+// A platform failure's cause and the error number it must stop with.
+struct CauseAndNumber {
+  textio::FailureCause cause;
+  textio::ErrorNumber expected;
+};
+
+// How a failed write or cut of a disk file is numbered, wherever it fails.
+inline constexpr CauseAndNumber WRITE_FAILURE_NUMBERS[] = {
+    {textio::FailureCause::DiskFull, textio::ErrorNumber::DiskFull},
+    {textio::FailureCause::AccessDenied, textio::ErrorNumber::WriteRefused},
+    {textio::FailureCause::Other, textio::ErrorNumber::WriteFailed},
+};
+
 // The program's name variables are 112 characters, padded with blanks.
 inline std::string fixedName(std::string_view text, std::size_t length = 112) {
   std::string name(text);

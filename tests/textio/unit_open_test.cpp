@@ -91,11 +91,7 @@ TEST_F(OpenTest, ThirdAttemptIsWriteOnly) {
 }
 
 TEST_F(OpenTest, ErrorNumberComesFromTheCauseOfTheLastAttempt) {
-  struct Case {
-    FailureCause cause;
-    ErrorNumber expected;
-  };
-  const Case cases[] = {
+  const CauseAndNumber cases[] = {
       {FailureCause::NotFound, ErrorNumber::FileNotFound},
       {FailureCause::AccessDenied, ErrorNumber::AccessDenied},
       {FailureCause::AlreadyExists, ErrorNumber::FileAppeared},
@@ -104,7 +100,7 @@ TEST_F(OpenTest, ErrorNumberComesFromTheCauseOfTheLastAttempt) {
       {FailureCause::DiskFull, ErrorNumber::OpenFailed},
       {FailureCause::Other, ErrorNumber::OpenFailed},
   };
-  for (const Case &item : cases) {
+  for (const CauseAndNumber &item : cases) {
     FakePlatform fresh;
     ListedFileNames noNames;
     textio::UnitTable table(fresh, noNames);

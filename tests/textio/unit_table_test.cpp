@@ -19,14 +19,14 @@ using textio::Statement;
 using DeviceTest = UnitFixture;
 using EmptyUnitTest = UnitFixture;
 using CloseTest = UnitFixture;
-
-// --- Devices ---
-
 using LookupTest = UnitFixture;
+
+// --- Finding units ---
 
 // Units are found again through a small table by their number: units that
 // share an entry there, used in turns, still reach their own files, and a
-// unit that was never connected, whatever entry it falls on, is not found.
+// unit not connected, never or no longer, is not found, whatever entry it
+// falls on.
 TEST_F(LookupTest, UnitsSharingAnEntryAndUnknownUnits) {
   open(4, "four");
   open(20, "twenty");
@@ -42,6 +42,8 @@ TEST_F(LookupTest, UnitsSharingAnEntryAndUnknownUnits) {
   for (const int unit : {0, 1, 5, 16, 17, 4, 32767, -32767})
     EXPECT_THROW(units.endOfFile(unit), std::logic_error) << "unit " << unit;
 }
+
+// --- Devices ---
 
 TEST_F(DeviceTest, ConsoleShowsEachRecordByTheRecordRulesInOneWrite) {
   open(300, "con.txt");
@@ -204,16 +206,7 @@ TEST_F(CloseTest, FailuresAreReportedInOrderAndTheClosingGoesOn) {
 }
 
 TEST_F(CloseTest, WriteFailureAtTheCloseIsNumberedByCause) {
-  struct Case {
-    FailureCause cause;
-    ErrorNumber expected;
-  };
-  const Case cases[] = {
-      {FailureCause::DiskFull, ErrorNumber::DiskFull},
-      {FailureCause::AccessDenied, ErrorNumber::WriteRefused},
-      {FailureCause::Other, ErrorNumber::WriteFailed},
-  };
-  for (const Case &item : cases) {
+  for (const CauseAndNumber &item : WRITE_FAILURE_NUMBERS) {
     FakePlatform fresh;
     ListedFileNames noNames;
     textio::UnitTable table(fresh, noNames);

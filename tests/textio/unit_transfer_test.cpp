@@ -227,16 +227,7 @@ TEST_F(WriteTest, RewindThenWriteCutsAtTheStart) {
 }
 
 TEST_F(WriteTest, WriteFailuresStopByCause) {
-  struct Case {
-    FailureCause cause;
-    ErrorNumber expected;
-  };
-  const Case cases[] = {
-      {FailureCause::DiskFull, ErrorNumber::DiskFull},
-      {FailureCause::AccessDenied, ErrorNumber::WriteRefused},
-      {FailureCause::Other, ErrorNumber::WriteFailed},
-  };
-  for (const Case &item : cases) {
+  for (const CauseAndNumber &item : WRITE_FAILURE_NUMBERS) {
     FakePlatform fresh;
     ListedFileNames noNames;
     textio::UnitTable table(fresh, noNames);
@@ -252,16 +243,7 @@ TEST_F(WriteTest, WriteFailuresStopByCause) {
 }
 
 TEST_F(WriteTest, RefusedCutStopsByCause) {
-  struct Case {
-    FailureCause cause;
-    ErrorNumber expected;
-  };
-  const Case cases[] = {
-      {FailureCause::AccessDenied, ErrorNumber::WriteRefused},
-      {FailureCause::DiskFull, ErrorNumber::DiskFull},
-      {FailureCause::Other, ErrorNumber::WriteFailed},
-  };
-  for (const Case &item : cases) {
+  for (const CauseAndNumber &item : WRITE_FAILURE_NUMBERS) {
     FakePlatform fresh;
     ListedFileNames noNames;
     textio::UnitTable table(fresh, noNames);
