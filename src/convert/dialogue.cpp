@@ -18,7 +18,7 @@ constexpr std::string_view EMPTY_FREE_FORMAT_RECORD = " ";
 
 constexpr bool FORMAT_ENDS_WITH_BACKSLASH = true;
 
-void readAnswer(textio::Console &console, CharacterValue<112> &answer) {
+void readAnswer(textio::Console &console, CharacterValue<FILE_NAME_VARIABLE_LENGTH> &answer) {
   textio::FreeFormatReader reader(console);
   reader.beginFreeFormatRead();
   reader.readCharacterValue(answer);

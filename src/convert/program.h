@@ -17,11 +17,16 @@ inline constexpr double LENGTH_DIVISOR = 1000.0;
 
 template <std::size_t Length> using CharacterValue = std::array<char, Length>;
 
+// The file name variables hold far more than the longest name an open takes,
+// so that a longer answer reaches the open whole and is refused there rather
+// than cut into the name of some other file.
+inline constexpr std::size_t FILE_NAME_VARIABLE_LENGTH = 1024;
+
 // Every variable of the program. They exist once for the run and start as
 // zero bytes: a character value starts as NUL characters, not blanks.
 struct ProgramVariables {
-  CharacterValue<112> inputName{};
-  CharacterValue<112> outputName{};
+  CharacterValue<FILE_NAME_VARIABLE_LENGTH> inputName{};
+  CharacterValue<FILE_NAME_VARIABLE_LENGTH> outputName{};
   CharacterValue<112> lineBuffer{};
   CharacterValue<8> pointId{};
   CharacterValue<8> hzText{};

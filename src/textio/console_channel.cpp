@@ -7,14 +7,18 @@
 #include <algorithm>
 
 #include "textio/error_stop.h"
+#include "textio/unit_names.h"
 
 namespace textio {
 namespace {
 
 constexpr char CONTROL_Z = 26;
-constexpr std::size_t LONGEST_NAME = 259;
 constexpr std::size_t TYPED_ANSWER_READ = 260;
-constexpr std::size_t REDIRECTED_ANSWER_LIMIT = 260;
+// What is kept of an answer to the name question, from its first byte that
+// is not a blank. An answer that has more than blanks beyond it is longer
+// than any name, and is refused as a whole rather than cut.
+constexpr std::size_t ANSWER_LIMIT = 1024;
+static_assert(ANSWER_LIMIT > MAX_FILE_NAME_LENGTH);
 constexpr std::string_view NAME_PROMPT =
     "File name missing or blank - please enter file name\r\nUNIT ";
 
@@ -27,6 +31,33 @@ std::string trimBlanks(std::string_view text) {
 }
 
 } // namespace
+
+// An answer to the name question as it arrives: leading blanks dropped, at
+// most ANSWER_LIMIT bytes kept.
+class AnswerText {
+public:
+  explicit AnswerText(std::string_view bytes = {}) { append(bytes); }
+  void append(std::string_view bytes) {
+    for (const char byte : bytes) {
+      if (byte == ' ' && text_.empty())
+        continue;
+      if (text_.size() < ANSWER_LIMIT)
+        text_ += byte;
+      else if (byte != ' ')
+        tooLong_ = true;
+    }
+  }
+  // The answer, which the open refuses when it had more than it kept.
+  std::string take() {
+    if (tooLong_)
+      errorStop(ErrorNumber::InvalidName, Statement::Open, text_);
+    return std::move(text_);
+  }
+
+private:
+  std::string text_;
+  bool tooLong_ = false;
+};
 
 Console::Console(Platform &platform) : platform_(platform) {
   FileHandle standardInput = platform.standardStream(StandardStream::Input);
@@ -143,7 +174,7 @@ void Console::skipRestOfRecord() {
   channel.record.lineEndPending = false;
 }
 
-std::string Console::readTypedAnswer() {
+AnswerText Console::readTypedAnswer() {
   char line[TYPED_ANSWER_READ];
   FileHandle standardInput = platform_.standardStream(StandardStream::Input);
   Outcome<std::size_t> received = platform_.read(standardInput, line, TYPED_ANSWER_READ);
@@ -153,11 +184,18 @@ std::string Console::readTypedAnswer() {
     errorStop(ErrorNumber::ReadFailed, Statement::Open, "");
   std::string_view answer(line, std::min(received.value, TYPED_ANSWER_READ));
   if (answer.ends_with("\r\n"))
-    return std::string(answer.substr(0, answer.size() - 2));
-  // A line longer than the read: keep its start and drop the rest of the
-  // line, so that the next answer is read from a line of its own.
-  std::string kept(answer.ends_with('\r') ? answer.substr(0, answer.size() - 1) : answer);
-  while (!answer.ends_with('\n')) {
+    return AnswerText(answer.substr(0, answer.size() - 2));
+  // A line longer than the read comes in further reads, up to its line end.
+  AnswerText kept;
+  for (;;) {
+    const bool lineEnds = answer.ends_with('\n');
+    if (lineEnds)
+      answer.remove_suffix(1);
+    if (answer.ends_with('\r'))
+      answer.remove_suffix(1);
+    kept.append(answer);
+    if (lineEnds)
+      break;
     received = platform_.read(standardInput, line, TYPED_ANSWER_READ);
     if (!received.succeeded() || received.value == 0)
       break;
@@ -166,8 +204,8 @@ std::string Console::readTypedAnswer() {
   return kept;
 }
 
-std::string Console::readRedirectedAnswer() {
-  std::string answer;
+AnswerText Console::readRedirectedAnswer() {
+  AnswerText answer;
   for (;;) {
     char byte = nextChar();
     if (byte == '\n')
@@ -176,15 +214,14 @@ std::string Console::readRedirectedAnswer() {
       nextChar(); // the LF of a CR LF pair, or whatever follows the CR
       return answer;
     }
-    if (answer.size() < REDIRECTED_ANSWER_LIMIT)
-      answer += byte;
+    answer.append(std::string_view(&byte, 1));
   }
 }
 
 std::string Console::askFileName(int unit) {
   if (nextArgument_ < platform_.argumentCount()) {
     std::string argument = platform_.argument(nextArgument_++);
-    std::string name = trimBlanks(std::string_view(argument).substr(0, LONGEST_NAME));
+    std::string name = trimBlanks(argument);
     if (!name.empty())
       return name;
   } else if (output_->record.lineEndPending) {
@@ -193,14 +230,14 @@ std::string Console::askFileName(int unit) {
   std::string prompt = std::string(NAME_PROMPT) + std::to_string(unit) + "? ";
   for (;;) {
     writeToStandardOutput(prompt);
-    std::string answer;
+    AnswerText answer;
     try {
       answer = inputIsCharacterDevice_ ? readTypedAnswer() : readRedirectedAnswer();
     } catch (const ErrorStop &stop) {
       // The failure belongs to the open that asked for the name.
       throw ErrorStop(stop.number(), Statement::Open, "");
     }
-    std::string name = trimBlanks(answer);
+    std::string name = trimBlanks(answer.take());
     if (!name.empty())
       return name;
   }

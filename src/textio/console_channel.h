@@ -19,6 +19,8 @@ namespace textio {
 
 inline constexpr std::size_t CONSOLE_BUFFER_SIZE = 132;
 
+class AnswerText;
+
 struct ConsoleChannel {
   std::string name{CONSOLE_NAME};
   FileHandle handle = 0;
@@ -64,8 +66,8 @@ private:
   void refillConsoleBuffer();
   // One read of standard input; end of input and failures stop the run.
   std::size_t readStandardInput(char *buffer, std::size_t count);
-  std::string readTypedAnswer();
-  std::string readRedirectedAnswer();
+  AnswerText readTypedAnswer();
+  AnswerText readRedirectedAnswer();
   void writeToStandardOutput(std::string_view bytes);
 
   Platform &platform_;

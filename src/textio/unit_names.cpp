@@ -55,7 +55,6 @@ bool beginsWithExceptedLetter(std::string_view stem) {
 
 std::string prepareFileName(std::string_view name) {
   name = name.substr(0, std::min(name.find('\0'), name.size()));
-  name = name.substr(0, std::min(name.size(), MAX_FILE_NAME_LENGTH));
   const std::size_t first = name.find_first_not_of(' ');
   if (first == std::string_view::npos)
     return "";

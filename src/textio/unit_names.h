@@ -27,9 +27,9 @@ enum class DeviceTarget {
   Lpt4,
 };
 
-// The bytes before the first NUL, at most MAX_FILE_NAME_LENGTH of them,
-// without leading and trailing blanks. Only the blank is trimmed; case and
-// every other byte stay.
+// The bytes before the first NUL, without leading and trailing blanks. Only
+// the blank is trimmed; case and every other byte stay. Nothing is cut: the
+// open refuses a name longer than MAX_FILE_NAME_LENGTH.
 std::string prepareFileName(std::string_view name);
 
 struct NameMeaning {

@@ -82,10 +82,8 @@ TEST_F(EndToEnd, BlankAnswersAtATerminalAreAskedForAgainOnTheTerminal) {
 TEST_F(EndToEnd, TypedLinesOfMoreThan130CharactersStopTheRun) {
   std::string longest(130, 'n');
   auto accepted = runInTerminal(directory.path(), longest + "\nout.csv\n");
-  // The 130-character answer is read, and its first 112 characters, the
-  // length of the name variable, name no file of this directory.
-  EXPECT_EQ(firstReportLine(accepted.standardError),
-            "run-time error F6416: OPEN(" + longest.substr(0, 112) + ")");
+  // The 130-character answer is read whole and names no file of this directory.
+  EXPECT_EQ(firstReportLine(accepted.standardError), "run-time error F6416: OPEN(" + longest + ")");
   auto refused = runInTerminal(directory.path(), longest + "n\nout.csv\n");
   EXPECT_EQ(firstReportLine(refused.standardError), "run-time error F6407: READ(CON)");
   EXPECT_EQ(refused.exitStatus, 1);

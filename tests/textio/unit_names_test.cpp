@@ -6,7 +6,7 @@
 namespace textio {
 namespace {
 
-TEST(PrepareFileName, TakesBytesBeforeTheFirstNulAndTrimsOnlyBlanks) {
+TEST(PrepareFileName, TakesBytesBeforeTheFirstNulAndTrimsOnlyBlanksCuttingNothing) {
   struct Case {
     std::string input;
     std::string expected;
@@ -20,8 +20,9 @@ TEST(PrepareFileName, TakesBytesBeforeTheFirstNulAndTrimsOnlyBlanks) {
       {std::string(112, '\0'), ""},
       {std::string(112, ' '), ""},
       {"\tname\t ", "\tname\t"},
-      {std::string(300, 'a'), std::string(259, 'a')},
-      {std::string(258, 'b') + "  c", std::string(258, 'b')},
+      // Never cut: the open refuses a name longer than it takes.
+      {std::string(300, 'a'), std::string(300, 'a')},
+      {std::string(258, 'b') + "  c", std::string(258, 'b') + "  c"},
   };
   for (const Case &item : cases)
     EXPECT_EQ(prepareFileName(item.input), item.expected) << "input: " << item.input;
