@@ -281,7 +281,9 @@ bool isShapeStart(std::string_view bytes, std::size_t textLength, std::size_t co
     return false;
   if (bytes.size() > textLength + 2 && bytes[textLength + 2] != ' ')
     return false;
-  // The runs: digits, one blank after each but the last, a CR after that.
+  // The runs: digits, one blank after each but the last. The CR after the
+  // last run is not taken into a head: a record end is the unit's to read,
+  // together with the LF that may follow it in the next block.
   std::size_t run = 0;
   std::size_t runLength = 0;
   for (std::size_t at = textLength + 3; at < bytes.size(); ++at) {
@@ -290,9 +292,7 @@ bool isShapeStart(std::string_view bytes, std::size_t textLength, std::size_t co
       ++runLength;
       continue;
     }
-    const char separator = run + 1 < count ? ' ' : '\r';
-    // A CR can only be the head's last byte: its LF is not in the head.
-    if (runLength == 0 || byte != separator || (separator == '\r' && at + 1 != bytes.size()))
+    if (runLength == 0 || byte != ' ' || run + 1 >= count)
       return false;
     ++run;
     runLength = 0;
@@ -616,16 +616,15 @@ bool FreeFormatReader::collectBufferedValue(std::span<char> characterTarget) {
     return false;
   std::size_t taken = end + 1;
   switch (bytes[end]) {
-  case '\r': {
-    // The rest of the record goes with its CR, as skipRestOfRecord drops it.
-    const std::size_t lineFeed = bytes.find('\n', end + 1);
-    if (lineFeed == std::string_view::npos)
+  case '\r':
+    // A CR ends the record, with the LF right after it if there is one;
+    // whether one follows a CR that ends the buffer is not known yet.
+    if (end + 1 == bytes.size())
       return false;
-    taken = lineFeed + 1;
+    taken = bytes[end + 1] == '\n' ? end + 2 : end + 1;
     lastSeparator_ = ' ';
     endedAtRecordEnd_ = true;
     break;
-  }
   case '\n':
     lastSeparator_ = ' ';
     endedAtRecordEnd_ = true;

@@ -27,8 +27,12 @@ public:
   // The bytes that the next calls of nextChar would return, as far as the
   // source holds them already: taking them needs no platform call and no
   // refill. Empty when the source keeps no such bytes, or none are left.
+  // They are a file's bytes as they stand, where a record ends at its first
+  // CR or LF and a CR directly followed by LF is one record end; nextChar
+  // gives each such record end as one LF.
   virtual std::string_view bufferedBytes() { return {}; }
-  // Takes count of those bytes exactly as count calls of nextChar would.
+  // Takes count of those bytes exactly as nextChar would take them; count
+  // never ends between the CR and the LF of one record end.
   virtual void skipBufferedBytes(std::size_t count) {
     for (; count > 0; --count)
       nextChar();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -24,14 +25,19 @@ public:
   std::string_view name() const override { return connection_.name; }
 
   // A connection that is writing switches to reading at its next byte, so
-  // only a reading one has bytes at hand.
+  // only a reading one has bytes at hand; a record end given back comes
+  // before them.
   std::string_view bufferedBytes() override {
-    if (connection_.mode != ConnectionMode::Reading || connection_.position >= connection_.filled)
+    if (connection_.mode != ConnectionMode::Reading || connection_.position >= connection_.filled ||
+        connection_.recordEnd == RecordEndState::GivenBack)
       return {};
     return {connection_.buffer.data() + connection_.position,
             connection_.filled - connection_.position};
   }
-  void skipBufferedBytes(std::size_t count) override { connection_.position += count; }
+  void skipBufferedBytes(std::size_t count) override {
+    connection_.position += count;
+    connection_.recordEnd = RecordEndState::None;
+  }
 
 private:
   UnitTable &table_;
@@ -43,6 +49,15 @@ private:
 namespace {
 
 constexpr Access ACCESS_ATTEMPTS[] = {Access::ReadWrite, Access::ReadOnly, Access::WriteOnly};
+
+// A stream gets one attempt, for the unit's one direction: a FIFO opened for
+// reading and writing would be its own writer and never reach its end.
+std::span<const Access> streamAccess(UnitAction action) {
+  static constexpr Access READ_ONLY[] = {Access::ReadOnly};
+  static constexpr Access WRITE_ONLY[] = {Access::WriteOnly};
+  return action == UnitAction::Read ? std::span<const Access>(READ_ONLY)
+                                    : std::span<const Access>(WRITE_ONLY);
+}
 
 bool sameTextIgnoringCase(std::string_view left, std::string_view right) {
   return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
@@ -120,7 +135,7 @@ RecordSource &UnitTable::recordSource(int unit) {
 
 // --- Opening ---
 
-void UnitTable::openUnit(int unit, std::string_view name, Existence existence) {
+void UnitTable::openUnit(int unit, std::string_view name, UnitAction action, Existence existence) {
   std::string prepared = prepareFileName(name);
   if (unit < -UNIT_NUMBER_LIMIT || unit > UNIT_NUMBER_LIMIT)
     errorStop(ErrorNumber::UnitNumberOutOfRange, Statement::Open, prepared);
@@ -128,10 +143,13 @@ void UnitTable::openUnit(int unit, std::string_view name, Existence existence) {
     throw std::logic_error("unit " + std::to_string(unit) + " is already connected");
   if (prepared.empty())
     prepared = prepareFileName(names_.askFileName(unit));
+  // Cut to the longest name, it would be another file's name.
+  if (prepared.size() > MAX_FILE_NAME_LENGTH)
+    errorStop(ErrorNumber::InvalidName, Statement::Open, prepared);
   const NameMeaning meaning = classifyFileName(std::move(prepared));
   checkSameFile(unit, meaning);
   UnitConnection opened =
-      meaning.device ? openDevice(meaning) : openDiskFile(meaning.name, existence);
+      meaning.device ? openDevice(meaning) : openDiskFile(meaning.name, action, existence);
   addConnection(unit, std::move(opened));
 }
 
@@ -179,13 +197,21 @@ UnitConnection UnitTable::openDevice(const NameMeaning &meaning) {
   return opened;
 }
 
-UnitConnection UnitTable::openDiskFile(const std::string &name, Existence existence) {
-  const bool existed = platform_.exists(name);
+UnitConnection UnitTable::openDiskFile(const std::string &name, UnitAction action,
+                                       Existence existence) {
+  const NameKind kind = platform_.probeName(name);
+  const bool existed = kind != NameKind::Missing;
   if (!existed && existence == Existence::MustExist)
     errorStop(ErrorNumber::FileNotFound, Statement::Open, name);
+  const bool sequential = kind == NameKind::Stream;
+  // What is rewound must be read again from its start, which a stream
+  // cannot give: refused before it is opened, so nothing of it is lost.
+  if (sequential && action == UnitAction::ReadWrite)
+    errorStop(ErrorNumber::AccessDenied, Statement::Open, name);
   const Disposition disposition = existed ? Disposition::OpenExisting : Disposition::CreateNew;
   FailureCause lastCause = FailureCause::Other;
-  for (const Access access : ACCESS_ATTEMPTS) {
+  for (const Access access :
+       sequential ? streamAccess(action) : std::span<const Access>(ACCESS_ATTEMPTS)) {
     const Outcome<FileHandle> outcome = platform_.open(name, disposition, access);
     if (!outcome.succeeded()) {
       lastCause = outcome.cause;
@@ -195,6 +221,7 @@ UnitConnection UnitTable::openDiskFile(const std::string &name, Existence existe
     opened.name = name;
     opened.handle = outcome.value;
     opened.mode = existed ? ConnectionMode::Reading : ConnectionMode::Writing;
+    opened.sequential = sequential;
     opened.buffer.resize(DISK_BUFFER_SIZE);
     const Outcome<FileIdentity> identity = platform_.identify(opened.handle);
     opened.identity =
@@ -255,8 +282,7 @@ void UnitTable::closeConnection(UnitConnection &connection, std::vector<ErrorSto
     }
   } else if (connection.mode == ConnectionMode::Writing && connection.dirty) {
     connection.dirty = false;
-    const FailureCause cause = platform_.writeAt(connection.handle, connection.blockStart,
-                                                 connection.buffer.data(), connection.position);
+    const FailureCause cause = writeBlock(connection);
     if (cause != FailureCause::None)
       fail(writeErrorFor(cause));
   }

@@ -43,10 +43,18 @@ enum class ConnectionMode { Reading, Writing };
 // empty report and a run that looks successful.
 enum class Existence { CreateIfMissing, MustExist };
 
-// Where the line end that a reader is given at the end of a file whose last
-// byte is not LF stands. That LF is not a byte of the file: it never enters
-// the buffer and never counts in the logical position.
-enum class SuppliedLineFeed { None, Returned, GivenBack };
+// Which way a unit's statements go. A stream (a pipe, a FIFO, a device
+// named by its path) is opened for that one direction only, and a unit that
+// goes both ways is rewound, which only a regular file can be.
+enum class UnitAction { Read, Write, ReadWrite };
+
+// A disk file's record ends at its first CR or LF, and a CR directly
+// followed by LF is one record end; nextChar gives each record end as one
+// LF. Whether the byte nextChar returned last was such a record end, and
+// whether unreadChar has given it back: the bytes of a CR LF may lie in two
+// blocks, so a record end given back is not stepped over again in the
+// buffer but returned once more from here.
+enum class RecordEndState { None, Returned, GivenBack };
 
 struct UnitConnection {
   std::string name;
@@ -66,7 +74,18 @@ struct UnitConnection {
   // Devices: which one, and its record state by the console's rules.
   DeviceTarget device = DeviceTarget::Null;
   ConsoleRecordState record;
-  SuppliedLineFeed suppliedLineFeed = SuppliedLineFeed::None;
+
+  // Disk files that are streams: read and written in sequence, with no
+  // offsets and no size to tell the end by.
+  bool sequential = false;
+  RecordEndState recordEnd = RecordEndState::None;
+  // The reader has been given the line end that completes a last record
+  // without one. That LF is not a byte of the file: it never enters the
+  // buffer and never counts in the logical position.
+  bool lineEndSupplied = false;
+  // Whether the file's byte just before the buffer ends a record, while a
+  // refill has seen it; unknown after a rewind or a switch from writing.
+  std::optional<bool> recordEndBeforeBuffer;
 
   std::uint64_t logicalPosition() const { return blockStart + position; }
   // Standard output and standard error are used, never opened or closed.
@@ -86,7 +105,10 @@ public:
 
   // Connects unit to the file that name denotes; name is a fixed-length
   // character value (blank or NUL padded). A blank name is asked for.
-  void openUnit(int unit, std::string_view name, Existence existence = Existence::CreateIfMissing);
+  // A name longer than MAX_FILE_NAME_LENGTH is refused before anything is
+  // opened or created.
+  void openUnit(int unit, std::string_view name, UnitAction action = UnitAction::ReadWrite,
+                Existence existence = Existence::CreateIfMissing);
 
   void beginFileRead(int unit) { beginReading(connected(unit)); }
   char nextChar(int unit);
@@ -226,7 +248,8 @@ private:
     return true;
   }
   // takeRecord for a reading connection whose buffer holds the record
-  // through its LF; nullopt, with nothing taken, otherwise.
+  // through its record end (an LF, or a CR with the byte after it);
+  // nullopt, with nothing taken, otherwise.
   static std::optional<std::size_t> takeBufferedRecord(UnitConnection &connection,
                                                        std::span<char> target);
   bool endOfFileGeneral(int unit);
@@ -234,12 +257,16 @@ private:
   // Opening.
   void checkSameFile(int unit, const NameMeaning &meaning);
   UnitConnection openDevice(const NameMeaning &meaning);
-  UnitConnection openDiskFile(const std::string &name, Existence existence);
+  UnitConnection openDiskFile(const std::string &name, UnitAction action, Existence existence);
   void addConnection(int unit, UnitConnection connection);
 
   // Moving bytes.
-  void refill(UnitConnection &connection);
-  bool fileEndsWithLineFeed(UnitConnection &connection, std::optional<char> byteBefore);
+  void refill(UnitConnection &connection, Statement statement);
+  char takeRecordEnd(UnitConnection &connection, char byte);
+  char nextCharAfterBuffer(UnitConnection &connection);
+  bool fileEndsWithRecordEnd(UnitConnection &connection);
+  // The buffer's bytes to the file: at blockStart, or next in a stream.
+  FailureCause writeBlock(UnitConnection &connection);
   void writeBuffer(UnitConnection &connection, Statement statement);
   void switchToReading(UnitConnection &connection, Statement statement);
   void switchToWriting(UnitConnection &connection);

@@ -95,7 +95,7 @@ Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
   const PlatformCall &call = log[index];
   const std::string &target = call.target;
   switch (call.kind) {
-  case CallKind::Exists:
+  case CallKind::ProbeName:
     // A name that seems missing: the GSI file must exist; the others are
     // created new, which finds them taken.
     if (target == "in.gsi")
@@ -301,7 +301,7 @@ TEST_P(FaultLoop, EveryOpenFailingInAllItsAttemptsStopsAtThatOpen) {
 TEST_P(FaultLoop, TheCleanRunMakesEveryKindOfFileCall) {
   // The loop above proves something only if the run reaches these calls.
   for (const CallKind kind :
-       {CallKind::Exists, CallKind::Open, CallKind::ProbeIdentity, CallKind::Identify,
+       {CallKind::ProbeName, CallKind::Open, CallKind::ProbeIdentity, CallKind::Identify,
         CallKind::ReadAt, CallKind::FileSize, CallKind::Cut, CallKind::WriteAt, CallKind::Close,
         CallKind::Read, CallKind::Write}) {
     bool made = false;

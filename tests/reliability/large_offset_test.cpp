@@ -35,7 +35,7 @@ public:
   HookedPlatform(FakePlatform &fake, std::function<void(CallKind, const std::string &)> hook)
       : fake_(fake), hook_(std::move(hook)) {}
 
-  bool exists(const std::string &name) override { return fake_.exists(name); }
+  textio::NameKind probeName(const std::string &name) override { return fake_.probeName(name); }
   Outcome<FileHandle> open(const std::string &name, Disposition disposition,
                            Access access) override {
     return fake_.open(name, disposition, access);

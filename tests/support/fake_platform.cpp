@@ -14,6 +14,7 @@ using textio::Disposition;
 using textio::FailureCause;
 using textio::FileHandle;
 using textio::FileIdentity;
+using textio::NameKind;
 using textio::Outcome;
 using textio::StandardStream;
 
@@ -46,8 +47,8 @@ PlatformCall makeCall(CallKind kind, std::string target, std::uint64_t offset = 
 
 std::string_view callKindName(CallKind kind) {
   switch (kind) {
-  case CallKind::Exists:
-    return "exists";
+  case CallKind::ProbeName:
+    return "probeName";
   case CallKind::Open:
     return "open";
   case CallKind::OpenDevice:
@@ -201,6 +202,18 @@ void FakePlatform::addSparseFile(std::string_view name, std::uint64_t baseOffset
                                  std::string_view content) {
   addFile(name, content);
   findFile(name)->base = baseOffset;
+}
+
+void FakePlatform::addPipe(std::string_view name, std::vector<std::string> chunks) {
+  addFile(name);
+  FileNode &node = *findFile(name);
+  node.pipe = true;
+  node.chunks = std::move(chunks);
+}
+
+void FakePlatform::addSizelessFile(std::string_view name, std::string_view content) {
+  addFile(name, content);
+  findFile(name)->sizeless = true;
 }
 
 void FakePlatform::addDirectory(std::string_view name) {
@@ -387,11 +400,14 @@ std::string FakePlatform::targetOf(FileHandle handle) const {
 
 // --- Files by name ---
 
-bool FakePlatform::exists(const std::string &name) {
+NameKind FakePlatform::probeName(const std::string &name) {
   const std::string path = normalise(name);
-  if (record(makeCall(CallKind::Exists, path)))
-    return false;
-  return files_.count(path) > 0 || directoryExists(path);
+  if (record(makeCall(CallKind::ProbeName, path)))
+    return NameKind::Missing;
+  const auto found = files_.find(path);
+  if (found != files_.end())
+    return found->second->pipe ? NameKind::Stream : NameKind::File;
+  return directoryExists(path) ? NameKind::File : NameKind::Missing;
 }
 
 Outcome<FileHandle> FakePlatform::open(const std::string &name, Disposition disposition,
@@ -490,6 +506,10 @@ Outcome<std::size_t> FakePlatform::readAt(FileHandle handle, std::uint64_t offse
     return {0, FailureCause::AccessDenied};
   }
   const FileNode &file = *open->file;
+  if (file.pipe) {
+    setResult(FailureCause::Other);
+    return {0, FailureCause::Other};
+  }
   if (offset >= file.size())
     return {0, FailureCause::None};
   const std::size_t available =
@@ -512,6 +532,10 @@ FailureCause FakePlatform::writeAt(FileHandle handle, std::uint64_t offset, cons
     return FailureCause::AccessDenied;
   }
   FileNode &file = *open->file;
+  if (file.pipe) {
+    setResult(FailureCause::Other);
+    return FailureCause::Other;
+  }
   // Writing far behind the end of a file with nothing stored starts a sparse one.
   if (file.bytes.empty() && offset > file.base)
     file.base = offset;
@@ -536,7 +560,8 @@ Outcome<std::uint64_t> FakePlatform::fileSize(FileHandle handle) {
     setResult(FailureCause::Other);
     return {0, FailureCause::Other};
   }
-  return {open->file->size(), FailureCause::None};
+  const FileNode &file = *open->file;
+  return {file.pipe || file.sizeless ? 0 : file.size(), FailureCause::None};
 }
 
 FailureCause FakePlatform::cut(FileHandle handle, std::uint64_t length) {
@@ -595,6 +620,22 @@ Outcome<std::size_t> FakePlatform::read(FileHandle handle, char *buffer, std::si
   if (const Fault *fault = record(makeCall(CallKind::Read, targetOf(handle), 0, count)))
     return {0, fault->cause};
   const OpenHandle *open = findHandle(handle);
+  if (open && open->kind == HandleKind::File && open->file->pipe) {
+    if (!allowsReading(open->access)) {
+      setResult(FailureCause::AccessDenied);
+      return {0, FailureCause::AccessDenied};
+    }
+    FileNode &pipe = *open->file;
+    if (pipe.nextChunk >= pipe.chunks.size())
+      return {0, FailureCause::None};
+    std::string &chunk = pipe.chunks[pipe.nextChunk];
+    const std::size_t taken = std::min(count, chunk.size());
+    std::copy_n(chunk.data(), taken, buffer);
+    chunk.erase(0, taken);
+    if (chunk.empty())
+      ++pipe.nextChunk;
+    return {taken, FailureCause::None};
+  }
   if (!open || open->kind == HandleKind::File) {
     setResult(FailureCause::Other);
     return {0, FailureCause::Other};
@@ -616,13 +657,20 @@ Outcome<std::size_t> FakePlatform::write(FileHandle handle, const char *data, st
   const Fault *fault =
       record(makeCall(CallKind::Write, targetOf(handle), 0, count, std::string(data, count)));
   const OpenHandle *open = findHandle(handle);
-  if (!open || open->kind == HandleKind::File) {
+  const bool toPipe = open && open->kind == HandleKind::File && open->file->pipe;
+  if (!open || (open->kind == HandleKind::File && !toPipe)) {
     setResult(FailureCause::Other);
     return {0, FailureCause::Other};
   }
+  if (toPipe && !allowsWriting(open->access)) {
+    setResult(FailureCause::AccessDenied);
+    return {0, FailureCause::AccessDenied};
+  }
   const std::size_t written = fault ? std::min(count, fault->bytesWritten) : count;
   std::string *sink = nullptr;
-  if (open->kind == HandleKind::Device)
+  if (toPipe)
+    sink = &open->file->bytes;
+  else if (open->kind == HandleKind::Device)
     sink = &deviceOutput_[open->device];
   else if (open->stream == StandardStream::Output)
     sink = &standardOutput_;

@@ -24,7 +24,7 @@
 namespace testing_support {
 
 enum class CallKind {
-  Exists,
+  ProbeName,
   Open,
   OpenDevice,
   ProbeIdentity,
@@ -52,7 +52,7 @@ std::string_view deviceLogName(textio::DeviceName device); // "<NUL>", "<COM1>",
 
 // One call as the fake saw it.
 struct PlatformCall {
-  CallKind kind = CallKind::Exists;
+  CallKind kind = CallKind::ProbeName;
   // The file name (as normalised) for calls by name or on a file's handle;
   // one of the names above for streams and devices; empty otherwise.
   std::string target;
@@ -92,6 +92,12 @@ public:
   // are zeros that are never stored: files beyond 4 GiB cost nothing.
   void addSparseFile(std::string_view name, std::uint64_t baseOffset, std::string_view content);
   void addDirectory(std::string_view name);
+  // A pipe or FIFO by name: it has no size and no offsets; each read call
+  // returns the next chunk (at most count bytes of it), and none left reads
+  // as 0 bytes. What is written to it is kept, as contents() shows.
+  void addPipe(std::string_view name, std::vector<std::string> chunks = {});
+  // A file that reports a size of 0 whatever it holds, as those of /proc do.
+  void addSizelessFile(std::string_view name, std::string_view content);
   // Another name for the file of an existing name: the same identity and content.
   void addHardLink(std::string_view existingName, std::string_view newName);
   void setReadOnly(std::string_view name, bool readOnly = true);
@@ -150,7 +156,7 @@ public:
   void clearFaults() { faults_.clear(); }
 
   // --- textio::Platform ---
-  bool exists(const std::string &name) override;
+  textio::NameKind probeName(const std::string &name) override;
   textio::Outcome<textio::FileHandle> open(const std::string &name, textio::Disposition disposition,
                                            textio::Access access) override;
   textio::Outcome<textio::FileHandle> openDevice(textio::DeviceName device) override;
@@ -179,6 +185,10 @@ private:
     // Bytes below base are zeros that are not stored.
     std::uint64_t base = 0;
     std::string bytes;
+    bool pipe = false;
+    std::vector<std::string> chunks; // a pipe's bytes still to be read
+    std::size_t nextChunk = 0;
+    bool sizeless = false;
     std::uint64_t size() const { return base + bytes.size(); }
   };
 

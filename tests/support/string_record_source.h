@@ -21,7 +21,7 @@ public:
   // What has not been read yet.
   std::string rest() const { return bytes_.substr(position_); }
 
-private:
+protected:
   std::string bytes_;
   std::string name_;
   std::size_t position_ = 0;

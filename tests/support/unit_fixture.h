@@ -85,8 +85,9 @@ inline ::testing::AssertionResult stoppedWith(const std::optional<textio::ErrorS
 class UnitFixture : public ::testing::Test {
 protected:
   void open(int unit, std::string_view name,
+            textio::UnitAction action = textio::UnitAction::ReadWrite,
             textio::Existence existence = textio::Existence::CreateIfMissing) {
-    units.openUnit(unit, fixedName(name), existence);
+    units.openUnit(unit, fixedName(name), action, existence);
   }
 
   // One formatted write statement of one record.

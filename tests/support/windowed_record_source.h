@@ -1,6 +1,9 @@
-// A record source over a byte string that, like a unit, offers the rest of
-// its current block as buffered bytes, so that the reader's shortcuts over
-// buffered bytes can be checked against its byte-at-a-time reading.
+// A record source over a byte string that reads it as a unit reads a disk
+// file: a record ends at its first CR or LF, a CR LF is one record end, and
+// nextChar gives each record end as one LF. Like a unit it offers the rest
+// of its current block as buffered bytes, so that the reader's shortcuts
+// over buffered bytes can be checked against its byte-at-a-time reading
+// (block size 0: none, every byte comes through nextChar).
 #pragma once
 
 #include <algorithm>
@@ -11,26 +14,22 @@
 
 namespace testing_support {
 
-// A byte string that offers its bytes up to the end of the current block of
-// blockSize (none for 0), the way a unit offers the rest of its buffer
-// before a refill. Asking for the byte at failAt fails as a refill can.
+// Asking for the byte at failAt fails as a refill can.
 class WindowedSource : public StringRecordSource {
 public:
   WindowedSource(std::string bytes, std::size_t blockSize, std::size_t failAt = std::string::npos)
-      : StringRecordSource(bytes, "scratch"), bytes_(std::move(bytes)), blockSize_(blockSize),
-        failAt_(failAt) {}
+      : StringRecordSource(std::move(bytes), "scratch"), blockSize_(blockSize), failAt_(failAt) {}
 
   char nextChar() override {
-    if (position_ == failAt_)
-      throw textio::ErrorStop(textio::ErrorNumber::ReadFailed, textio::Statement::Read, "scratch");
-    const char byte = StringRecordSource::nextChar();
-    ++position_;
-    return byte;
+    lastStart_ = position_;
+    const char byte = takeByte();
+    if (byte != '\r' && byte != '\n')
+      return byte;
+    if (byte == '\r' && position_ < bytes_.size() && bytes_[position_] == '\n')
+      takeByte();
+    return '\n';
   }
-  void unreadChar() override {
-    StringRecordSource::unreadChar();
-    --position_;
-  }
+  void unreadChar() override { position_ = lastStart_; }
   void skipRestOfRecord() override {
     while (nextChar() != '\n') {
     }
@@ -42,15 +41,20 @@ public:
     return std::string_view(bytes_).substr(position_, blockEnd - position_);
   }
   void skipBufferedBytes(std::size_t count) override {
-    for (; count > 0; --count)
-      nextChar();
+    for (const std::size_t end = position_ + count; position_ < end;)
+      takeByte();
   }
 
 private:
-  std::string bytes_;
+  char takeByte() {
+    if (position_ == failAt_)
+      throw textio::ErrorStop(textio::ErrorNumber::ReadFailed, textio::Statement::Read, "scratch");
+    return StringRecordSource::nextChar();
+  }
+
   std::size_t blockSize_;
   std::size_t failAt_;
-  std::size_t position_ = 0;
+  std::size_t lastStart_ = 0;
 };
 
 } // namespace testing_support

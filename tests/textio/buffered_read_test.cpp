@@ -74,7 +74,7 @@ TEST(BufferedFreeFormatRead, SameValuesAndStopsAsByteAtATime) {
   std::mt19937_64 random(5);
   for (int count = 0; count < 40000; ++count) {
     const std::string input = randomInput(random);
-    StringRecordSource plain(input, "scratch");
+    WindowedSource plain(input, 0);
     const ReadOutcome expected = readStatements(plain);
     for (const std::size_t blockSize : {1024, 1, 7, 45}) {
       WindowedSource buffered(input, blockSize);
@@ -88,7 +88,7 @@ TEST(BufferedFreeFormatRead, ScratchRecordsAcrossBlockBoundaries) {
   std::string input;
   for (int record = 0; record < 4; ++record)
     input += "'0000100" + std::to_string(record) + "' 12345678 09012345 00012345 1500\r\n";
-  StringRecordSource plain(input, "scratch");
+  WindowedSource plain(input, 0);
   const ReadOutcome expected = readStatements(plain);
   ASSERT_EQ(expected.errorNumber, 0);
   for (std::size_t blockSize = 1; blockSize <= input.size(); ++blockSize) {

@@ -54,8 +54,8 @@ TEST_F(PosixPlatformTest, OpenFailuresComeBackAsTheirCauses) {
       EXPECT_EQ(opened.cause, example.expected) << example.name;
     }
   }
-  EXPECT_TRUE(platform.exists(path("folder")));
-  EXPECT_FALSE(platform.exists(path("absent")));
+  EXPECT_EQ(platform.probeName(path("folder")), textio::NameKind::File);
+  EXPECT_EQ(platform.probeName(path("absent")), textio::NameKind::Missing);
 }
 
 TEST_F(PosixPlatformTest, ReadsWritesAndCutsByOffset) {

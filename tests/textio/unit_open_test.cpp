@@ -43,17 +43,18 @@ TEST_F(OpenTest, MissingFileIsCreatedEmptyInModeWriting) {
 }
 
 TEST_F(OpenTest, MustExistRefusesAMissingFileAndCreatesNothing) {
-  EXPECT_TRUE(stoppedWith(stopOf([&] { open(100, "  typo.gsi ", Existence::MustExist); }),
-                          ErrorNumber::FileNotFound, Statement::Open, "typo.gsi"));
+  EXPECT_TRUE(stoppedWith(
+      stopOf([&] { open(100, "  typo.gsi ", textio::UnitAction::Read, Existence::MustExist); }),
+      ErrorNumber::FileNotFound, Statement::Open, "typo.gsi"));
   EXPECT_FALSE(platform.hasFile("typo.gsi"));
   EXPECT_EQ(platform.callCount(CallKind::Open), 0u);
 }
 
 TEST_F(OpenTest, MustExistAcceptsExistingFilesAndDevices) {
   platform.addFile("data.gsi");
-  open(100, "data.gsi", Existence::MustExist);
-  open(101, "nul", Existence::MustExist);
-  open(102, "con", Existence::MustExist);
+  open(100, "data.gsi", textio::UnitAction::Read, Existence::MustExist);
+  open(101, "nul", textio::UnitAction::Read, Existence::MustExist);
+  open(102, "con", textio::UnitAction::Read, Existence::MustExist);
   EXPECT_EQ(units.connectedCount(), 3u);
 }
 

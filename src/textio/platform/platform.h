@@ -34,6 +34,12 @@ struct FileIdentity {
   bool operator==(const FileIdentity &) const = default;
 };
 
+// What a name leads to before anything is opened. A stream (a pipe, FIFO,
+// socket or character device) has no size and no offsets: it is read and
+// written in sequence, and an open for both directions would keep a FIFO
+// from ever reaching its end.
+enum class NameKind { Missing, File, Stream };
+
 enum class Disposition { OpenExisting, CreateNew };
 enum class Access { ReadWrite, ReadOnly, WriteOnly };
 enum class StandardStream { Input, Output, Error };
@@ -55,8 +61,9 @@ public:
   virtual ~Platform() = default;
 
   // --- Files by name ---
-  // True when the name exists (a file, a directory, a device).
-  virtual bool exists(const std::string &name) = 0;
+  // Whether the name exists, and as what: a file or directory, or a stream.
+  // A failed query counts as Missing.
+  virtual NameKind probeName(const std::string &name) = 0;
   // Opens an existing file without truncating it, or creates a new one that
   // must not exist yet; other processes may read and write it meanwhile. A
   // directory is refused as AccessDenied.
@@ -81,7 +88,7 @@ public:
   virtual FailureCause cut(FileHandle handle, std::uint64_t length) = 0;
   virtual FailureCause close(FileHandle handle) = 0;
 
-  // --- Streams: the standard ones and devices ---
+  // --- Streams: the standard ones, devices, and files of NameKind::Stream ---
   virtual FileHandle standardStream(StandardStream stream) = 0;
   virtual bool isCharacterDevice(FileHandle handle) = 0;
   // One read call. A line typed at a terminal arrives ending in CR LF, as on

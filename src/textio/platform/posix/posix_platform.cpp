@@ -92,9 +92,14 @@ int openRetrying(const char *path, int flags, mode_t mode) {
 PosixPlatform::PosixPlatform(int argumentCount, char **arguments)
     : arguments_(arguments, arguments + argumentCount) {}
 
-bool PosixPlatform::exists(const std::string &name) {
+NameKind PosixPlatform::probeName(const std::string &name) {
   struct stat status;
-  return ::stat(name.c_str(), &status) == 0;
+  if (::stat(name.c_str(), &status) != 0)
+    return NameKind::Missing;
+  // A directory is a File here: its open refuses it as the access it is.
+  if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
+    return NameKind::File;
+  return NameKind::Stream;
 }
 
 Outcome<FileHandle> PosixPlatform::open(const std::string &name, Disposition disposition,

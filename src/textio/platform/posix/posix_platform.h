@@ -14,7 +14,7 @@ class PosixPlatform : public Platform {
 public:
   PosixPlatform(int argumentCount, char **arguments);
 
-  bool exists(const std::string &name) override;
+  NameKind probeName(const std::string &name) override;
   Outcome<FileHandle> open(const std::string &name, Disposition disposition,
                            Access access) override;
   Outcome<FileHandle> openDevice(DeviceName device) override;

@@ -5,6 +5,7 @@
 #include "textio/platform/windows/windows_platform.h"
 
 #include <algorithm>
+#include <string_view>
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -137,8 +138,14 @@ Outcome<std::size_t> readOutcome(BOOL succeeded, DWORD received) {
 WindowsPlatform::WindowsPlatform(int argumentCount, char **arguments)
     : arguments_(arguments, arguments + argumentCount) {}
 
-bool WindowsPlatform::exists(const std::string &name) {
-  return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+NameKind WindowsPlatform::probeName(const std::string &name) {
+  if (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES)
+    return NameKind::Missing;
+  // Named pipes are the streams that a Windows file name can lead to.
+  const std::string_view view(name);
+  if (view.starts_with("\\\\.\\pipe\\") || view.starts_with("//./pipe/"))
+    return NameKind::Stream;
+  return NameKind::File;
 }
 
 Outcome<FileHandle> WindowsPlatform::open(const std::string &name, Disposition disposition,

@@ -15,7 +15,7 @@ public:
   // The arguments as the C runtime split the process's command line.
   WindowsPlatform(int argumentCount, char **arguments);
 
-  bool exists(const std::string &name) override;
+  NameKind probeName(const std::string &name) override;
   Outcome<FileHandle> open(const std::string &name, Disposition disposition,
                            Access access) override;
   Outcome<FileHandle> openDevice(DeviceName device) override;
