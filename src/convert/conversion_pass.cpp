@@ -11,10 +11,6 @@ namespace convert {
 void Program::runConversionPass() {
   textio::UnitTable &units = runtime_.units();
   ProgramVariables &variables = variables_;
-  // The report holds exactly the lines this run converts, none for an
-  // empty GSI file, never an earlier report left as if it were this one.
-  units.emptyUnit(UNIT_REPORT);
-
   textio::FreeFormatReader reader(units.recordSource(UNIT_SCRATCH));
   const std::array<double *, 4> numbers = {&variables.hz, &variables.v, &variables.slopeDistance,
                                            &variables.targetHeight};

@@ -32,6 +32,20 @@ template <std::size_t Length> char *appendField(char *next, const CharacterValue
   return next + Length;
 }
 
+// The field with every apostrophe doubled. An id without one, by far the
+// most common, is copied in one move.
+template <std::size_t Length>
+char *appendDelimitedText(char *next, const CharacterValue<Length> &field) {
+  if (std::find(field.begin(), field.end(), '\'') == field.end())
+    return appendField(next, field);
+  for (const char byte : field) {
+    *next++ = byte;
+    if (byte == '\'')
+      *next++ = byte;
+  }
+  return next;
+}
+
 template <std::size_t Length> std::string_view text(const CharacterValue<Length> &value) {
   return std::string_view(value.data(), Length);
 }
@@ -50,14 +64,18 @@ void readMeasurementBlock(textio::UnitTable &units, CharacterValue<112> &lineBuf
 void Program::runExtractionPass() {
   textio::UnitTable &units = runtime_.units();
   ProgramVariables &variables = variables_;
-  units.openUnit(UNIT_INPUT, text(variables.inputName), textio::Existence::MustExist);
-  units.openUnit(UNIT_SCRATCH, SCRATCH_NAME);
-  units.openUnit(UNIT_REPORT, text(variables.outputName));
+  units.openUnit(UNIT_INPUT, text(variables.inputName), textio::UnitAction::Read,
+                 textio::Existence::MustExist);
+  units.openUnit(UNIT_SCRATCH, SCRATCH_NAME, textio::UnitAction::ReadWrite);
+  units.openUnit(UNIT_REPORT, text(variables.outputName), textio::UnitAction::Write);
   // Records of an earlier run must never be converted again as this one's,
-  // also when this GSI file has no line.
+  // also when this GSI file has no line; and a run that fails from here on
+  // must not leave an earlier report looking like this run's.
   units.emptyUnit(UNIT_SCRATCH);
+  units.emptyUnit(UNIT_REPORT);
 
-  std::array<char, SCRATCH_RECORD_LENGTH> record;
+  // Room for a point id that is all apostrophes, each written twice.
+  std::array<char, SCRATCH_RECORD_LENGTH + sizeof(ProgramVariables::pointId)> record;
   while (!units.endOfFile(UNIT_INPUT)) {
     readMeasurementBlock(units, variables.lineBuffer);
     copyColumns(variables.lineBuffer, POINT_ID_COLUMN, variables.pointId);
@@ -68,9 +86,11 @@ void Program::runExtractionPass() {
 
     // The format "(A1,A8,A1,1X,A8,1X,A8,1X,A8,1X,A4)" with the apostrophes
     // around the point id, so that pass 2 reads it whole, blanks and all.
+    // An apostrophe inside the id is written twice, as in any delimited
+    // value, so that pass 2 gives it back instead of ending the id there.
     char *next = record.data();
     *next++ = '\'';
-    next = appendField(next, variables.pointId);
+    next = appendDelimitedText(next, variables.pointId);
     *next++ = '\'';
     *next++ = ' ';
     next = appendField(next, variables.hzText);
@@ -79,10 +99,11 @@ void Program::runExtractionPass() {
     *next++ = ' ';
     next = appendField(next, variables.distText);
     *next++ = ' ';
-    appendField(next, variables.heightText);
+    next = appendField(next, variables.heightText);
 
     units.beginFileWrite(UNIT_SCRATCH);
-    units.putRecord(UNIT_SCRATCH, std::string_view(record.data(), record.size()));
+    units.putRecord(UNIT_SCRATCH, std::string_view(record.data(),
+                                                   static_cast<std::size_t>(next - record.data())));
   }
   units.rewindUnit(UNIT_SCRATCH);
 }

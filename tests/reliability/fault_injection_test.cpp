@@ -139,23 +139,25 @@ TEST_P(FaultInjection, StopsExactlyAndKeepsWhatReachedTheFiles) {
 // The GSI lines are 114 bytes: 8 lie wholly in the first block, and the
 // ninth needs the second. 23 scratch records fit in a block, the 24th is
 // being put when the first block is written or read again; 17 report lines
-// fit in a block and the 18th spans two.
+// fit in a block and the 18th spans two. Both "scratch" and the report are
+// emptied right after the three opens, so a failure from then on never
+// leaves an earlier report in place.
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultInjection,
     testing::Values(
         FaultCase{"read failing in the middle of the GSI file", CallKind::ReadAt, "in.gsi",
                   FailureCause::Other, 2, "run-time error F6500: READ(in.gsi)",
-                  ErrorNumber::ReadFailed, firstBytes(8 * SCRATCH_RECORD), earlier()},
+                  ErrorNumber::ReadFailed, firstBytes(8 * SCRATCH_RECORD), firstBytes(0)},
         FaultCase{"read failing in the middle of scratch", CallKind::ReadAt, "scratch",
                   FailureCause::Other, 2, "run-time error F6500: READ(scratch)",
                   ErrorNumber::ReadFailed, firstBytes(LINES *SCRATCH_RECORD),
                   firstBytes(23 * REPORT_LINE)},
         FaultCase{"disk full while scratch is written", CallKind::WriteAt, "scratch",
                   FailureCause::DiskFull, 1, "run-time error F6422: WRITE(scratch)",
-                  ErrorNumber::DiskFull, firstBytes(0), earlier()},
+                  ErrorNumber::DiskFull, firstBytes(0), firstBytes(0)},
         FaultCase{"disk full at the rewind of scratch", CallKind::WriteAt, "scratch",
                   FailureCause::DiskFull, 2, "run-time error F6422: REWIND(scratch)",
-                  ErrorNumber::DiskFull, firstBytes(BLOCK), earlier()},
+                  ErrorNumber::DiskFull, firstBytes(BLOCK), firstBytes(0)},
         FaultCase{"disk full while the report is written", CallKind::WriteAt, "out.csv",
                   FailureCause::DiskFull, 2, "run-time error F6422: WRITE(out.csv)",
                   ErrorNumber::DiskFull, firstBytes(LINES *SCRATCH_RECORD), firstBytes(BLOCK)},
@@ -164,13 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
                   ErrorNumber::WriteRefused, earlier(), earlier()},
         FaultCase{"access refused at the cut of the report", CallKind::Cut, "out.csv",
                   FailureCause::AccessDenied, 1, "run-time error F6421: WRITE(out.csv)",
-                  ErrorNumber::WriteRefused, firstBytes(LINES *SCRATCH_RECORD), earlier()},
+                  ErrorNumber::WriteRefused, firstBytes(0), earlier()},
         FaultCase{"access refused at the flush of a full report block", CallKind::WriteAt,
                   "out.csv", FailureCause::AccessDenied, 1, "run-time error F6421: WRITE(out.csv)",
                   ErrorNumber::WriteRefused, firstBytes(LINES *SCRATCH_RECORD), firstBytes(0)},
         FaultCase{"access refused at the flush of the rewind", CallKind::WriteAt, "scratch",
                   FailureCause::AccessDenied, 2, "run-time error F6421: REWIND(scratch)",
-                  ErrorNumber::WriteRefused, firstBytes(BLOCK), earlier()},
+                  ErrorNumber::WriteRefused, firstBytes(BLOCK), firstBytes(0)},
         FaultCase{"disk full at the report's last flush", CallKind::WriteAt, "out.csv",
                   FailureCause::DiskFull, 3, "run-time error F6422: CLOSE(out.csv)",
                   ErrorNumber::DiskFull, firstBytes(LINES *SCRATCH_RECORD), firstBytes(2 * BLOCK)},
