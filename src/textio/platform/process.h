@@ -9,6 +9,8 @@
 namespace textio {
 
 // The platform layer of this build, over the process's own command line.
+// A standard stream that is closed is kept so, but no file opened later can
+// take its place.
 std::unique_ptr<Platform> makeProcessPlatform(int argumentCount, char **arguments);
 
 // Called when a floating-point trap fires; it must end the process.

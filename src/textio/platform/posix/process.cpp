@@ -1,9 +1,11 @@
-// The process's start-up on POSIX: the floating-point environment, the
-// trap handler, and the broken-pipe signal.
+// The process's start-up on POSIX: the standard streams' descriptors, the
+// floating-point environment, the trap handler, and the broken-pipe signal.
 #include "textio/platform/process.h"
 
+#include <cerrno>
 #include <cfenv>
 #include <csignal>
+#include <fcntl.h>
 #include <fenv.h>
 #include <unistd.h>
 
@@ -34,9 +36,23 @@ void onFloatingPointTrap(int, siginfo_t *information, void *) {
   _exit(1);
 }
 
+// A standard stream that the caller closed would hand its descriptor to the
+// first file opened, and the console's writes would then land in the GSI
+// file. The null device holds each closed one, opened the other way round,
+// so that its reads and writes fail as those of the closed stream did.
+void holdClosedStandardStreams() {
+  for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF)
+      continue;
+    // The lowest free descriptor is this one.
+    ::open("/dev/null", (stream == STDIN_FILENO ? O_WRONLY : O_RDONLY) | O_NOCTTY);
+  }
+}
+
 } // namespace
 
 std::unique_ptr<Platform> makeProcessPlatform(int argumentCount, char **arguments) {
+  holdClosedStandardStreams();
   return std::make_unique<PosixPlatform>(argumentCount, arguments);
 }
 

@@ -1,0 +1,255 @@
+// Inputs that once lost or corrupted data while the run ended as if all were
+// well: lines ended by CR alone, a GSI file that is a pipe or reports no
+// size, names longer than a variable or an open takes, apostrophes in the
+// point id, a failed device write, and a failure in pass 1 with an earlier
+// report on disk. Each now converts every line or stops with one report.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fake_platform.h"
+#include "support/program_run.h"
+#include "textio/error_stop.h"
+#include "textio/unit_names.h"
+#include "textio/unit_table.h"
+
+namespace {
+
+using testing_support::CallKind;
+using testing_support::FakePlatform;
+using testing_support::gsiBlock;
+using testing_support::gsiLines;
+using testing_support::ProgramRun;
+using textio::Access;
+using textio::ErrorNumber;
+
+const std::string EARLIER_REPORT = "an earlier report\r\n";
+
+class NoSilentLoss : public testing::Test {
+protected:
+  ProgramRun run(const std::string &answers) {
+    platform.setStandardInput({answers});
+    return testing_support::runProgram(platform);
+  }
+  // The report of the same GSI lines with CR LF line ends, from a fresh run.
+  static std::string reportOf(const std::string &gsi) {
+    FakePlatform clean;
+    clean.addFile("in.gsi", gsi);
+    clean.setStandardInput({"in.gsi\nout.csv\n"});
+    EXPECT_EQ(testing_support::runProgram(clean).exitStatus, 0);
+    return clean.contents("out.csv");
+  }
+  static std::string firstLineOf(const std::string &standardError) {
+    return standardError.substr(2, standardError.find("\r\n", 2) - 2);
+  }
+  FakePlatform platform;
+};
+
+std::string withLineEnds(const std::string &crLfLines, const std::string &lineEnd) {
+  std::string lines;
+  for (std::size_t at = 0; at < crLfLines.size();) {
+    const std::size_t end = crLfLines.find("\r\n", at);
+    lines += crLfLines.substr(at, end - at) + lineEnd;
+    at = end + 2;
+  }
+  return lines;
+}
+
+TEST_F(NoSilentLoss, LinesEndedByCrAloneAreConvertedLineByLine) {
+  // 30 lines of 113 bytes with CR alone: some CRs end a 1024-byte block.
+  const std::string lines = gsiLines(30);
+  const std::string expected = reportOf(lines);
+  for (const std::string lineEnd : {"\r", "\n", "\r\n"}) {
+    FakePlatform fresh;
+    fresh.addFile("in.gsi", withLineEnds(lines, lineEnd));
+    fresh.setStandardInput({"in.gsi\nout.csv\n"});
+    const ProgramRun outcome = testing_support::runProgram(fresh);
+    EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
+    EXPECT_EQ(fresh.contents("out.csv"), expected) << "line end " << lineEnd.size();
+  }
+}
+
+TEST_F(NoSilentLoss, ACrInsideALineStartsTheNextRecord) {
+  const std::string first = gsiBlock("00000001", "10000001", "00000001", "20000001", "1001");
+  const std::string second = gsiBlock("00000002", "10000002", "00000002", "20000002", "1002");
+  platform.addFile("in.gsi", first + "\r" + second + "\r\n");
+  const ProgramRun outcome = run("in.gsi\nout.csv\n");
+  EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
+  EXPECT_EQ(platform.contents("out.csv"), reportOf(first + "\r\n" + second + "\r\n"));
+}
+
+TEST_F(NoSilentLoss, AGsiPipeIsReadWholeInTheDirectionItIsUsed) {
+  const std::string lines = gsiLines(25);
+  // A pipe hands its bytes over in pieces of its own size.
+  std::vector<std::string> chunks;
+  for (std::size_t at = 0; at < lines.size(); at += 700)
+    chunks.push_back(lines.substr(at, 700));
+  platform.addPipe("in.gsi", chunks);
+  const ProgramRun outcome = run("in.gsi\nout.csv\n");
+  EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
+  EXPECT_EQ(platform.contents("out.csv"), reportOf(lines));
+  const auto opens = platform.callsOf(CallKind::Open, "in.gsi");
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_EQ(opens[0].access, Access::ReadOnly);
+  EXPECT_EQ(platform.callCount(CallKind::ReadAt, "in.gsi"), 0u);
+}
+
+TEST_F(NoSilentLoss, AFileThatReportsNoSizeIsReadToItsEnd) {
+  const std::string lines = gsiLines(12);
+  platform.addSizelessFile("in.gsi", lines);
+  const ProgramRun outcome = run("in.gsi\nout.csv\n");
+  EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
+  EXPECT_EQ(platform.contents("out.csv"), reportOf(lines));
+}
+
+TEST_F(NoSilentLoss, AReportPipeIsWrittenThroughWithoutACut) {
+  const std::string lines = gsiLines(40);
+  platform.addFile("in.gsi", lines);
+  platform.addPipe("out.csv");
+  const ProgramRun outcome = run("in.gsi\nout.csv\n");
+  EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
+  EXPECT_EQ(platform.contents("out.csv"), reportOf(lines));
+  const auto opens = platform.callsOf(CallKind::Open, "out.csv");
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_EQ(opens[0].access, Access::WriteOnly);
+  EXPECT_EQ(platform.callCount(CallKind::Cut, "out.csv"), 0u);
+  // Whole blocks while writing goes on, the rest at the close.
+  const auto writes = platform.callsOf(CallKind::Write, "out.csv");
+  ASSERT_EQ(writes.size(), 3u);
+  EXPECT_EQ(writes[0].count, textio::DISK_BUFFER_SIZE);
+  EXPECT_EQ(writes[1].count, textio::DISK_BUFFER_SIZE);
+}
+
+TEST_F(NoSilentLoss, AScratchThatIsAPipeIsRefusedBeforeItIsOpened) {
+  platform.addFile("in.gsi", gsiLines(3));
+  platform.addPipe("scratch");
+  const ProgramRun outcome = run("in.gsi\nout.csv\n");
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(firstLineOf(outcome.standardError), "run-time error F6414: OPEN(scratch)");
+  EXPECT_EQ(platform.callCount(CallKind::Open, "scratch"), 0u);
+  EXPECT_FALSE(platform.hasFile("out.csv"));
+}
+
+TEST_F(NoSilentLoss, LongNamesReachTheOpenWhole) {
+  const std::string longest = std::string(255, 'n') + ".csv";
+  platform.addFile("in.gsi", gsiLines(2));
+  // A file whose name is the first 112 characters must not be touched.
+  platform.addFile(longest.substr(0, 112), "precious\r\n");
+  const ProgramRun outcome = run("in.gsi\n" + longest + "\n");
+  EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
+  EXPECT_EQ(platform.contents(longest), reportOf(gsiLines(2)));
+  EXPECT_EQ(platform.contents(longest.substr(0, 112)), "precious\r\n");
+}
+
+TEST_F(NoSilentLoss, NamesLongerThanAnOpenTakesAreRefusedBeforeAnythingIsCreated) {
+  const std::string tooLong = std::string(260, 'x');
+  const std::string delimitedWithBlanks = "'   " + std::string(257, 'y') + "  '";
+  struct Case {
+    std::string answers;
+    std::vector<std::string> arguments;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"in.gsi\n" + tooLong + "\n", {}, tooLong},
+      {"in.gsi\n" + tooLong + "zzz\n", {}, tooLong}, // the reader keeps 260 of it
+      {"in.gsi\n" + delimitedWithBlanks + "\n", {}, std::string(257, 'y')},
+      {"in.gsi\n,\n", {tooLong + "abc"}, tooLong + "abc"},
+      // Asked for at the prompt: leading blanks are not counted.
+      {"in.gsi\n,\n  " + std::string(259, 'w') + "\n", {}, std::string(259, 'w')},
+      {"in.gsi\n,\n" + std::string(2000, 'v') + "\n", {}, std::string(1024, 'v')},
+  };
+  for (const Case &item : cases) {
+    FakePlatform fresh;
+    fresh.addFile("in.gsi", gsiLines(2));
+    fresh.setArguments(item.arguments);
+    fresh.setStandardInput({item.answers});
+    const ProgramRun outcome = testing_support::runProgram(fresh);
+    const std::string shown = item.shown;
+    if (shown.size() <= textio::MAX_FILE_NAME_LENGTH) {
+      // Up to 259 bytes a name works.
+      EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
+      EXPECT_TRUE(fresh.hasFile(shown));
+      continue;
+    }
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(firstLineOf(outcome.standardError), "run-time error F6412: OPEN(" + shown + ")")
+        << item.answers.substr(0, 20);
+    EXPECT_EQ(fresh.fileNames(), (std::vector<std::string>{"in.gsi", "scratch"}));
+    EXPECT_EQ(fresh.contents("scratch"), "");
+  }
+}
+
+TEST_F(NoSilentLoss, ApostrophesInThePointIdAreWrittenTwiceAndReadBackAsTheyStood) {
+  const std::string ids[] = {"0000001'", "00'00002", "''''''''", "'0000004"};
+  std::string gsi;
+  for (const std::string &id : ids)
+    gsi += gsiBlock(id, "10000001", "00000001", "20000001", "1001") + "\r\n";
+  platform.addFile("in.gsi", gsi);
+  const ProgramRun outcome = run("in.gsi\nout.csv\n");
+  ASSERT_EQ(outcome.exitStatus, 0) << outcome.standardError;
+  EXPECT_EQ(platform.contents("scratch"), "'0000001''' 10000001 00000001 20000001 1001\r\n"
+                                          "'00''00002' 10000001 00000001 20000001 1001\r\n"
+                                          "'''''''''''''''''' 10000001 00000001 20000001 1001\r\n"
+                                          "'''0000004' 10000001 00000001 20000001 1001\r\n");
+  const std::string numbers = ",   100.00001,      .00001,20000.001,    1.001\r\n";
+  EXPECT_EQ(platform.contents("out.csv"), "    0000001'" + numbers + "    00'00002" + numbers +
+                                              "    ''''''''" + numbers + "    '0000004" + numbers);
+}
+
+TEST_F(NoSilentLoss, AFailedWriteToTheConsoleAsReportIsReportedOnce) {
+  // The writes of the dialogue, counted in a run that discards its report:
+  // all of them but the console's last line end.
+  FakePlatform discarding;
+  discarding.addFile("in.gsi", gsiLines(3));
+  discarding.setStandardInput({"in.gsi\nnul\n"});
+  ASSERT_EQ(testing_support::runProgram(discarding).exitStatus, 0);
+  const std::string standardOutput(testing_support::STANDARD_OUTPUT);
+  const std::size_t dialogueWrites = discarding.callCount(CallKind::Write, standardOutput) - 1;
+
+  // Standard output goes away after the dialogue, at the report's first line.
+  platform.addFile("in.gsi", gsiLines(3));
+  platform.setStandardInput({"in.gsi\ncon\n"});
+  testing_support::Fault fault;
+  fault.kind = CallKind::Write;
+  fault.target = standardOutput;
+  fault.cause = textio::FailureCause::BrokenPipe;
+  fault.skip = dialogueWrites;
+  fault.times = testing_support::ALWAYS;
+  platform.injectFault(fault);
+  const ProgramRun outcome = testing_support::runProgram(platform);
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(outcome.standardError, "\r\nrun-time error F6423: WRITE(con)\r\n- " +
+                                       std::string(textio::errorMessage(ErrorNumber::WriteFailed)) +
+                                       "\r\n");
+}
+
+TEST_F(NoSilentLoss, AFailureInPass1LeavesNoEarlierReport) {
+  // A device as the GSI file stops at its first end-of-file test.
+  platform.addFile("out.csv", EARLIER_REPORT);
+  const ProgramRun outcome = run("nul\nout.csv\n");
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(firstLineOf(outcome.standardError), "run-time error F6401: EOF(nul)");
+  EXPECT_EQ(platform.contents("out.csv"), "");
+}
+
+TEST_F(NoSilentLoss, ARunThatStopsAtAnOpenLeavesTheReportUntouched) {
+  platform.addFile("out.csv", EARLIER_REPORT);
+  const ProgramRun outcome = run("absent.gsi\nout.csv\n");
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(firstLineOf(outcome.standardError), "run-time error F6416: OPEN(absent.gsi)");
+  EXPECT_EQ(platform.contents("out.csv"), EARLIER_REPORT);
+}
+
+TEST_F(NoSilentLoss, AReadOnlyReportIsRefusedRightAfterTheOpens) {
+  platform.addFile("in.gsi", gsiLines(3));
+  platform.addReadOnlyFile("out.csv", EARLIER_REPORT);
+  const ProgramRun outcome = run("in.gsi\nout.csv\n");
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(firstLineOf(outcome.standardError), "run-time error F6421: WRITE(out.csv)");
+  // Nothing of the GSI file was read: the refusal came before pass 1.
+  EXPECT_EQ(platform.callCount(CallKind::ReadAt, "in.gsi"), 0u);
+  EXPECT_EQ(platform.contents("out.csv"), EARLIER_REPORT);
+}
+
+} // namespace

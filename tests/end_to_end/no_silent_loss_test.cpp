@@ -1,0 +1,176 @@
+// The built program on the inputs that once lost data while it exited with
+// status 0, with real files, pipes and FIFOs: lines ended by CR alone, a GSI
+// file that is a pipe, long names, apostrophes in the point id, a console
+// report whose reader goes away, and a failure with an earlier report on disk.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "expected_output.h"
+#include "program_runner.h"
+
+namespace {
+
+using end_to_end::example;
+using end_to_end::firstReportLine;
+using end_to_end::runWithPipes;
+using end_to_end::TemporaryDirectory;
+
+class NoSilentLossEndToEnd : public testing::Test {
+protected:
+  void SetUp() override { directory.write("station.gsi", example("station.gsi")); }
+
+  // Runs script with bash in the directory, with the program as $B; its exit status.
+  int runScript(const std::string &script) {
+    directory.write("run.sh", "B='" + std::string(GSI2CSV_PROGRAM) + "'\n" + script);
+    const std::string command = "cd '" + directory.path().string() + "' && bash run.sh";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string fifo(const std::string &name) {
+    const std::string path = (directory.path() / name).string();
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+  }
+
+  TemporaryDirectory directory;
+};
+
+std::string withLineEnds(const std::string &crLfLines, const std::string &lineEnd) {
+  std::string lines;
+  for (std::size_t at = 0; at < crLfLines.size();) {
+    const std::size_t end = crLfLines.find("\r\n", at);
+    lines += crLfLines.substr(at, end - at) + lineEnd;
+    at = end + 2;
+  }
+  return lines;
+}
+
+TEST_F(NoSilentLossEndToEnd, CrAloneLfAloneAndCrLfFilesGiveTheSameReport) {
+  for (const std::string lineEnd : {"\r", "\n", "\r\n"}) {
+    directory.write("ends.gsi", withLineEnds(example("station.gsi"), lineEnd));
+    auto run = runWithPipes(directory.path(), "ends.gsi\nends.csv\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(directory.read("ends.csv"), example("station.csv")) << lineEnd.size();
+  }
+}
+
+TEST_F(NoSilentLossEndToEnd, AProcessSubstitutionAsGsiFileIsConvertedWhole) {
+  ASSERT_EQ(runScript("printf ',\\n,\\n' | \"$B\" <(cat station.gsi) r.csv >/dev/null\n"), 0);
+  EXPECT_EQ(directory.read("r.csv"), example("station.csv"));
+  ASSERT_EQ(runScript("gzip -c station.gsi >survey.gsi.gz\n"
+                      "printf ',\\n,\\n' | \"$B\" <(gzip -dc survey.gsi.gz) z.csv >/dev/null\n"),
+            0);
+  EXPECT_EQ(directory.read("z.csv"), example("station.csv"));
+}
+
+TEST_F(NoSilentLossEndToEnd, FifosAreReadAndWrittenInTheirOneDirection) {
+  const std::string input = fifo("in.fifo");
+  const std::string output = fifo("out.fifo");
+  std::thread writer([&] {
+    const int file = ::open(input.c_str(), O_WRONLY);
+    const std::string content = example("station.gsi");
+    EXPECT_EQ(::write(file, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+    ::close(file);
+  });
+  std::string report;
+  std::thread reader([&] {
+    const int file = ::open(output.c_str(), O_RDONLY);
+    char buffer[512];
+    for (ssize_t got; (got = ::read(file, buffer, sizeof buffer)) > 0;)
+      report.append(buffer, static_cast<std::size_t>(got));
+    ::close(file);
+  });
+  auto run = runWithPipes(directory.path(), "in.fifo\nout.fifo\n");
+  writer.join();
+  reader.join();
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(report, example("station.csv"));
+}
+
+TEST_F(NoSilentLossEndToEnd, AFifoNamedScratchIsRefusedAtItsOpen) {
+  fifo("scratch");
+  auto run = runWithPipes(directory.path(), "station.gsi\nr.csv\n");
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6414: OPEN(scratch)");
+  EXPECT_FALSE(directory.exists("r.csv"));
+}
+
+TEST_F(NoSilentLossEndToEnd, NamesUpTo259BytesWorkAndLongerOnesTouchNothing) {
+  // A name of 259 bytes needs folders: a single part may have 255.
+  std::filesystem::create_directories(directory.path() / "d" / "e");
+  const std::string longest = "d/e/" + std::string(251, 'n') + ".csv";
+  ASSERT_EQ(longest.size(), 259u);
+  // Piped between apostrophes, as the slashes would end the answer.
+  auto piped = runWithPipes(directory.path(), "station.gsi\n'" + longest + "'\n");
+  EXPECT_EQ(piped.exitStatus, 0) << piped.standardError;
+  EXPECT_EQ(directory.read(longest), example("station.csv"));
+  std::filesystem::remove(directory.path() / longest);
+  auto argument = runWithPipes(directory.path(), ",\n,\n", {"station.gsi", longest});
+  EXPECT_EQ(argument.exitStatus, 0) << argument.standardError;
+  EXPECT_EQ(directory.read(longest), example("station.csv"));
+
+  // The report once landed in the file named by the answer's first 112 characters.
+  const std::string precious = "survey_2024_" + std::string(100, 'x');
+  directory.write(precious, "precious\n");
+  auto cut = runWithPipes(directory.path(), "station.gsi\n" + precious + ".csv\n");
+  EXPECT_EQ(cut.exitStatus, 0) << cut.standardError;
+  EXPECT_EQ(directory.read(precious), "precious\n");
+  EXPECT_EQ(directory.read(precious + ".csv"), example("station.csv"));
+
+  const std::string tooLong = longest + "x";
+  auto refused = runWithPipes(directory.path(), ",\n,\n", {"station.gsi", tooLong});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(refused.standardError), "run-time error F6412: OPEN(" + tooLong + ")");
+  // Nothing was created beside the 259-byte name's report.
+  const std::filesystem::directory_iterator folder(directory.path() / "d" / "e");
+  EXPECT_EQ(std::distance(begin(folder), end(folder)), 1);
+}
+
+TEST_F(NoSilentLossEndToEnd, ApostrophesInThePointIdComeBackAsTheyStood) {
+  std::string gsi = example("station.gsi");
+  gsi.replace(7, 8, "0000100'");
+  gsi.replace(gsi.find("\r\n") + 2 + 7, 8, "00'01002");
+  directory.write("quoted.gsi", gsi);
+  auto run = runWithPipes(directory.path(), "quoted.gsi\nquoted.csv\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  std::string expected = example("station.csv");
+  expected.replace(4, 8, "0000100'");
+  expected.replace(60 + 4, 8, "00'01002");
+  EXPECT_EQ(directory.read("quoted.csv"), expected);
+}
+
+TEST_F(NoSilentLossEndToEnd, AConsoleReportWhoseReaderGoesAwayIsReportedOnce) {
+  // Standard output closed: the dialogue is lost without a word, as the
+  // console only shows the run, but the report written to it is not. The
+  // GSI file, opened first, must not have taken standard output's place.
+  EXPECT_EQ(runScript("printf 'station.gsi\\ncon\\n' | \"$B\" 2>e >&-\n"), 1);
+  const std::string errors = directory.read("e");
+  EXPECT_TRUE(errors.starts_with("\r\nrun-time error F6423: WRITE(con)\r\n")) << errors;
+  EXPECT_EQ(errors.find("run-time error", 10), std::string::npos) << errors;
+  EXPECT_EQ(directory.read("station.gsi"), example("station.gsi"));
+}
+
+TEST_F(NoSilentLossEndToEnd, AFailedRunLeavesNoEarlierReportOnceTheFilesAreOpen) {
+  directory.write("r.csv", "an earlier report\r\n");
+  auto atOpen = runWithPipes(directory.path(), "absent.gsi\nr.csv\n");
+  EXPECT_EQ(atOpen.exitStatus, 1);
+  EXPECT_EQ(directory.read("r.csv"), "an earlier report\r\n");
+  auto inPass1 = runWithPipes(directory.path(), "nul\nr.csv\n");
+  EXPECT_EQ(inPass1.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(inPass1.standardError), "run-time error F6401: EOF(nul)");
+  EXPECT_EQ(directory.read("r.csv"), "");
+}
+
+} // namespace
