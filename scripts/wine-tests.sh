@@ -21,7 +21,7 @@ fi
 jobs=$(nproc)
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DGSI2CSV_TESTS=OFF >/dev/null
-cmake --build build-win -j "$jobs" --target gsi2csv math_trap_probe
+cmake --build build-win -j "$jobs" --target gsi2csv math_trap_probe file_holder
 cmake -S . -B build-wine-tests -G Ninja -DGSI2CSV_TESTS=ON \
   -DGSI2CSV_WINDOWS_PROGRAM="$PWD/build-win/gsi2csv.exe" -DGSI2CSV_WINE="$WINE" >/dev/null
 cmake --build build-wine-tests -j "$jobs" --target wine_end_to_end_test

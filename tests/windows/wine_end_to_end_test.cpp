@@ -3,7 +3,10 @@
 // platform layer underneath. Only what needs no terminal is run here.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "end_to_end/expected_output.h"
 #include "end_to_end/program_runner.h"
@@ -145,6 +148,104 @@ TEST_F(WindowsEndToEnd, ReservedDeviceNamesOpenTheSystemsDevices) {
     EXPECT_EQ(directory.names(), (std::vector<std::string>{"scratch", "station.gsi"}))
         << example.report;
   }
+}
+
+std::string withLineEnds(const std::string &crLfLines, const std::string &lineEnd) {
+  std::string lines;
+  for (std::size_t at = 0; at < crLfLines.size();) {
+    const std::size_t end = crLfLines.find("\r\n", at);
+    lines += crLfLines.substr(at, end - at) + lineEnd;
+    at = end + 2;
+  }
+  return lines;
+}
+
+TEST_F(WindowsEndToEnd, CrAloneLfAloneAndCrLfFilesGiveTheSameReport) {
+  for (const std::string lineEnd : {"\r", "\n", "\r\n"}) {
+    directory.write("ends.gsi", withLineEnds(example("station.gsi"), lineEnd));
+    auto run = runWithPipes(directory.path(), "ends.gsi\nends.csv\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(directory.read("ends.csv"), example("station.csv")) << lineEnd.size();
+  }
+}
+
+TEST_F(WindowsEndToEnd, ALastLineWithoutALineEndIsConverted) {
+  std::string gsi = example("station.gsi");
+  directory.write("open.gsi", gsi.substr(0, gsi.size() - 2));
+  auto run = runWithPipes(directory.path(), "open.gsi\nopen.csv\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(directory.read("open.csv"), example("station.csv"));
+}
+
+TEST_F(WindowsEndToEnd, ApostrophesInThePointIdComeBackAsTheyStood) {
+  std::string gsi = example("station.gsi");
+  gsi.replace(7, 8, "0000100'");
+  gsi.replace(gsi.find("\r\n") + 2 + 7, 8, "00'01002");
+  directory.write("quoted.gsi", gsi);
+  auto run = runWithPipes(directory.path(), "quoted.gsi\nquoted.csv\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  std::string expected = example("station.csv");
+  expected.replace(4, 8, "0000100'");
+  expected.replace(60 + 4, 8, "00'01002");
+  EXPECT_EQ(directory.read("quoted.csv"), expected);
+}
+
+TEST_F(WindowsEndToEnd, LongNamesAreNeverCut) {
+  // The report once landed in the file named by the answer's first 112 characters.
+  const std::string precious = "survey_2024_" + std::string(100, 'x');
+  directory.write(precious, "precious\n");
+  auto run = runWithPipes(directory.path(), "station.gsi\n" + precious + ".csv\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(directory.read(precious), "precious\n");
+  EXPECT_EQ(directory.read(precious + ".csv"), example("station.csv"));
+
+  const std::string tooLong(260, 'y');
+  auto refused = runWithPipes(directory.path(), ",\n,\n", {"station.gsi", tooLong});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(refused.standardError), "run-time error F6412: OPEN(" + tooLong + ")");
+  EXPECT_EQ(directory.names(),
+            (std::vector<std::string>{"scratch", "station.gsi", precious, precious + ".csv"}));
+}
+
+// Another Windows process beside the run, started in the background under
+// the same Wine server; ready once it has made its marker file.
+class BesideTheRun : public WindowsEndToEnd {
+protected:
+  void start(const std::string &arguments, const std::string &marker) {
+    const std::string command = "cd '" + directory.path().string() +
+                                "' && '" GSI2CSV_WINE "' '" GSI2CSV_FILE_HOLDER "' " + arguments +
+                                " >/dev/null 2>&1 &";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (int wait = 0; wait < 300 && !directory.exists(marker); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(directory.exists(marker)) << "the helper did not start: " << arguments;
+  }
+  void waitUntilGone(const std::string &marker) {
+    for (int wait = 0; wait < 300 && directory.exists(marker); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+};
+
+TEST_F(BesideTheRun, AFileHeldWithoutSharingIsRefusedWith6414) {
+  start("hold station.gsi held.marker", "held.marker");
+  auto run = runWithPipes(directory.path(), "station.gsi\nr.csv\n");
+  std::filesystem::remove(directory.path() / "held.marker");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6414: OPEN(station.gsi)");
+  EXPECT_FALSE(directory.exists("r.csv"));
+  // Released, the same file converts.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  auto again = runWithPipes(directory.path(), "station.gsi\nr.csv\n");
+  EXPECT_EQ(again.exitStatus, 0) << again.standardError;
+}
+
+TEST_F(BesideTheRun, ANamedPipeAsGsiFileIsConvertedWhole) {
+  start("serve gsi2csv-test station.gsi served.marker", "served.marker");
+  auto run = runWithPipes(directory.path(), ",\n,\n", {"\\\\.\\pipe\\gsi2csv-test", "r.csv"});
+  waitUntilGone("served.marker");
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(directory.read("r.csv"), example("station.csv"));
 }
 
 TEST(WindowsProcess, AFloatingPointTrapEndsTheRunWithTheMathReport) {

@@ -104,6 +104,11 @@ const char *deviceName(DeviceName device) {
   return "NUL";
 }
 
+// Named pipes are the streams that a Windows file name can lead to.
+bool isPipeName(std::string_view name) {
+  return name.starts_with("\\\\.\\pipe\\") || name.starts_with("//./pipe/");
+}
+
 DWORD transferSize(std::size_t count) {
   return static_cast<DWORD>(std::min(count, LARGEST_TRANSFER));
 }
@@ -139,12 +144,11 @@ WindowsPlatform::WindowsPlatform(int argumentCount, char **arguments)
     : arguments_(arguments, arguments + argumentCount) {}
 
 NameKind WindowsPlatform::probeName(const std::string &name) {
+  // They have no attributes to ask for: whether one is there shows at its open.
+  if (isPipeName(name))
+    return NameKind::Stream;
   if (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES)
     return NameKind::Missing;
-  // Named pipes are the streams that a Windows file name can lead to.
-  const std::string_view view(name);
-  if (view.starts_with("\\\\.\\pipe\\") || view.starts_with("//./pipe/"))
-    return NameKind::Stream;
   return NameKind::File;
 }
 
@@ -169,6 +173,10 @@ Outcome<FileHandle> WindowsPlatform::openDevice(DeviceName device) {
 }
 
 std::optional<FileIdentity> WindowsPlatform::probeIdentity(const std::string &name) {
+  // Opened, a pipe would be connected: the probe would take the instance
+  // that the open itself is to have.
+  if (isPipeName(name))
+    return std::nullopt;
   // No access rights: the probe neither reads nor writes, and with full
   // sharing it cannot stand in the way of any other open of the file.
   HANDLE probe =
