@@ -2,11 +2,11 @@
 // GSI file image: the dialogue answers in.gsi and out.csv, an earlier
 // "scratch" and report exist, and Program::run ends through the runtime's end
 // of run. The run must end with status 0 or 1; "scratch" must hold exactly
-// one 42-character record per GSI record, cut from its columns as this file
-// computes them; the report is whole 60-byte lines, one per record at status
-// 0 when no point id holds an apostrophe (which lets a read run on into the
-// next record), and at status 1 the error report is exact: a read of
-// "scratch" with a reader's number and its message.
+// one record per GSI record, cut from its columns as this file computes them
+// (42 characters, and one more for each apostrophe of the point id, which is
+// written twice); the report is whole 60-byte lines, one per record at status
+// 0 with the point id as it stood, and at status 1 the error report is
+// exact: a read of "scratch" with a reader's number and its message.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,20 +25,32 @@ using fuzzing::require;
 constexpr std::size_t LINE_LENGTH = 112;
 constexpr std::size_t REPORT_RECORD = 60;
 
-// The records of a file image: each runs through its LF, a last one
-// without an LF is complete; the data end at the first CR or LF.
+// The records of a file image: each ends at its first CR or LF, a CR LF
+// being one record end; a last one without a record end is complete.
 std::vector<std::string> recordData(const std::string &image) {
   std::vector<std::string> records;
   std::size_t start = 0;
   while (start < image.size()) {
-    std::size_t end = image.find('\n', start);
+    std::size_t end = image.find_first_of("\r\n", start);
     if (end == std::string::npos)
       end = image.size();
-    const std::string record = image.substr(start, end - start);
-    records.push_back(record.substr(0, record.find_first_of("\r\n")));
+    records.push_back(image.substr(start, end - start));
     start = end + 1;
+    if (end < image.size() && image[end] == '\r' && start < image.size() && image[start] == '\n')
+      ++start;
   }
   return records;
+}
+
+// The text with every apostrophe written twice.
+std::string doubledApostrophes(const std::string &text) {
+  std::string doubled;
+  for (const char byte : text) {
+    doubled += byte;
+    if (byte == '\'')
+      doubled += byte;
+  }
+  return doubled;
 }
 
 struct ScratchFields {
@@ -94,12 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   const std::vector<std::string> records = recordData(image);
   std::string expectedScratch;
-  bool apostrophe = false;
   for (const std::string &record : records) {
     const ScratchFields fields = fieldsOf(record);
-    apostrophe = apostrophe || fields.pointId.find('\'') != std::string::npos;
-    expectedScratch += "'" + fields.pointId + "' " + fields.hz + " " + fields.v + " " +
-                       fields.distance + " " + fields.height + "\r\n";
+    expectedScratch += "'" + doubledApostrophes(fields.pointId) + "' " + fields.hz + " " +
+                       fields.v + " " + fields.distance + " " + fields.height + "\r\n";
   }
   require(platform.contents("scratch") == expectedScratch, "scratch is not the records' columns");
 
@@ -118,8 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     return 0;
   }
   require(run.standardError.empty(), "status 0 with an error report");
-  if (apostrophe)
-    return 0;
   require(lines == records.size(), "status 0 without a line for every record");
   for (std::size_t line = 0; line < lines; ++line) {
     const ScratchFields fields = fieldsOf(records[line]);

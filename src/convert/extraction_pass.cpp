@@ -2,6 +2,7 @@
 // pass checks nothing; whether a line really is a measurement block shows
 // only when pass 2 reads the copied fields back as numbers.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -32,18 +33,48 @@ template <std::size_t Length> char *appendField(char *next, const CharacterValue
   return next + Length;
 }
 
-// The field with every apostrophe doubled. An id without one, by far the
-// most common, is copied in one move.
-template <std::size_t Length>
-char *appendDelimitedText(char *next, const CharacterValue<Length> &field) {
-  if (std::find(field.begin(), field.end(), '\'') == field.end())
-    return appendField(next, field);
-  for (const char byte : field) {
+// Whether the eight bytes of an id hold an apostrophe: one word, whose
+// bytes equal to it become zero, and (x - 1 in each byte) & ~x sets the high
+// bit of a zero byte (and of bytes above one, which is all the same here).
+bool holdsApostrophe(const CharacterValue<8> &id) {
+  constexpr std::uint64_t EACH_BYTE = 0x0101010101010101;
+  std::uint64_t word;
+  std::memcpy(&word, id.data(), sizeof word);
+  const std::uint64_t matches = word ^ (EACH_BYTE * '\'');
+  return ((matches - EACH_BYTE) & ~matches & (EACH_BYTE * 0x80)) != 0;
+}
+
+// The id with every apostrophe doubled, as any delimited value is written.
+char *appendDoubledApostrophes(char *next, const CharacterValue<8> &id) {
+  for (const char byte : id) {
     *next++ = byte;
     if (byte == '\'')
       *next++ = byte;
   }
   return next;
+}
+
+// The format "(A1,A8,A1,1X,A8,1X,A8,1X,A8,1X,A4)" with the apostrophes
+// around the point id, so that pass 2 reads it whole, blanks and all. An
+// apostrophe inside the id is written twice, as in any delimited value, so
+// that pass 2 gives it back instead of ending the id there; only then is
+// the record longer than SCRATCH_RECORD_LENGTH. Returns its length.
+template <bool DoubleApostrophes>
+std::size_t buildScratchRecord(const ProgramVariables &variables, char *record) {
+  char *next = record;
+  *next++ = '\'';
+  next = DoubleApostrophes ? appendDoubledApostrophes(next, variables.pointId)
+                           : appendField(next, variables.pointId);
+  *next++ = '\'';
+  *next++ = ' ';
+  next = appendField(next, variables.hzText);
+  *next++ = ' ';
+  next = appendField(next, variables.vText);
+  *next++ = ' ';
+  next = appendField(next, variables.distText);
+  *next++ = ' ';
+  next = appendField(next, variables.heightText);
+  return static_cast<std::size_t>(next - record);
 }
 
 template <std::size_t Length> std::string_view text(const CharacterValue<Length> &value) {
@@ -84,26 +115,15 @@ void Program::runExtractionPass() {
     copyColumns(variables.lineBuffer, DISTANCE_COLUMN, variables.distText);
     copyColumns(variables.lineBuffer, HEIGHT_COLUMN, variables.heightText);
 
-    // The format "(A1,A8,A1,1X,A8,1X,A8,1X,A8,1X,A4)" with the apostrophes
-    // around the point id, so that pass 2 reads it whole, blanks and all.
-    // An apostrophe inside the id is written twice, as in any delimited
-    // value, so that pass 2 gives it back instead of ending the id there.
-    char *next = record.data();
-    *next++ = '\'';
-    next = appendDelimitedText(next, variables.pointId);
-    *next++ = '\'';
-    *next++ = ' ';
-    next = appendField(next, variables.hzText);
-    *next++ = ' ';
-    next = appendField(next, variables.vText);
-    *next++ = ' ';
-    next = appendField(next, variables.distText);
-    *next++ = ' ';
-    next = appendField(next, variables.heightText);
-
     units.beginFileWrite(UNIT_SCRATCH);
-    units.putRecord(UNIT_SCRATCH, std::string_view(record.data(),
-                                                   static_cast<std::size_t>(next - record.data())));
+    if (holdsApostrophe(variables.pointId)) [[unlikely]] {
+      const std::size_t length = buildScratchRecord<true>(variables, record.data());
+      units.putRecord(UNIT_SCRATCH, std::string_view(record.data(), length));
+      continue;
+    }
+    // Of a length known here, the usual record is built and copied in a few moves.
+    buildScratchRecord<false>(variables, record.data());
+    units.putRecord(UNIT_SCRATCH, std::string_view(record.data(), SCRATCH_RECORD_LENGTH));
   }
   units.rewindUnit(UNIT_SCRATCH);
 }
