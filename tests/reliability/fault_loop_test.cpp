@@ -45,6 +45,8 @@ struct Expectation {
   ErrorNumber number = ErrorNumber::ReadFailed;
   Statement statement = Statement::Read;
   std::string unit;
+  // A pipe's refill may be the end-of-file test's or a read's: either label.
+  std::optional<Statement> orStatement;
 };
 
 Expectation completes() {
@@ -54,16 +56,30 @@ Expectation completes() {
 }
 
 Expectation stops(ErrorNumber number, Statement statement, std::string unit) {
-  return Expectation{false, number, statement, std::move(unit)};
+  return Expectation{false, number, statement, std::move(unit), std::nullopt};
 }
+
+// The runs: a number of GSI lines, and whether the GSI file and the report
+// are pipes rather than regular files.
+struct Setting {
+  int lines;
+  bool pipes;
+};
+
+void PrintTo(const Setting &setting, std::ostream *stream) {
+  *stream << setting.lines << (setting.pipes ? " lines through pipes" : " lines");
+}
+
+// A pipe hands the GSI file over in pieces that do not end with its lines.
+constexpr std::size_t PIPE_PIECE = 700;
 
 // The report's first line and the rest, built here rather than by the
 // runtime's formatter, so that a wrong label or number shows as such.
-std::string errorReport(const Expectation &expected) {
+std::string errorReport(const Expectation &expected, Statement statement) {
   static const char *const LABELS[] = {": OPEN(",   ": READ(", ": WRITE(",
                                        ": REWIND(", ": EOF(",  ": CLOSE("};
   return "\r\nrun-time error F" + std::to_string(static_cast<int>(expected.number)) +
-         LABELS[static_cast<int>(expected.statement)] + expected.unit + ")\r\n- " +
+         LABELS[static_cast<int>(statement)] + expected.unit + ")\r\n- " +
          std::string(textio::errorMessage(expected.number)) + "\r\n";
 }
 
@@ -90,10 +106,11 @@ ErrorNumber writeError(FailureCause cause) {
 
 // The outcome the rules give when call index of the clean log fails with
 // cause, the rest of the run being as clean as before.
-Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
-                        FailureCause cause) {
+Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index, FailureCause cause,
+                        bool pipes) {
   const PlatformCall &call = log[index];
   const std::string &target = call.target;
+  const bool pipe = pipes && (target == "in.gsi" || target == "out.csv");
   switch (call.kind) {
   case CallKind::ProbeName:
     // A name that seems missing: the GSI file must exist; the others are
@@ -102,6 +119,11 @@ Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
       return stops(ErrorNumber::FileNotFound, Statement::Open, target);
     return stops(ErrorNumber::FileAppeared, Statement::Open, target);
   case CallKind::Open:
+    // A pipe has its one attempt, for its one direction.
+    if (pipe)
+      return stops(cause == FailureCause::NotFound ? ErrorNumber::FileNotFound
+                                                   : ErrorNumber::AccessDenied,
+                   Statement::Open, target);
     // The first attempt fails, reading only succeeds: harmless for the GSI
     // file, refused at the cut for a file that is to be written.
     if (target == "in.gsi")
@@ -124,8 +146,18 @@ Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
   case CallKind::Close:
     return stops(ErrorNumber::CloseFailed, Statement::Close, target);
   case CallKind::Read:
+    if (pipe) {
+      Expectation expected = stops(ErrorNumber::ReadFailed, Statement::Read, target);
+      expected.orStatement = Statement::EndOfFileTest;
+      return expected;
+    }
     return stops(ErrorNumber::ReadFailed, Statement::Read, std::string(textio::CONSOLE_NAME));
   case CallKind::Write:
+    if (pipe) {
+      if (call.count == textio::DISK_BUFFER_SIZE)
+        return stops(writeError(cause), Statement::Write, target);
+      return stops(writeError(cause), Statement::Close, target);
+    }
     // The console's last line end belongs to a run that is over; any other
     // console failure but a refusal or a write of nothing is ignored.
     if (afterFirstClose(log, index) || cause == FailureCause::Other)
@@ -157,13 +189,21 @@ bool isPrefix(const std::string &part, const std::string &whole) {
   return whole.compare(0, part.size(), part) == 0 && part.size() <= whole.size();
 }
 
-class FaultLoop : public testing::TestWithParam<int> {
+class FaultLoop : public testing::TestWithParam<Setting> {
 protected:
   void prepare(FakePlatform &platform) const {
-    platform.addFile("in.gsi", gsi);
     platform.addFile("scratch", EARLIER_SCRATCH);
-    platform.addFile("out.csv", EARLIER_REPORT);
     platform.setStandardInput({ANSWERS});
+    if (!GetParam().pipes) {
+      platform.addFile("in.gsi", gsi);
+      platform.addFile("out.csv", EARLIER_REPORT);
+      return;
+    }
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < gsi.size(); at += PIPE_PIECE)
+      pieces.push_back(gsi.substr(at, PIPE_PIECE));
+    platform.addPipe("in.gsi", pieces);
+    platform.addPipe("out.csv");
   }
 
   // Runs with the faults that arm adds, checking what must hold for every
@@ -178,7 +218,8 @@ protected:
       return run;
     }
     EXPECT_EQ(platform.openHandleCount(), 0u) << description;
-    EXPECT_EQ(platform.contents("in.gsi"), gsi) << description;
+    // Nothing is ever written to the GSI file (a pipe's contents are what was written to it).
+    EXPECT_EQ(platform.contents("in.gsi"), GetParam().pipes ? "" : gsi) << description;
     const std::string scratch = platform.contents("scratch");
     const std::string report = platform.contents("out.csv");
     if (run.exitStatus == 0) {
@@ -205,7 +246,9 @@ protected:
       return;
     }
     EXPECT_EQ(run.exitStatus, 1) << description;
-    EXPECT_EQ(run.standardError, errorReport(expected)) << description;
+    if (expected.orStatement && run.standardError == errorReport(expected, *expected.orStatement))
+      return;
+    EXPECT_EQ(run.standardError, errorReport(expected, expected.statement)) << description;
     // A unit that failed at its close does not cost the others their bytes.
     if (expected.statement != Statement::Close)
       return;
@@ -218,7 +261,7 @@ protected:
   }
 
   void SetUp() override {
-    gsi = testing_support::gsiLines(GetParam());
+    gsi = testing_support::gsiLines(GetParam().lines);
     FakePlatform platform;
     prepare(platform);
     const ProgramRun run = testing_support::runProgram(platform);
@@ -226,7 +269,7 @@ protected:
     clean = {gsi, platform.contents("scratch"), platform.contents("out.csv")};
     log = platform.calls();
     ASSERT_EQ(run.standardOutput, consoleOutputWith(log.size(), 0));
-    ASSERT_EQ(clean.report.size(), 60u * GetParam());
+    ASSERT_EQ(clean.report.size(), 60u * static_cast<std::size_t>(GetParam().lines));
   }
 
   // What the console shows when call index of the clean log, a write to it,
@@ -265,7 +308,7 @@ TEST_P(FaultLoop, EveryCallFailingOnceEndsCleanly) {
       fault.bytesWritten = cause == FailureCause::Other ? 1 : 0;
       platform.injectFault(fault);
       const ProgramRun run = runFaulty(platform, description);
-      check(run, platform, expectedFor(log, index, cause), description,
+      check(run, platform, expectedFor(log, index, cause, GetParam().pipes), description,
             consoleOutputWith(index, fault.bytesWritten));
     }
   }
@@ -293,7 +336,8 @@ TEST_P(FaultLoop, EveryOpenFailingInAllItsAttemptsStopsAtThatOpen) {
       check(run, platform, stops(number, Statement::Open, log[index].target), description);
       // Nothing had been written when an open failed.
       EXPECT_EQ(platform.contents("scratch"), EARLIER_SCRATCH) << description;
-      EXPECT_EQ(platform.contents("out.csv"), EARLIER_REPORT) << description;
+      EXPECT_EQ(platform.contents("out.csv"), GetParam().pipes ? "" : EARLIER_REPORT)
+          << description;
     }
   }
 }
@@ -309,10 +353,24 @@ TEST_P(FaultLoop, TheCleanRunMakesEveryKindOfFileCall) {
       made = made || call.kind == kind;
     EXPECT_TRUE(made) << testing_support::callKindName(kind);
   }
+  // Through pipes, the GSI file is read and the report written in sequence.
+  if (GetParam().pipes) {
+    bool readInSequence = false;
+    bool writtenInSequence = false;
+    for (const PlatformCall &call : log) {
+      readInSequence = readInSequence || (call.kind == CallKind::Read && call.target == "in.gsi");
+      writtenInSequence =
+          writtenInSequence || (call.kind == CallKind::Write && call.target == "out.csv");
+    }
+    EXPECT_TRUE(readInSequence && writtenInSequence);
+  }
 }
 
 // 3 lines fit every buffer; 30 lines make the GSI file, "scratch" and the
-// report span blocks, so refills and full-buffer writes fail as well.
-INSTANTIATE_TEST_SUITE_P(Lines, FaultLoop, testing::Values(3, 30));
+// report span blocks, so refills and full-buffer writes fail as well; and
+// the same with the GSI file and the report as pipes.
+INSTANTIATE_TEST_SUITE_P(Lines, FaultLoop,
+                         testing::Values(Setting{3, false}, Setting{30, false}, Setting{3, true},
+                                         Setting{30, true}));
 
 } // namespace
