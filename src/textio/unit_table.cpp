@@ -8,43 +8,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "textio/device_connection.h"
 #include "textio/unit_errors.h"
 
 namespace textio {
-
-// A connected unit seen by the free-format reader.
-class UnitTable::UnitSource : public RecordSource {
-public:
-  UnitSource(UnitTable &table, int unit, UnitConnection &connection)
-      : table_(table), unit_(unit), connection_(connection) {}
-
-  void beginReadStatement() override { table_.beginReading(connection_); }
-  char nextChar() override { return table_.nextChar(unit_); }
-  void unreadChar() override { table_.unreadChar(unit_); }
-  void skipRestOfRecord() override { table_.skipRestOfRecord(unit_); }
-  std::string_view name() const override { return connection_.name; }
-
-  // A connection that is writing switches to reading at its next byte, so
-  // only a reading one has bytes at hand; a record end given back comes
-  // before them.
-  std::string_view bufferedBytes() override {
-    if (connection_.mode != ConnectionMode::Reading || connection_.position >= connection_.filled ||
-        connection_.recordEnd == RecordEndState::GivenBack)
-      return {};
-    return {connection_.buffer.data() + connection_.position,
-            connection_.filled - connection_.position};
-  }
-  void skipBufferedBytes(std::size_t count) override {
-    connection_.position += count;
-    connection_.recordEnd = RecordEndState::None;
-  }
-
-private:
-  UnitTable &table_;
-  int unit_;
-  // The slot's connection, which stays in place while the unit is connected.
-  UnitConnection &connection_;
-};
 
 namespace {
 
@@ -100,6 +67,11 @@ UnitTable::~UnitTable() = default;
 
 // --- Finding units ---
 
+void UnitTable::forgetRecentUnits() {
+  for (std::size_t index = 0; index < RECENT_UNIT_COUNT; ++index)
+    recent_[index] = {static_cast<int>(index) + 1, nullptr};
+}
+
 const UnitConnection *UnitTable::connection(int unit) const {
   for (const Slot &slot : slots_) {
     if (slot.connection && slot.unit == unit)
@@ -108,29 +80,24 @@ const UnitConnection *UnitTable::connection(int unit) const {
   return nullptr;
 }
 
-UnitConnection *UnitTable::connection(int unit) {
-  return const_cast<UnitConnection *>(std::as_const(*this).connection(unit));
+DiskConnection *UnitTable::diskConnection(int unit) {
+  const UnitConnection *found = connection(unit);
+  if (!found || found->kind() != ConnectionKind::DiskFile)
+    return nullptr;
+  return static_cast<DiskConnection *>(const_cast<UnitConnection *>(found));
 }
 
-UnitConnection *UnitTable::findConnection(int unit) {
-  UnitConnection *found = connection(unit);
+UnitConnection &UnitTable::findConnection(int unit) {
+  UnitConnection *found = const_cast<UnitConnection *>(connection(unit));
   if (!found)
     throw std::logic_error("unit " + std::to_string(unit) + " is not connected");
   recent_[recentIndex(unit)] = {unit, found};
-  return found;
+  return *found;
 }
 
 std::size_t UnitTable::connectedCount() const {
   return static_cast<std::size_t>(std::count_if(
       slots_.begin(), slots_.end(), [](const Slot &slot) { return slot.connection != nullptr; }));
-}
-
-RecordSource &UnitTable::recordSource(int unit) {
-  for (Slot &slot : slots_) {
-    if (slot.connection && slot.unit == unit)
-      return *slot.source;
-  }
-  throw std::logic_error("unit " + std::to_string(unit) + " is not connected");
 }
 
 // --- Opening ---
@@ -148,7 +115,7 @@ void UnitTable::openUnit(int unit, std::string_view name, UnitAction action, Exi
     errorStop(ErrorNumber::InvalidName, Statement::Open, prepared);
   const NameMeaning meaning = classifyFileName(std::move(prepared));
   checkSameFile(unit, meaning);
-  UnitConnection opened =
+  std::unique_ptr<UnitConnection> opened =
       meaning.device ? openDevice(meaning) : openDiskFile(meaning.name, action, existence);
   addConnection(unit, std::move(opened));
 }
@@ -160,8 +127,8 @@ void UnitTable::checkSameFile(int unit, const NameMeaning &meaning) {
       return;
     for (const Slot &slot : slots_) {
       const UnitConnection *other = slot.connection.get();
-      if (other && slot.unit != unit && other->kind == ConnectionKind::Device &&
-          sameTextIgnoringCase(other->name, meaning.name))
+      if (other && slot.unit != unit && other->kind() == ConnectionKind::Device &&
+          sameTextIgnoringCase(other->name(), meaning.name))
         errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name);
     }
     return;
@@ -171,34 +138,31 @@ void UnitTable::checkSameFile(int unit, const NameMeaning &meaning) {
     return;
   for (const Slot &slot : slots_) {
     const UnitConnection *other = slot.connection.get();
-    if (other && slot.unit != unit && other->identity == identity)
+    if (!other || slot.unit == unit || other->kind() != ConnectionKind::DiskFile)
+      continue;
+    if (static_cast<const DiskConnection *>(other)->identity() == identity)
       errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name);
   }
 }
 
-UnitConnection UnitTable::openDevice(const NameMeaning &meaning) {
-  UnitConnection opened;
-  opened.name = meaning.name;
-  opened.kind = ConnectionKind::Device;
-  opened.device = *meaning.device;
-  opened.buffer.resize(DEVICE_BUFFER_SIZE);
-  if (opened.device == DeviceTarget::Console) {
-    opened.handle = platform_.standardStream(StandardStream::Output);
-    return opened;
+std::unique_ptr<UnitConnection> UnitTable::openDevice(const NameMeaning &meaning) {
+  const DeviceTarget device = *meaning.device;
+  FileHandle handle = 0;
+  if (device == DeviceTarget::Console) {
+    handle = platform_.standardStream(StandardStream::Output);
+  } else if (device == DeviceTarget::StandardError) {
+    handle = platform_.standardStream(StandardStream::Error);
+  } else {
+    const Outcome<FileHandle> outcome = platform_.openDevice(platformDevice(device));
+    if (!outcome.succeeded())
+      errorStop(openErrorFor(outcome.cause), Statement::Open, meaning.name);
+    handle = outcome.value;
   }
-  if (opened.device == DeviceTarget::StandardError) {
-    opened.handle = platform_.standardStream(StandardStream::Error);
-    return opened;
-  }
-  const Outcome<FileHandle> outcome = platform_.openDevice(platformDevice(opened.device));
-  if (!outcome.succeeded())
-    errorStop(openErrorFor(outcome.cause), Statement::Open, opened.name);
-  opened.handle = outcome.value;
-  return opened;
+  return std::make_unique<DeviceConnection>(platform_, meaning.name, handle, device);
 }
 
-UnitConnection UnitTable::openDiskFile(const std::string &name, UnitAction action,
-                                       Existence existence) {
+std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name, UnitAction action,
+                                                        Existence existence) {
   const NameKind kind = platform_.probeName(name);
   const bool existed = kind != NameKind::Missing;
   if (!existed && existence == Existence::MustExist)
@@ -217,33 +181,29 @@ UnitConnection UnitTable::openDiskFile(const std::string &name, UnitAction actio
       lastCause = outcome.cause;
       continue;
     }
-    UnitConnection opened;
-    opened.name = name;
-    opened.handle = outcome.value;
-    opened.mode = existed ? ConnectionMode::Reading : ConnectionMode::Writing;
-    opened.sequential = sequential;
-    opened.buffer.resize(DISK_BUFFER_SIZE);
-    const Outcome<FileIdentity> identity = platform_.identify(opened.handle);
-    opened.identity =
-        identity.succeeded() ? std::optional(identity.value) : platform_.probeIdentity(name);
-    return opened;
+    const FileHandle handle = outcome.value;
+    const Outcome<FileIdentity> identity = platform_.identify(handle);
+    return std::make_unique<DiskConnection>(platform_, name, handle, existed, sequential,
+                                            identity.succeeded() ? std::optional(identity.value)
+                                                                 : platform_.probeIdentity(name));
   }
   errorStop(openErrorFor(lastCause), Statement::Open, name);
 }
 
-void UnitTable::addConnection(int unit, UnitConnection opened) {
+void UnitTable::addConnection(int unit, std::unique_ptr<UnitConnection> opened) {
   for (Slot &slot : slots_) {
     if (slot.connection)
       continue;
     slot.unit = unit;
-    slot.connection = std::make_unique<UnitConnection>(std::move(opened));
-    slot.source = std::make_unique<UnitSource>(*this, unit, *slot.connection);
+    slot.connection = std::move(opened);
     return;
   }
   // The file is open but has no slot to be closed from at the end of run.
-  if (!opened.usesStandardStream())
-    platform_.close(opened.handle);
-  errorStop(ErrorNumber::UnitTableFull, Statement::Open, opened.name);
+  const bool standardStream = opened->kind() == ConnectionKind::Device &&
+                              static_cast<const DeviceConnection &>(*opened).usesStandardStream();
+  if (!standardStream)
+    platform_.close(opened->handle());
+  errorStop(ErrorNumber::UnitTableFull, Statement::Open, opened->name());
 }
 
 // --- Closing ---
@@ -254,42 +214,10 @@ std::vector<ErrorStop> UnitTable::closeAllUnits() {
   for (Slot &slot : slots_) {
     if (!slot.connection)
       continue;
-    closeConnection(*slot.connection, failures);
+    slot.connection->close(failures);
     slot.connection.reset();
-    slot.source.reset();
   }
   return failures;
-}
-
-void UnitTable::closeConnection(UnitConnection &connection, std::vector<ErrorStop> &failures) {
-  const auto fail = [&](ErrorNumber number) {
-    failures.emplace_back(number, Statement::Close, connection.name);
-  };
-  if (connection.kind == ConnectionKind::Device) {
-    std::string bytes;
-    if (connection.dirty)
-      renderConsoleRecord(std::string_view(connection.buffer.data(), connection.position), false,
-                          connection.record, bytes);
-    if (connection.record.lineEndPending)
-      bytes += "\r\n";
-    connection.dirty = false;
-    connection.record.lineEndPending = false;
-    if (!bytes.empty()) {
-      const FailureCause cause = streamWriteFailure(
-          platform_.write(connection.handle, bytes.data(), bytes.size()), bytes.size());
-      if (cause != FailureCause::None)
-        fail(writeErrorFor(cause));
-    }
-  } else if (connection.mode == ConnectionMode::Writing && connection.dirty) {
-    connection.dirty = false;
-    const FailureCause cause = writeBlock(connection);
-    if (cause != FailureCause::None)
-      fail(writeErrorFor(cause));
-  }
-  if (connection.usesStandardStream())
-    return;
-  if (platform_.close(connection.handle) != FailureCause::None)
-    fail(ErrorNumber::CloseFailed);
 }
 
 } // namespace textio

@@ -129,7 +129,7 @@ TEST(LargeOffsets, ConvertsWithEveryFileBeyond4GiB) {
   HookedPlatform platform(fake, [&](CallKind kind, const std::string &name) {
     // The GSI unit is connected and not yet read when "scratch" is opened.
     if (kind == CallKind::ProbeIdentity && name == "scratch")
-      units->connection(convert::UNIT_INPUT)->blockStart = GSI_START;
+      units->diskConnection(convert::UNIT_INPUT)->placeAt(GSI_START);
     if (kind == CallKind::Cut && name == "out.csv")
       reportEmptied = true;
     // Pass 2's first end-of-file test: "scratch" is rewound and the
@@ -137,8 +137,8 @@ TEST(LargeOffsets, ConvertsWithEveryFileBeyond4GiB) {
     if (kind == CallKind::FileSize && name == "scratch" && reportEmptied && !passTwoPlaced) {
       passTwoPlaced = true;
       moveScratchRecords(fake);
-      units->connection(convert::UNIT_SCRATCH)->blockStart = SCRATCH_START;
-      units->connection(convert::UNIT_REPORT)->blockStart = REPORT_START;
+      units->diskConnection(convert::UNIT_SCRATCH)->placeAt(SCRATCH_START);
+      units->diskConnection(convert::UNIT_REPORT)->placeAt(REPORT_START);
     }
   });
   Runtime runtime(platform);

@@ -23,10 +23,10 @@ TEST_F(OpenTest, ExistingFileIsOpenedForReadingAndWritingWithoutChange) {
   open(100, "data.gsi");
   const textio::UnitConnection *connection = units.connection(100);
   ASSERT_NE(connection, nullptr);
-  EXPECT_EQ(connection->name, "data.gsi");
-  EXPECT_EQ(connection->kind, ConnectionKind::DiskFile);
-  EXPECT_EQ(connection->mode, ConnectionMode::Reading);
-  EXPECT_EQ(connection->buffer.size(), 1024u);
+  EXPECT_EQ(connection->name(), "data.gsi");
+  EXPECT_EQ(connection->kind(), ConnectionKind::DiskFile);
+  EXPECT_EQ(connection->mode(), ConnectionMode::Reading);
+  EXPECT_EQ(connection->bufferSize(), 1024u);
   const auto opens = platform.callsOf(CallKind::Open);
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_EQ(opens[0].disposition, Disposition::OpenExisting);
@@ -36,7 +36,7 @@ TEST_F(OpenTest, ExistingFileIsOpenedForReadingAndWritingWithoutChange) {
 
 TEST_F(OpenTest, MissingFileIsCreatedEmptyInModeWriting) {
   open(300, "report.csv");
-  EXPECT_EQ(units.connection(300)->mode, ConnectionMode::Writing);
+  EXPECT_EQ(units.connection(300)->mode(), ConnectionMode::Writing);
   ASSERT_TRUE(platform.hasFile("report.csv"));
   EXPECT_EQ(platform.contents("report.csv"), "");
   EXPECT_EQ(platform.callsOf(CallKind::Open).at(0).disposition, Disposition::CreateNew);
@@ -63,8 +63,8 @@ TEST_F(OpenTest, BlankOrUnassignedNameIsAskedForWithTheUnitNumber) {
   units.openUnit(100, std::string(112, '\0'));
   units.openUnit(300, std::string(112, ' '));
   EXPECT_EQ(names.askedUnits, (std::vector<int>{100, 300}));
-  EXPECT_EQ(units.connection(100)->name, "first.gsi");
-  EXPECT_EQ(units.connection(300)->name, "second.csv");
+  EXPECT_EQ(units.connection(100)->name(), "first.gsi");
+  EXPECT_EQ(units.connection(300)->name(), "second.csv");
   EXPECT_TRUE(platform.hasFile("second.csv"));
 }
 
@@ -142,8 +142,8 @@ TEST_F(OpenTest, AbsentDeviceFailsByItsCause) {
                           Statement::Open, "com2"));
   platform.setDevicePresent(textio::DeviceName::Com2);
   open(300, "com2.txt");
-  EXPECT_EQ(units.connection(300)->kind, ConnectionKind::Device);
-  EXPECT_EQ(units.connection(300)->buffer.size(), 132u);
+  EXPECT_EQ(units.connection(300)->kind(), ConnectionKind::Device);
+  EXPECT_EQ(units.connection(300)->bufferSize(), 132u);
 }
 
 TEST_F(OpenTest, UnitNumbersBeyond32767AreRefused) {

@@ -47,7 +47,7 @@ TEST_F(LookupTest, UnitsSharingAnEntryAndUnknownUnits) {
 
 TEST_F(DeviceTest, ConsoleShowsEachRecordByTheRecordRulesInOneWrite) {
   open(300, "con.txt");
-  EXPECT_EQ(units.connection(300)->kind, ConnectionKind::Device);
+  EXPECT_EQ(units.connection(300)->kind(), ConnectionKind::Device);
   writeRecord(300, " first");
   EXPECT_EQ(platform.standardOutput(), "first");
   writeRecord(300, " second");

@@ -98,10 +98,10 @@ TEST_F(ReadTest, SuppliedLineEndGivenBackIsReturnedAgainAndNotCounted) {
   EXPECT_EQ(units.nextChar(100), 'c');
   EXPECT_EQ(units.nextChar(100), 'd');
   EXPECT_EQ(units.nextChar(100), '\n');
-  EXPECT_EQ(units.connection(100)->logicalPosition(), 2u);
+  EXPECT_EQ(units.diskConnection(100)->logicalPosition(), 2u);
   units.unreadChar(100);
   EXPECT_EQ(units.nextChar(100), '\n');
-  EXPECT_EQ(units.connection(100)->logicalPosition(), 2u);
+  EXPECT_EQ(units.diskConnection(100)->logicalPosition(), 2u);
   EXPECT_TRUE(units.endOfFile(100));
   EXPECT_TRUE(stoppedWith(stopOf([&] { units.nextChar(100); }), ErrorNumber::EndOfInput,
                           Statement::Read, "in"));
@@ -135,7 +135,7 @@ TEST_F(ReadTest, ReadAfterWriteWritesTheBufferAndContinuesBehindIt) {
   const auto writes = platform.callsOf(CallKind::WriteAt);
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].data, "one\r\n");
-  EXPECT_EQ(units.connection(200)->mode, ConnectionMode::Reading);
+  EXPECT_EQ(units.connection(200)->mode(), ConnectionMode::Reading);
   EXPECT_TRUE(units.endOfFile(200));
   EXPECT_TRUE(stoppedWith(stopOf([&] { units.nextChar(200); }), ErrorNumber::EndOfInput,
                           Statement::Read, "scratch"));
@@ -357,7 +357,7 @@ TEST_F(LargeFileTest, ReadsWritesAndCutsBeyond4GiB) {
   platform.addSparseFile("big", BEYOND_4_GIB, "abc\r\ndef\r\nold\r\n");
   open(100, "big");
   // As if the reader had come this far through the zeros before.
-  units.connection(100)->blockStart = BEYOND_4_GIB;
+  units.diskConnection(100)->placeAt(BEYOND_4_GIB);
   EXPECT_FALSE(units.endOfFile(100));
   EXPECT_EQ(readRecord(100), "abc");
   EXPECT_EQ(platform.callsOf(CallKind::ReadAt).at(0).offset, BEYOND_4_GIB);
@@ -372,13 +372,13 @@ TEST_F(LargeFileTest, ReadsWritesAndCutsBeyond4GiB) {
 
 TEST_F(LargeFileTest, FullBlockBeyond4GiBGoesToItsOffset) {
   open(200, "scratch");
-  units.connection(200)->blockStart = BEYOND_4_GIB;
+  units.diskConnection(200)->placeAt(BEYOND_4_GIB);
   units.beginFileWrite(200);
   units.putChars(200, std::string(1025, 'x'));
   const auto writes = platform.callsOf(CallKind::WriteAt);
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].offset, BEYOND_4_GIB);
-  EXPECT_EQ(units.connection(200)->logicalPosition(), BEYOND_4_GIB + 1025);
+  EXPECT_EQ(units.diskConnection(200)->logicalPosition(), BEYOND_4_GIB + 1025);
 }
 
 } // namespace
