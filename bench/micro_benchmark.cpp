@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "convert/report_line.h"
-#include "textio/decimal_number.h"
+#include "textio/numeric/decimal_number.h"
 #include "textio/free_format_reader.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "big_natural.h"
 #include "fuzz_check.h"
-#include "textio/decimal_number.h"
+#include "textio/numeric/decimal_number.h"
 
 namespace {
 

@@ -10,8 +10,13 @@
 #include <cstring>
 #include <limits>
 
+#include "textio/numeric/byte_words.h"
+
 namespace convert {
 namespace {
+
+using textio::EACH_BYTE;
+using textio::eightDigitOffsets;
 
 constexpr std::size_t POINT_ID_WIDTH = 12;
 constexpr std::size_t ANGLE_WIDTH = 12;
@@ -439,23 +444,7 @@ inline bool writeFixedFieldFast(double value, int decimals, std::span<char> fiel
 // at their places, as the data of a GSI-8 file always do: all eight digits
 // are made at once, and the field is put together in a word.
 
-constexpr std::uint64_t EACH_BYTE = 0x0101010101010101;
 constexpr std::uint32_t SHORT_FIELD_LIMIT = 100'000'000;
-
-// The eight decimal digits of value < 10^8, leading zeros included, as the
-// bytes of a word with the values 0 to 9, the first digit lowest. Halves of
-// four digits go into the two 32-bit lanes, each half into pairs in 16-bit
-// lanes, each pair into digits in bytes; the divisions are multiplications
-// that are exact for these ranges (x / 100 = x * 5243 >> 19 for x < 10^4,
-// x / 10 = x * 103 >> 10 for x < 100) and never carry from one lane into the
-// next.
-inline std::uint64_t eightDigits(std::uint32_t value) {
-  std::uint64_t lanes = (value / 10000) | (std::uint64_t{value % 10000} << 32);
-  std::uint64_t high = ((lanes * 5243) >> 19) & 0x0000007f0000007f;
-  lanes = high | ((lanes - high * 100) << 16);
-  high = ((lanes * 103) >> 10) & 0x000f000f000f000f;
-  return high | ((lanes - high * 10) << 8);
-}
 
 // Adding 1.5 * 2^52 to a double of magnitude below 2^51 leaves it in
 // [2^52, 2^53), where the spacing is 1: the sum is the value rounded to a
@@ -509,7 +498,7 @@ template <int Decimals, std::size_t Width>
     return false;
   const bool negative = rounded < 0;
   const std::uint64_t digits =
-      eightDigits(static_cast<std::uint32_t>(negative ? -rounded : rounded));
+      eightDigitOffsets(static_cast<std::uint32_t>(negative ? -rounded : rounded));
 
   // The integer places at the top of the first word; below them zeros.
   const std::uint64_t integerDigits = digits << (8 * Decimals);

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "textio/byte_words.h"
+#include "textio/numeric/byte_words.h"
 #include "textio/console_record.h"
 #include "textio/error_stop.h"
 #include "textio/file_name_supplier.h"

@@ -1,7 +1,7 @@
 // Tests of decimal text to double: the grammar of a number, correct rounding
 // checked bit for bit against the C library's correctly rounded strtod, and
 // conversion of the dangerous magnitudes with the floating-point traps on.
-#include "textio/decimal_number.h"
+#include "textio/numeric/decimal_number.h"
 
 #include <gtest/gtest.h>
 

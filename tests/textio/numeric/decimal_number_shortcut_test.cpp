@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "textio/decimal_number.h"
+#include "textio/numeric/decimal_number.h"
 
 namespace {
 

@@ -5,12 +5,13 @@
 // one correctly rounded multiplication or division; everything else goes
 // through exact big-integer arithmetic. The result is assembled from its bits,
 // so no step can overflow, divide by zero or produce an invalid operation.
-#include "textio/decimal_number.h"
+#include "textio/numeric/decimal_number.h"
 
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
+
+#include "textio/numeric/byte_words.h"
 
 namespace textio {
 namespace {
@@ -446,33 +447,17 @@ NumberConversion convertExact(const ScannedNumber &number) {
 
 // Texts of at most this many digits are whole numbers below 10^15 < 2^53.
 constexpr std::size_t MAX_EXACT_DIGIT_COUNT = 15;
-constexpr std::size_t SWAR_DIGIT_COUNT = 8;
-
-// Eight digits at once: a byte is a digit exactly when it is at least '0'
-// and adding 6 to it leaves no carry into bit 4 of its high nibble.
-bool eightDigitsValue(const char *text, std::uint64_t &value) {
-  std::uint64_t bytes;
-  std::memcpy(&bytes, text, sizeof bytes);
-  const std::uint64_t digits = bytes - 0x3030303030303030ULL;
-  const std::uint64_t check = (bytes & 0xF0F0F0F0F0F0F0F0ULL) |
-                              (((bytes + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4);
-  if (check != 0x3333333333333333ULL)
-    return false;
-  // Pairs, then quadruples, then the whole, first digit most significant
-  // (the first byte is the lowest in a little-endian word).
-  std::uint64_t pairs = (digits * 10) + (digits >> 8);
-  pairs &= 0x00FF00FF00FF00FFULL;
-  std::uint64_t quadruples = (pairs * 100) + (pairs >> 16);
-  quadruples &= 0x0000FFFF0000FFFFULL;
-  value = (quadruples & 0xFFFF) * 10000 + (quadruples >> 32);
-  return true;
-}
 
 // The value of a text of 1 to MAX_EXACT_DIGIT_COUNT digits, or false.
 bool digitsValue(std::string_view digits, std::uint64_t &value) {
   if constexpr (std::endian::native == std::endian::little) {
-    if (digits.size() == SWAR_DIGIT_COUNT)
-      return eightDigitsValue(digits.data(), value);
+    if (digits.size() == WORD_BYTES) {
+      const std::uint64_t offsets = offsetsAt(digits.data());
+      if (nonDigitBytes(offsets) != 0)
+        return false;
+      value = valueOfEightDigits(offsets);
+      return true;
+    }
   }
   if (digits.empty() || digits.size() > MAX_EXACT_DIGIT_COUNT)
     return false;
