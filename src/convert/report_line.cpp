@@ -11,12 +11,13 @@
 #include <limits>
 
 #include "textio/numeric/byte_words.h"
+#include "textio/numeric/ieee_double.h"
+#include "textio/numeric/powers_of_ten.h"
 
 namespace convert {
 namespace {
 
-using textio::EACH_BYTE;
-using textio::eightDigitOffsets;
+using namespace textio;
 
 constexpr std::size_t POINT_ID_WIDTH = 12;
 constexpr std::size_t ANGLE_WIDTH = 12;
@@ -27,48 +28,8 @@ static_assert(POINT_ID_WIDTH + 2 * ANGLE_WIDTH + 2 * LENGTH_WIDTH + 4 == REPORT_
 
 constexpr int SIGNIFICANT_DIGITS = 17;
 
-// 1, 10, 100, ... in the type a rounding step works in: exact in all of
-// them for the counts used here.
-template <typename Number, std::size_t Count> constexpr std::array<Number, Count> powersOfTen() {
-  std::array<Number, Count> powers{};
-  Number power = 1;
-  for (auto &entry : powers) {
-    entry = power;
-    power *= 10;
-  }
-  return powers;
-}
-
-constexpr auto POWERS_OF_TEN = powersOfTen<std::uint64_t, 20>();
-
 constexpr std::uint64_t SEVENTEEN_DIGIT_LIMIT = POWERS_OF_TEN[SIGNIFICANT_DIGITS];
 constexpr std::uint64_t SMALLEST_SEVENTEEN_DIGITS = POWERS_OF_TEN[SIGNIFICANT_DIGITS - 1];
-
-// ---------------------------------------------------------------------------
-// The binary value of a double.
-
-constexpr std::uint64_t FRACTION_MASK = (std::uint64_t{1} << 52) - 1;
-constexpr std::uint64_t HIDDEN_BIT = std::uint64_t{1} << 52;
-constexpr int EXPONENT_BIAS = 1075; // of the integer significand
-constexpr int SUBNORMAL_EXPONENT = 1 - EXPONENT_BIAS;
-
-// value = significand * 2^exponent, exactly.
-struct BinaryValue {
-  std::uint64_t significand = 0;
-  int exponent = 0;
-};
-
-int biasedExponentOf(double magnitude) {
-  return static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff);
-}
-
-BinaryValue decompose(double magnitude) {
-  const std::uint64_t fraction = std::bit_cast<std::uint64_t>(magnitude) & FRACTION_MASK;
-  const int biased = biasedExponentOf(magnitude);
-  if (biased == 0)
-    return {fraction, SUBNORMAL_EXPONENT};
-  return {fraction | HIDDEN_BIT, biased - EXPONENT_BIAS};
-}
 
 // A carry out of the 17th digit leaves the single digit 1 one place higher.
 detail::SignificantDigits normalized(std::uint64_t significand, int exponent) {
@@ -82,14 +43,12 @@ detail::SignificantDigits normalized(std::uint64_t significand, int exponent) {
 // 2^53 * 10^22 < 2^127, so the scaled value and the remainder of the binary
 // shift are both exact in 128 bits.
 
-using Wide = unsigned __int128;
-
 constexpr int FAST_SCALE_LIMIT = 22;
 constexpr int FAST_EXPONENT_MIN = SIGNIFICANT_DIGITS - FAST_SCALE_LIMIT;
 // The retry one place lower still needs a scale of at least 0.
 constexpr int FAST_EXPONENT_MAX = SIGNIFICANT_DIGITS - 1;
 
-constexpr auto WIDE_POWERS_OF_TEN = powersOfTen<Wide, FAST_SCALE_LIMIT + 1>();
+static_assert(FAST_SCALE_LIMIT < WIDE_POWERS_OF_TEN.size());
 
 // floor(log10(2^power)); exact for |power| up to well beyond the double range.
 int floorLog10OfPowerOfTwo(int power) {
@@ -251,10 +210,10 @@ SignificantDigits significantDigits(double magnitude) {
   if (biased == 0)
     return significantDigitsExact(magnitude);
   // 10^(estimate - 1) <= 2^floorLog2 <= magnitude < 10^(estimate + 1).
-  const int estimate = floorLog10OfPowerOfTwo(biased - 1023) + 1;
+  const int estimate = floorLog10OfPowerOfTwo(biased - EXPONENT_BIAS) + 1;
   if (estimate < FAST_EXPONENT_MIN || estimate > FAST_EXPONENT_MAX)
     return significantDigitsExact(magnitude);
-  const BinaryValue binary = decompose(magnitude);
+  const BinaryValue binary = binaryValueOf(magnitude);
   const std::uint64_t first = scaleAndRound(binary, SIGNIFICANT_DIGITS - estimate);
   if (first < SEVENTEEN_DIGIT_LIMIT)
     return {first, estimate};
@@ -265,7 +224,7 @@ SignificantDigits significantDigits(double magnitude) {
 }
 
 SignificantDigits significantDigitsExact(double magnitude) {
-  const BinaryValue binary = decompose(magnitude);
+  const BinaryValue binary = binaryValueOf(magnitude);
   ExactInteger number = makeExactInteger(binary.significand);
   if (binary.exponent >= 0)
     multiplyByPower(number, 2, binary.exponent);
@@ -349,7 +308,7 @@ char *writeDigitsBefore(char *end, std::uint64_t value, int count) {
 
 // The magnitude times 10^decimals, rounded half up to a whole number, or false.
 bool roundedAtPlaces(double magnitude, int decimals, std::uint64_t &rounded) {
-  const BinaryValue binary = decompose(magnitude);
+  const BinaryValue binary = binaryValueOf(magnitude);
   const int shift = -binary.exponent;
   if (shift <= 0 || shift > FAST_SHIFT_LIMIT)
     return false;
@@ -374,7 +333,7 @@ bool roundedAtPlaces(double magnitude, int decimals, std::uint64_t &rounded) {
   return distance > Wide{std::uint64_t{1} << shift};
 }
 
-constexpr auto DOUBLE_POWERS_OF_TEN = powersOfTen<double, FAST_DECIMALS_LIMIT + 1>();
+static_assert(FAST_DECIMALS_LIMIT < DOUBLE_POWERS_OF_TEN.size());
 
 // Magnitudes from 2^-11 to below 2^44: their binary shift is 9 to 63, a part
 // of the range roundedAtPlaces takes, and times 10^9 they are far from
@@ -445,11 +404,6 @@ inline bool writeFixedFieldFast(double value, int decimals, std::span<char> fiel
 // are made at once, and the field is put together in a word.
 
 constexpr std::uint32_t SHORT_FIELD_LIMIT = 100'000'000;
-
-// Adding 1.5 * 2^52 to a double of magnitude below 2^51 leaves it in
-// [2^52, 2^53), where the spacing is 1: the sum is the value rounded to a
-// whole number, and that number is the difference of the two bit patterns.
-constexpr double ROUNDING_SHIFT = 0x1.8p52;
 
 // value * 10^Decimals rounded to a whole number, when value is finite, that
 // number has at most eight digits, and the exact product lies within

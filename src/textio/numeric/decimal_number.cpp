@@ -12,6 +12,8 @@
 #include <cstdint>
 
 #include "textio/numeric/byte_words.h"
+#include "textio/numeric/ieee_double.h"
+#include "textio/numeric/powers_of_ten.h"
 
 namespace textio {
 namespace {
@@ -34,32 +36,9 @@ constexpr std::int64_t EXPONENT_SATURATION = 100'000'000;
 // text of any length.
 constexpr std::int64_t MAX_SIGNIFICANT_DIGITS = 800;
 
-// Limit for the fast paths: 2^53, below which every integer is a double.
-constexpr std::uint64_t EXACT_INTEGER_LIMIT = std::uint64_t{1} << 53;
-constexpr int MAX_EXACT_POWER_OF_TEN = 22;
+// The most leading digits kept as an integer: 10^19 - 1 < 2^64.
 constexpr int MAX_ACCUMULATED_DIGITS = 19;
-
-constexpr std::array<double, MAX_EXACT_POWER_OF_TEN + 1> EXACT_POWERS_OF_TEN = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-constexpr std::array<std::uint64_t, MAX_ACCUMULATED_DIGITS + 1> INTEGER_POWERS_OF_TEN = [] {
-  std::array<std::uint64_t, MAX_ACCUMULATED_DIGITS + 1> powers{};
-  std::uint64_t power = 1;
-  for (auto &entry : powers) {
-    entry = power;
-    power *= 10;
-  }
-  return powers;
-}();
-
-constexpr int SIGNIFICAND_BITS = 53;
-constexpr int MIN_NORMAL_EXPONENT = -1022;
-constexpr int MAX_BIASED_EXPONENT = 2047;
-constexpr int EXPONENT_BIAS = 1023;
-// The smallest subnormal is 2^-1074.
-constexpr int SUBNORMAL_SCALE = 1074;
-constexpr std::uint64_t FRACTION_MASK = (std::uint64_t{1} << 52) - 1;
+static_assert(MAX_ACCUMULATED_DIGITS < POWERS_OF_TEN.size());
 
 struct ScannedNumber {
   bool valid = false;
@@ -202,7 +181,7 @@ bool convertFast(const ScannedNumber &number, double &magnitude) {
   const std::int64_t trailingZeros = counted - number.digitsToLastNonzero;
   std::uint64_t integer = number.leadingDigits;
   if (trailingZeros > 0) {
-    integer /= INTEGER_POWERS_OF_TEN[trailingZeros];
+    integer /= POWERS_OF_TEN[trailingZeros];
   }
   std::int64_t exponent = number.pointExponent - number.digitsToLastNonzero;
   if (integer >= EXACT_INTEGER_LIMIT) {
@@ -217,8 +196,8 @@ bool convertFast(const ScannedNumber &number, double &magnitude) {
     return false;
   }
   const double exact = static_cast<double>(integer);
-  magnitude = exponent >= 0 ? exact * EXACT_POWERS_OF_TEN[exponent]
-                            : exact / EXACT_POWERS_OF_TEN[-exponent];
+  magnitude = exponent >= 0 ? exact * DOUBLE_POWERS_OF_TEN[exponent]
+                            : exact / DOUBLE_POWERS_OF_TEN[-exponent];
   return true;
 }
 
@@ -268,7 +247,7 @@ public:
       multiplyAdd(BILLION, 0);
     }
     if (power > 0) {
-      multiplyAdd(static_cast<std::uint32_t>(INTEGER_POWERS_OF_TEN[power]), 0);
+      multiplyAdd(static_cast<std::uint32_t>(POWERS_OF_TEN[power]), 0);
     }
   }
 
@@ -426,7 +405,7 @@ NumberConversion convertExact(const ScannedNumber &number) {
     // A subnormal's bits are its multiple of 2^-1074; a carry into bit 52
     // correctly yields the smallest normal.
     const std::uint64_t bits =
-        roundShifted(scaled.quotient, scaled.scale - SUBNORMAL_SCALE, scaled.inexact);
+        roundShifted(scaled.quotient, scaled.scale + SUBNORMAL_EXPONENT, scaled.inexact);
     return converted(std::bit_cast<double>(bits), number.negative);
   }
   std::uint64_t significand =
@@ -439,10 +418,7 @@ NumberConversion convertExact(const ScannedNumber &number) {
   if (biasedExponent >= MAX_BIASED_EXPONENT) {
     return {NumberStatus::OutOfRange, 0.0};
   }
-  const std::uint64_t bits =
-      (static_cast<std::uint64_t>(biasedExponent) << (SIGNIFICAND_BITS - 1)) |
-      (significand & FRACTION_MASK);
-  return converted(std::bit_cast<double>(bits), number.negative);
+  return converted(normalDouble(biasedExponent, significand), number.negative);
 }
 
 // Texts of at most this many digits are whole numbers below 10^15 < 2^53.
