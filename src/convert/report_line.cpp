@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "textio/numeric/big_integer.h"
 #include "textio/numeric/byte_words.h"
 #include "textio/numeric/ieee_double.h"
 #include "textio/numeric/powers_of_ten.h"
@@ -71,59 +72,13 @@ std::uint64_t scaleAndRound(BinaryValue binary, int scale) {
 // Exact path: x = m * 2^e is the integer m * 2^e, or m * 5^-e divided by
 // 10^-e, so its decimal expansion is that of one big integer.
 
-// 2^53 * 5^1074 has 2547 bits; 2^53 * 2^971 has 1024.
-constexpr std::size_t LIMB_CAPACITY = 80;
+// 2^53 * 5^1074 has 2547 bits (log2(5) < 2.3220); 2^53 * 2^971 has 1024.
+constexpr int LARGEST_EXACT_BITS = SIGNIFICAND_BITS - SUBNORMAL_EXPONENT * 23220 / 10000 + 1;
+static_assert(LARGEST_EXACT_BITS <= BigInteger::CAPACITY_BITS);
 // That integer has at most 767 decimal digits.
 constexpr std::size_t CHUNK_CAPACITY = 86;
 constexpr std::uint32_t CHUNK_DIVISOR = 1'000'000'000;
 constexpr int CHUNK_DIGITS = 9;
-
-struct ExactInteger {
-  std::array<std::uint32_t, LIMB_CAPACITY> limbs{}; // least significant first
-  std::size_t size = 0;
-};
-
-ExactInteger makeExactInteger(std::uint64_t value) {
-  ExactInteger number;
-  for (; value != 0; value >>= 32)
-    number.limbs[number.size++] = static_cast<std::uint32_t>(value);
-  return number;
-}
-
-void multiply(ExactInteger &number, std::uint32_t factor) {
-  std::uint64_t carry = 0;
-  for (std::size_t index = 0; index < number.size; ++index) {
-    const std::uint64_t product = std::uint64_t{number.limbs[index]} * factor + carry;
-    number.limbs[index] = static_cast<std::uint32_t>(product);
-    carry = product >> 32;
-  }
-  if (carry != 0)
-    number.limbs[number.size++] = static_cast<std::uint32_t>(carry);
-}
-
-void multiplyByPower(ExactInteger &number, std::uint32_t base, int count) {
-  std::uint32_t factor = 1;
-  for (int step = 0; step < count; ++step) {
-    if (factor > std::numeric_limits<std::uint32_t>::max() / base) {
-      multiply(number, factor);
-      factor = 1;
-    }
-    factor *= base;
-  }
-  multiply(number, factor);
-}
-
-std::uint32_t divideWithRemainder(ExactInteger &number, std::uint32_t divisor) {
-  std::uint64_t remainder = 0;
-  for (std::size_t index = number.size; index-- > 0;) {
-    const std::uint64_t dividend = (remainder << 32) | number.limbs[index];
-    number.limbs[index] = static_cast<std::uint32_t>(dividend / divisor);
-    remainder = dividend % divisor;
-  }
-  while (number.size > 0 && number.limbs[number.size - 1] == 0)
-    --number.size;
-  return static_cast<std::uint32_t>(remainder);
-}
 
 int decimalLength(std::uint32_t value) {
   int length = 1;
@@ -138,11 +93,11 @@ struct LeadingDigits {
   int totalLength = 0;
 };
 
-LeadingDigits leadingDigitsOf(ExactInteger number) {
+LeadingDigits leadingDigitsOf(BigInteger number) {
   std::array<std::uint32_t, CHUNK_CAPACITY> chunks{}; // least significant first
   std::size_t chunkCount = 0;
-  while (number.size > 0)
-    chunks[chunkCount++] = divideWithRemainder(number, CHUNK_DIVISOR);
+  while (!number.isZero())
+    chunks[chunkCount++] = number.divideWithRemainder(CHUNK_DIVISOR);
 
   LeadingDigits leading;
   leading.digits.fill('0');
@@ -225,11 +180,11 @@ SignificantDigits significantDigits(double magnitude) {
 
 SignificantDigits significantDigitsExact(double magnitude) {
   const BinaryValue binary = binaryValueOf(magnitude);
-  ExactInteger number = makeExactInteger(binary.significand);
+  BigInteger number(binary.significand);
   if (binary.exponent >= 0)
-    multiplyByPower(number, 2, binary.exponent);
+    number.shiftLeft(binary.exponent);
   else
-    multiplyByPower(number, 5, -binary.exponent);
+    number.multiplyByPower(5, -binary.exponent);
   const LeadingDigits leading = leadingDigitsOf(number);
 
   std::uint64_t significand = 0;

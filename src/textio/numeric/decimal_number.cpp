@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "textio/numeric/big_integer.h"
 #include "textio/numeric/byte_words.h"
 #include "textio/numeric/ieee_double.h"
 #include "textio/numeric/powers_of_ten.h"
@@ -201,118 +202,12 @@ bool convertFast(const ScannedNumber &number, double &magnitude) {
   return true;
 }
 
-// An unsigned integer of fixed capacity, large enough for the scaled
-// numerator and denominator of any value inside the clamped range.
-class BigInteger {
-public:
-  static constexpr int LIMB_BITS = 32;
-  // Largest operand: 10^(MAX_SIGNIFICANT_DIGITS + 1 - MIN_POINT_EXPONENT)
-  // shifted left by 63 bits; log2(10) < 3.3220.
-  static constexpr int CAPACITY =
-      static_cast<int>(((MAX_SIGNIFICANT_DIGITS + 1 - MIN_POINT_EXPONENT) * 33220 / 10000 + 64) /
-                       LIMB_BITS) +
-      2;
-
-  explicit BigInteger(std::uint32_t value = 0) {
-    if (value != 0) {
-      limbs_[0] = value;
-      size_ = 1;
-    }
-  }
-
-  bool isZero() const { return size_ == 0; }
-
-  int bitLength() const {
-    if (size_ == 0) {
-      return 0;
-    }
-    return (size_ - 1) * LIMB_BITS + std::bit_width(limbs_[size_ - 1]);
-  }
-
-  void multiplyAdd(std::uint32_t factor, std::uint32_t addend) {
-    std::uint64_t carry = addend;
-    for (int index = 0; index < size_; ++index) {
-      const std::uint64_t product = std::uint64_t{limbs_[index]} * factor + carry;
-      limbs_[index] = static_cast<std::uint32_t>(product);
-      carry = product >> LIMB_BITS;
-    }
-    if (carry != 0) {
-      limbs_[size_++] = static_cast<std::uint32_t>(carry);
-    }
-  }
-
-  void multiplyByPowerOfTen(std::int64_t power) {
-    constexpr std::uint32_t BILLION = 1'000'000'000;
-    for (; power >= 9; power -= 9) {
-      multiplyAdd(BILLION, 0);
-    }
-    if (power > 0) {
-      multiplyAdd(static_cast<std::uint32_t>(POWERS_OF_TEN[power]), 0);
-    }
-  }
-
-  void shiftLeft(int bits) {
-    if (size_ == 0 || bits == 0) {
-      return;
-    }
-    const int limbShift = bits / LIMB_BITS;
-    const int bitShift = bits % LIMB_BITS;
-    limbs_[size_] = 0;
-    for (int index = size_; index >= 0; --index) {
-      const std::uint32_t high = limbs_[index] << bitShift;
-      const std::uint32_t low =
-          bitShift == 0 || index == 0 ? 0 : limbs_[index - 1] >> (LIMB_BITS - bitShift);
-      limbs_[index + limbShift] = high | low;
-    }
-    for (int index = 0; index < limbShift; ++index) {
-      limbs_[index] = 0;
-    }
-    size_ += limbShift + 1;
-    trim();
-  }
-
-  void shiftRightOne() {
-    for (int index = 0; index < size_; ++index) {
-      const std::uint32_t carried = index + 1 < size_ ? limbs_[index + 1] << (LIMB_BITS - 1) : 0;
-      limbs_[index] = (limbs_[index] >> 1) | carried;
-    }
-    trim();
-  }
-
-  // Requires *this >= other.
-  void subtract(const BigInteger &other) {
-    std::int64_t borrow = 0;
-    for (int index = 0; index < size_; ++index) {
-      const std::int64_t subtrahend = index < other.size_ ? other.limbs_[index] : 0;
-      std::int64_t difference = std::int64_t{limbs_[index]} - subtrahend - borrow;
-      borrow = difference < 0 ? 1 : 0;
-      limbs_[index] = static_cast<std::uint32_t>(difference + (borrow << LIMB_BITS));
-    }
-    trim();
-  }
-
-  friend bool operator>=(const BigInteger &left, const BigInteger &right) {
-    if (left.size_ != right.size_) {
-      return left.size_ > right.size_;
-    }
-    for (int index = left.size_ - 1; index >= 0; --index) {
-      if (left.limbs_[index] != right.limbs_[index]) {
-        return left.limbs_[index] > right.limbs_[index];
-      }
-    }
-    return true;
-  }
-
-private:
-  void trim() {
-    while (size_ > 0 && limbs_[size_ - 1] == 0) {
-      --size_;
-    }
-  }
-
-  std::array<std::uint32_t, CAPACITY + 1> limbs_{};
-  int size_ = 0;
-};
+// The largest operand of the exact conversion, in bits:
+// 10^(MAX_SIGNIFICANT_DIGITS + 1 - MIN_POINT_EXPONENT) shifted left by 63
+// bits for the quotient (log2(10) < 3.3220), with a limb to spare.
+constexpr std::int64_t LARGEST_OPERAND_BITS =
+    (MAX_SIGNIFICANT_DIGITS + 1 - MIN_POINT_EXPONENT) * 33220 / 10000 + 64;
+static_assert(LARGEST_OPERAND_BITS + BigInteger::LIMB_BITS <= BigInteger::CAPACITY_BITS);
 
 // The significant digits as an integer, and how many digits it has.
 BigInteger significantInteger(const ScannedNumber &number, std::int64_t &digitCount) {
@@ -392,11 +287,13 @@ NumberConversion convertExact(const ScannedNumber &number) {
   std::int64_t digitCount = 0;
   BigInteger numerator = significantInteger(number, digitCount);
   BigInteger denominator(1);
-  const std::int64_t exponent = number.pointExponent - digitCount;
+  // Within the clamped range: MIN_POINT_EXPONENT - MAX_SIGNIFICANT_DIGITS - 1
+  // to MAX_POINT_EXPONENT.
+  const auto exponent = static_cast<int>(number.pointExponent - digitCount);
   if (exponent >= 0) {
-    numerator.multiplyByPowerOfTen(exponent);
+    numerator.multiplyByPower(10, exponent);
   } else {
-    denominator.multiplyByPowerOfTen(-exponent);
+    denominator.multiplyByPower(10, -exponent);
   }
   const ScaledQuotient scaled = divideScaled(numerator, denominator);
   const int quotientBits = std::bit_width(scaled.quotient);
