@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "convert/report_line.h"
-#include "textio/numeric/decimal_number.h"
 #include "textio/free_format_reader.h"
+#include "textio/numeric/decimal_number.h"
+#include "textio/numeric/fixed_field.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void formatFixedFieldAngle(benchmark::State &state) {
   std::size_t index = 0;
   for (auto _ : state) {
     std::array<char, 12> field;
-    convert::writeFixedField(values[index++ % values.size()], 5, field);
+    textio::writeFixedField(values[index++ % values.size()], 5, field);
     benchmark::DoNotOptimize(field);
   }
 }
@@ -62,7 +63,7 @@ void formatFixedFieldString(benchmark::State &state) {
   const std::vector<double> values = sampleAngles();
   std::size_t index = 0;
   for (auto _ : state)
-    benchmark::DoNotOptimize(convert::formatFixedField(values[index++ % values.size()], 12, 5));
+    benchmark::DoNotOptimize(textio::formatFixedField(values[index++ % values.size()], 12, 5));
 }
 BENCHMARK(formatFixedFieldString);
 
