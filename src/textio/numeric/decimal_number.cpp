@@ -1,10 +1,10 @@
 // Decimal text to double. The grammar is checked in one pass that also
 // gathers what the conversion needs: the sign, the significant digits and the
-// decimal exponent. Most values (the eight-digit fields of the intermediate
-// file) take a fast path of at most one exact integer-to-double conversion and
-// one correctly rounded multiplication or division; everything else goes
-// through exact big-integer arithmetic. The result is assembled from its bits,
-// so no step can overflow, divide by zero or produce an invalid operation.
+// decimal exponent. A text of digits only is a whole number that is its own
+// double; most other values take a tier of at most one exact
+// integer-to-double conversion and one correctly rounded multiplication or
+// division; everything else goes through exact big-integer arithmetic. The result is assembled from
+// its bits, so no step can overflow, divide by zero or produce an invalid operation.
 #include "textio/numeric/decimal_number.h"
 
 #include <array>
@@ -169,10 +169,15 @@ NumberConversion converted(double magnitude, bool negative) {
   return {NumberStatus::Converted, withSign(magnitude, negative)};
 }
 
-// Clinger's fast path: an integer below 2^53 and a power of ten up to 10^22
-// are both exact doubles, so one IEEE operation gives the correctly rounded
-// result, and it is far from overflow.
-bool convertFast(const ScannedNumber &number, double &magnitude) {
+// Clinger's tier, for numbers whose two operands are exact doubles.
+// Takes: at most MAX_ACCUMULATED_DIGITS digits to the last nonzero one, an
+// integer of them below 2^53 and a power of ten of them up to 10^22, once
+// as much of a larger power as fits has gone into the integer.
+// Declines: every other number, false with nothing decided.
+// Equivalent to convertExact: both operands are exact, so the one IEEE
+// multiplication or division is the correctly rounded value, and it is far
+// from overflow.
+bool convertWithExactOperands(const ScannedNumber &number, double &magnitude) {
   if (number.digitsToLastNonzero > MAX_ACCUMULATED_DIGITS) {
     return false;
   }
@@ -321,8 +326,12 @@ NumberConversion convertExact(const ScannedNumber &number) {
 // Texts of at most this many digits are whole numbers below 10^15 < 2^53.
 constexpr std::size_t MAX_EXACT_DIGIT_COUNT = 15;
 
-// The value of a text of 1 to MAX_EXACT_DIGIT_COUNT digits, or false.
-bool digitsValue(std::string_view digits, std::uint64_t &value) {
+// The value of a text of digits only.
+// Takes: 1 to MAX_EXACT_DIGIT_COUNT digits, eight of them at once.
+// Declines: every other text, false with nothing decided.
+// Equivalent to convertNumberGeneral for the text with an optional sign: a
+// whole number below 2^53 is a double, which the conversion gives exactly.
+bool valueOfDigitsOnly(std::string_view digits, std::uint64_t &value) {
   if constexpr (std::endian::native == std::endian::little) {
     if (digits.size() == WORD_BYTES) {
       const std::uint64_t offsets = offsetsAt(digits.data());
@@ -349,7 +358,7 @@ NumberConversion convertNumber(std::string_view text) {
   const bool negative = !text.empty() && text.front() == '-';
   const std::string_view digits = !text.empty() && isSign(text.front()) ? text.substr(1) : text;
   std::uint64_t value = 0;
-  if (digitsValue(digits, value))
+  if (valueOfDigitsOnly(digits, value))
     return converted(static_cast<double>(value), negative);
   return detail::convertNumberGeneral(text);
 }
@@ -366,7 +375,7 @@ NumberConversion detail::convertNumberGeneral(std::string_view text) {
     return {NumberStatus::OutOfRange, 0.0};
   }
   double magnitude = 0.0;
-  if (convertFast(number, magnitude)) {
+  if (convertWithExactOperands(number, magnitude)) {
     return converted(magnitude, number.negative);
   }
   return convertExact(number);
