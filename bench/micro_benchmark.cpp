@@ -41,7 +41,7 @@ std::vector<std::string> sampleFields() {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
     std::array<char, 9> text{};
     std::uint64_t value = (state >> 24) % 100'000'000;
-    for (int position = 8; position-- > 0; value /= 10)
+    for (std::size_t position = 8; position-- > 0; value /= 10)
       text[position] = static_cast<char>('0' + value % 10);
     fields.emplace_back(text.data(), 8);
   }

@@ -169,7 +169,7 @@ public:
     if (exponentSign > 0)
       text += exponentSign == 1 ? '+' : '-';
     const int exponent = (take() * 256 + take()) % 400;
-    return text + std::string(take() % 3, '0') + std::to_string(exponent);
+    return text + std::string(static_cast<std::size_t>(take() % 3), '0') + std::to_string(exponent);
   }
 
 private:

@@ -71,7 +71,9 @@ std::string referenceField(double value, int width, int decimals) {
       roundHalfUp(digits, exponent, static_cast<std::size_t>(shown));
       const bool allZero = digits.find_first_not_of('0') == std::string::npos;
       const auto digitAt = [&](int index) {
-        return index >= 0 && index < static_cast<int>(digits.size()) ? digits[index] : '0';
+        return index >= 0 && index < static_cast<int>(digits.size())
+                   ? digits[static_cast<std::size_t>(index)]
+                   : '0';
       };
       text = value < 0 && !allZero ? "-" : "";
       for (int index = 0; index < exponent; ++index)

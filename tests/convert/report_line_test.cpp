@@ -77,7 +77,7 @@ TEST(ReportLine, KeepsItsCommasInPlaceWhateverTheFields) {
     const std::string text =
         lineText(formatReportLine(c.pointId, c.hz, c.v, c.slopeDistance, c.targetHeight));
     EXPECT_EQ(text, c.expected);
-    for (const std::size_t column : {13, 26, 39, 49})
+    for (const std::size_t column : {13u, 26u, 39u, 49u})
       EXPECT_EQ(text[column - 1], ',') << "column " << column << " of [" << text << ']';
   }
 }

@@ -16,7 +16,8 @@ BigInteger::BigInteger(std::uint64_t value) {
 int BigInteger::bitLength() const {
   if (size_ == 0)
     return 0;
-  return static_cast<int>(size_ - 1) * LIMB_BITS + std::bit_width(limbs_[size_ - 1]);
+  return static_cast<int>(size_ - 1) * LIMB_BITS +
+         static_cast<int>(std::bit_width(limbs_[size_ - 1]));
 }
 
 void BigInteger::multiplyAdd(std::uint32_t factor, std::uint32_t addend) {

@@ -187,7 +187,7 @@ bool convertWithExactOperands(const ScannedNumber &number, double &magnitude) {
   const std::int64_t trailingZeros = counted - number.digitsToLastNonzero;
   std::uint64_t integer = number.leadingDigits;
   if (trailingZeros > 0) {
-    integer /= POWERS_OF_TEN[trailingZeros];
+    integer /= POWERS_OF_TEN[static_cast<std::size_t>(trailingZeros)];
   }
   std::int64_t exponent = number.pointExponent - number.digitsToLastNonzero;
   if (integer >= EXACT_INTEGER_LIMIT) {
@@ -202,8 +202,8 @@ bool convertWithExactOperands(const ScannedNumber &number, double &magnitude) {
     return false;
   }
   const double exact = static_cast<double>(integer);
-  magnitude = exponent >= 0 ? exact * DOUBLE_POWERS_OF_TEN[exponent]
-                            : exact / DOUBLE_POWERS_OF_TEN[-exponent];
+  magnitude = exponent >= 0 ? exact * DOUBLE_POWERS_OF_TEN[static_cast<std::size_t>(exponent)]
+                            : exact / DOUBLE_POWERS_OF_TEN[static_cast<std::size_t>(-exponent)];
   return true;
 }
 
@@ -301,7 +301,7 @@ NumberConversion convertExact(const ScannedNumber &number) {
     denominator.multiplyByPower(10, -exponent);
   }
   const ScaledQuotient scaled = divideScaled(numerator, denominator);
-  const int quotientBits = std::bit_width(scaled.quotient);
+  const auto quotientBits = static_cast<int>(std::bit_width(scaled.quotient));
   const int binaryExponent = quotientBits - 1 - scaled.scale;
   if (binaryExponent < MIN_NORMAL_EXPONENT) {
     // A subnormal's bits are its multiple of 2^-1074; a carry into bit 52

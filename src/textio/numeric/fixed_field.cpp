@@ -81,7 +81,7 @@ int decimalDigitCount(std::uint64_t value) {
   if (value == 0)
     return 0;
   // floor(log10(2^bits)) is (bits * 1233) >> 12 for the bit widths of 64 bits.
-  const int estimate = (std::bit_width(value) * 1233) >> 12;
+  const int estimate = (static_cast<int>(std::bit_width(value)) * 1233) >> 12;
   return estimate + (value >= POWERS_OF_TEN[static_cast<std::size_t>(estimate)] ? 1 : 0);
 }
 

@@ -51,7 +51,7 @@ TEST(ByteWords, EightDigitParserAndWriterAreEachOthersInverse) {
                                        10000000, 12345678, 90000009, 99999998, 99999999};
   std::mt19937 random(5);
   for (int count = 0; count < 100000; ++count)
-    values.push_back(random() % 100'000'000);
+    values.push_back(static_cast<std::uint32_t>(random() % 100'000'000));
   for (const std::uint32_t value : values) {
     const std::string text = eightDigitText(value);
     const std::uint64_t offsets = textio::offsetsAt(text.data());
@@ -72,7 +72,8 @@ TEST(ByteWords, WordAtTakesOnlyTheBytesThatAreThere) {
 // Counts of every remainder modulo eight, with the one low byte at each
 // place, first and last included, among bytes at the limit or far above it.
 TEST(ByteWords, HoldsByteBelowForCountsOfEveryRemainder) {
-  for (const unsigned char limit : {1, 14, 32, 128}) {
+  for (const int limitValue : {1, 14, 32, 128}) {
+    const auto limit = static_cast<unsigned char>(limitValue);
     for (const unsigned char filler : {limit, static_cast<unsigned char>(0xff)}) {
       for (std::size_t count = 0; count <= 3 * WORD_BYTES + 1; ++count) {
         const std::string plain(count, static_cast<char>(filler));
