@@ -212,7 +212,10 @@ inline bool roundedNearWholeProduct(double magnitude, int decimals, std::uint64_
   return true;
 }
 
-bool writeFixedFieldClearOfHalfway(double value, int decimals, std::span<char> field) {
+// Inlined into writeFixedField: a call here, and the blanks filled by a
+// call to memset that the compiler then chooses, cost a tenth of the field.
+[[gnu::always_inline]] inline bool writeFixedFieldClearOfHalfway(double value, int decimals,
+                                                                 std::span<char> field) {
   static_assert(ONE_ROUNDING_DECIMALS_LIMIT == 9, "one case for each number of decimals");
   switch (decimals) {
   case 1:
