@@ -1,7 +1,7 @@
 // A natural number of fixed capacity, for the exact paths of both number
-// directions: the decimal expansion of a double's binary value in the report
-// field, and the quotient of a decimal text's digits by a power of ten in
-// the conversion to double. No heap: the limbs live in the object, and each
+// directions: the decimal expansion of a double's binary value for the
+// fixed-point field, and the quotient of a decimal text's digits by a power
+// of ten in the conversion to double. No heap: the limbs live in the object, and each
 // user asserts that its largest operand fits.
 #pragma once
 
@@ -14,8 +14,8 @@ namespace textio {
 class BigInteger {
 public:
   static constexpr int LIMB_BITS = 32;
-  // The conversion to double needs 3821 bits (decimal_number.cpp), the report
-  // field 2547 (significant_digits.cpp).
+  // The conversion to double needs 3821 bits (decimal_number.cpp), the
+  // 17 significant digits 2547 (significant_digits.cpp).
   static constexpr int CAPACITY_BITS = 121 * LIMB_BITS;
 
   explicit BigInteger(std::uint64_t value = 0);

@@ -107,9 +107,9 @@ char *writeDigitsBefore(char *end, std::uint64_t value, int count) {
 }
 
 // The magnitude times 10^decimals, rounded half up to a whole number.
-// Takes: magnitudes whose binary point lies 1 to 63 bits into the
-// significand, whose product is below ONE_ROUNDING_SCALED_LIMIT and does not
-// lie below a halfway point by less than 10^(n - 16) units.
+// Takes: magnitudes significand * 2^-shift with a shift of 1 to 63 whose
+// product is below ONE_ROUNDING_SCALED_LIMIT and does not lie below a
+// halfway point by less than 10^(n - 16) units.
 // Declines: every other magnitude, false with nothing decided.
 // Equivalent to the two roundings: the product is exact in 128 bits, and
 // outside that band (at least half a unit of the 17th digit, with a digit to
@@ -250,9 +250,8 @@ void writeFixedField(double value, int decimals, std::span<char> field) {
 }
 
 void detail::writeFixedFieldGeneral(double value, int decimals, std::span<char> field) {
-  // The reader delivers finite values only, so NaN and the infinities never
-  // reach a report; should one be passed, it gets the overflow rendering
-  // rather than digits.
+  // NaN and the infinities have no digits to show: they get the overflow
+  // rendering.
   if (!std::isfinite(value)) {
     fillAsterisks(field);
     return;
