@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "convert/report_line.h"
-#include "textio/decimal_number.h"
 #include "textio/free_format_reader.h"
+#include "textio/numeric/decimal_number.h"
+#include "textio/numeric/fixed_field.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::vector<std::string> sampleFields() {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
     std::array<char, 9> text{};
     std::uint64_t value = (state >> 24) % 100'000'000;
-    for (int position = 8; position-- > 0; value /= 10)
+    for (std::size_t position = 8; position-- > 0; value /= 10)
       text[position] = static_cast<char>('0' + value % 10);
     fields.emplace_back(text.data(), 8);
   }
@@ -52,7 +53,7 @@ void formatFixedFieldAngle(benchmark::State &state) {
   std::size_t index = 0;
   for (auto _ : state) {
     std::array<char, 12> field;
-    convert::writeFixedField(values[index++ % values.size()], 5, field);
+    textio::writeFixedField(values[index++ % values.size()], 5, field);
     benchmark::DoNotOptimize(field);
   }
 }
@@ -62,7 +63,7 @@ void formatFixedFieldString(benchmark::State &state) {
   const std::vector<double> values = sampleAngles();
   std::size_t index = 0;
   for (auto _ : state)
-    benchmark::DoNotOptimize(convert::formatFixedField(values[index++ % values.size()], 12, 5));
+    benchmark::DoNotOptimize(textio::formatFixedField(values[index++ % values.size()], 12, 5));
 }
 BENCHMARK(formatFixedFieldString);
 

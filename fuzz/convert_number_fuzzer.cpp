@@ -16,7 +16,7 @@
 
 #include "big_natural.h"
 #include "fuzz_check.h"
-#include "textio/decimal_number.h"
+#include "textio/numeric/decimal_number.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ public:
     if (exponentSign > 0)
       text += exponentSign == 1 ? '+' : '-';
     const int exponent = (take() * 256 + take()) % 400;
-    return text + std::string(take() % 3, '0') + std::to_string(exponent);
+    return text + std::string(static_cast<std::size_t>(take() % 3), '0') + std::to_string(exponent);
   }
 
 private:

@@ -16,6 +16,7 @@
 #include "big_natural.h"
 #include "convert/report_line.h"
 #include "fuzz_check.h"
+#include "textio/numeric/fixed_field.h"
 
 namespace {
 
@@ -70,7 +71,9 @@ std::string referenceField(double value, int width, int decimals) {
       roundHalfUp(digits, exponent, static_cast<std::size_t>(shown));
       const bool allZero = digits.find_first_not_of('0') == std::string::npos;
       const auto digitAt = [&](int index) {
-        return index >= 0 && index < static_cast<int>(digits.size()) ? digits[index] : '0';
+        return index >= 0 && index < static_cast<int>(digits.size())
+                   ? digits[static_cast<std::size_t>(index)]
+                   : '0';
       };
       text = value < 0 && !allZero ? "-" : "";
       for (int index = 0; index < exponent; ++index)
@@ -104,13 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (!std::isfinite(value))
     return 0;
   const std::string expected = referenceField(value, width, decimals);
-  const std::string formatted = convert::formatFixedField(value, width, decimals);
+  const std::string formatted = textio::formatFixedField(value, width, decimals);
   fuzzing::require(formatted == expected, "formatFixedField(" + std::to_string(value) + ", " +
                                               std::to_string(width) + ", " +
                                               std::to_string(decimals) + ") gave '" + formatted +
                                               "', the reference '" + expected + "'");
   std::string field(static_cast<std::size_t>(width), '?');
-  convert::writeFixedField(value, decimals, field);
+  textio::writeFixedField(value, decimals, field);
   fuzzing::require(field == expected, "writeFixedField differs from formatFixedField");
 
   // The report line makes its number fields its own way: each must be the

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <optional>
 
-#include "textio/decimal_number.h"
+#include "textio/numeric/byte_words.h"
+#include "textio/numeric/decimal_number.h"
 
 namespace textio {
 namespace {
@@ -54,24 +55,9 @@ bool endsPlainValue(char character) {
 constexpr std::size_t SHORTCUT_DOUBLE_LIMIT = 8;
 // The longest character target that a record across a refill is copied for.
 constexpr std::size_t SHORTCUT_TEXT_LIMIT = 64;
-constexpr std::size_t WORD_BYTES = 8;
-constexpr std::uint64_t EACH_BYTE = 0x0101010101010101;
 // The point id and the four numbers of a scratch record.
 constexpr std::size_t SCRATCH_TEXT_LENGTH = 8;
 constexpr std::size_t SCRATCH_DOUBLE_COUNT = 4;
-
-// The eight bytes from start as a word, the first byte lowest. Near the end
-// of the window only the bytes that are there are taken; the rest of the
-// word is zeros, which are not digits.
-std::uint64_t wordAt(std::string_view bytes, std::size_t start) {
-  std::uint64_t word = 0;
-  if (bytes.size() - start >= WORD_BYTES) {
-    std::memcpy(&word, bytes.data() + start, WORD_BYTES);
-    return word;
-  }
-  std::memcpy(&word, bytes.data() + start, bytes.size() - start);
-  return word;
-}
 
 // The high bit of each byte of word that is zero, and no other.
 std::uint64_t zeroBytes(std::uint64_t word) {
@@ -87,23 +73,6 @@ struct DigitRun {
   std::size_t length = 0;
   std::uint32_t value = 0;
 };
-
-// The high bit of each byte of offsets, eight bytes already made 0..9 for
-// digits by the exclusive or with 0x30, that is not a digit.
-std::uint64_t nonDigitBytes(std::uint64_t offsets) {
-  return (offsets | ((offsets & (EACH_BYTE * 0x7f)) + EACH_BYTE * (0x80 - 10))) &
-         (EACH_BYTE * 0x80);
-}
-
-// The value of eight digits, made 0..9, the first lowest: pairs, fours, eight.
-std::uint32_t valueOfEightDigits(std::uint64_t digits) {
-  digits = digits * 10 + (digits >> 8);
-  constexpr std::uint64_t LANE = 0x000000ff000000ff;
-  digits =
-      (((digits & LANE) * 0x000f424000000064) + (((digits >> 16) & LANE) * 0x0000271000000001)) >>
-      32;
-  return static_cast<std::uint32_t>(digits);
-}
 
 // The run of digits at the start of offsets, eight bytes already made
 // 0..9 for digits by the exclusive or with 0x30.
@@ -230,12 +199,6 @@ constexpr std::size_t SCRATCH_LAST_WORD = 36;
 constexpr std::uint64_t LAST_RUN_DIGITS = 0x0000ffffffff0000;
 constexpr std::uint64_t LAST_WORD_DIGITS = LAST_RUN_DIGITS | 0xff;
 constexpr std::uint64_t LAST_WORD_FRAME = 0xffff00000000ff00;
-
-std::uint64_t offsetsAt(const char *at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, WORD_BYTES);
-  return word ^ (EACH_BYTE * '0');
-}
 
 [[gnu::always_inline]] inline std::size_t
 takeScratchRecord(std::string_view bytes, std::span<char, SCRATCH_TEXT_LENGTH> characterTarget,

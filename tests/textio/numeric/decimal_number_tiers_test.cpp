@@ -1,4 +1,4 @@
-// convertNumber's shortcut for texts of digits only against the general
+// convertNumber's tier for texts of digits only against the general
 // grammar and conversion: the same status and the same bits for every text.
 #include <gtest/gtest.h>
 
@@ -7,16 +7,15 @@
 #include <random>
 #include <string>
 
-#include "textio/decimal_number.h"
+#include "textio/numeric/decimal_number.h"
 
 namespace {
 
 void expectSameConversion(const std::string &text) {
-  const textio::NumberConversion shortcut = textio::convertNumber(text);
+  const textio::NumberConversion tier = textio::convertNumber(text);
   const textio::NumberConversion general = textio::detail::convertNumberGeneral(text);
-  ASSERT_EQ(shortcut.status, general.status) << "text \"" << text << "\"";
-  ASSERT_EQ(std::bit_cast<std::uint64_t>(shortcut.value),
-            std::bit_cast<std::uint64_t>(general.value))
+  ASSERT_EQ(tier.status, general.status) << "text \"" << text << "\"";
+  ASSERT_EQ(std::bit_cast<std::uint64_t>(tier.value), std::bit_cast<std::uint64_t>(general.value))
       << "text \"" << text << "\"";
 }
 
@@ -27,7 +26,7 @@ std::string digitsOf(std::uint64_t value, std::size_t length) {
   return text;
 }
 
-TEST(DecimalNumberShortcut, DigitTextsOfEveryLengthWithAndWithoutSign) {
+TEST(DecimalNumberTiers, DigitTextsOfEveryLengthWithAndWithoutSign) {
   std::mt19937_64 random(3);
   for (std::size_t length = 1; length <= 20; ++length) {
     for (int count = 0; count < 5000; ++count) {
@@ -43,7 +42,7 @@ TEST(DecimalNumberShortcut, DigitTextsOfEveryLengthWithAndWithoutSign) {
 
 // Every byte value at every place of an eight-character text: the digit test
 // that looks at eight bytes at once must refuse exactly the non-digits.
-TEST(DecimalNumberShortcut, EveryByteAtEveryPlaceOfEightCharacters) {
+TEST(DecimalNumberTiers, EveryByteAtEveryPlaceOfEightCharacters) {
   for (std::size_t place = 0; place < 8; ++place) {
     for (int byte = 0; byte < 256; ++byte) {
       std::string text = "12345678";
@@ -55,7 +54,7 @@ TEST(DecimalNumberShortcut, EveryByteAtEveryPlaceOfEightCharacters) {
   }
 }
 
-TEST(DecimalNumberShortcut, NumbersOfOtherShapesGoTheGeneralWay) {
+TEST(DecimalNumberTiers, NumbersOfOtherShapesGoTheGeneralWay) {
   for (const char *text : {"1.5", "1E5", "12345678.", ".5", "1+5", "1d2", "0012/345", " 1500",
                            "15 00", "1,5", "12345e-3", "1234567e"})
     expectSameConversion(text);

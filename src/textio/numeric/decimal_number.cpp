@@ -1,16 +1,20 @@
 // Decimal text to double. The grammar is checked in one pass that also
 // gathers what the conversion needs: the sign, the significant digits and the
-// decimal exponent. Most values (the eight-digit fields of the intermediate
-// file) take a fast path of at most one exact integer-to-double conversion and
-// one correctly rounded multiplication or division; everything else goes
-// through exact big-integer arithmetic. The result is assembled from its bits,
-// so no step can overflow, divide by zero or produce an invalid operation.
-#include "textio/decimal_number.h"
+// decimal exponent. A text of digits only is a whole number that is its own
+// double; most other values take a tier of at most one exact
+// integer-to-double conversion and one correctly rounded multiplication or
+// division; everything else goes through exact big-integer arithmetic. The result is assembled from
+// its bits, so no step can overflow, divide by zero or produce an invalid operation.
+#include "textio/numeric/decimal_number.h"
 
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
+
+#include "textio/numeric/big_integer.h"
+#include "textio/numeric/byte_words.h"
+#include "textio/numeric/ieee_double.h"
+#include "textio/numeric/powers_of_ten.h"
 
 namespace textio {
 namespace {
@@ -33,32 +37,9 @@ constexpr std::int64_t EXPONENT_SATURATION = 100'000'000;
 // text of any length.
 constexpr std::int64_t MAX_SIGNIFICANT_DIGITS = 800;
 
-// Limit for the fast paths: 2^53, below which every integer is a double.
-constexpr std::uint64_t EXACT_INTEGER_LIMIT = std::uint64_t{1} << 53;
-constexpr int MAX_EXACT_POWER_OF_TEN = 22;
+// The most leading digits kept as an integer: 10^19 - 1 < 2^64.
 constexpr int MAX_ACCUMULATED_DIGITS = 19;
-
-constexpr std::array<double, MAX_EXACT_POWER_OF_TEN + 1> EXACT_POWERS_OF_TEN = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-constexpr std::array<std::uint64_t, MAX_ACCUMULATED_DIGITS + 1> INTEGER_POWERS_OF_TEN = [] {
-  std::array<std::uint64_t, MAX_ACCUMULATED_DIGITS + 1> powers{};
-  std::uint64_t power = 1;
-  for (auto &entry : powers) {
-    entry = power;
-    power *= 10;
-  }
-  return powers;
-}();
-
-constexpr int SIGNIFICAND_BITS = 53;
-constexpr int MIN_NORMAL_EXPONENT = -1022;
-constexpr int MAX_BIASED_EXPONENT = 2047;
-constexpr int EXPONENT_BIAS = 1023;
-// The smallest subnormal is 2^-1074.
-constexpr int SUBNORMAL_SCALE = 1074;
-constexpr std::uint64_t FRACTION_MASK = (std::uint64_t{1} << 52) - 1;
+static_assert(MAX_ACCUMULATED_DIGITS < POWERS_OF_TEN.size());
 
 struct ScannedNumber {
   bool valid = false;
@@ -188,10 +169,15 @@ NumberConversion converted(double magnitude, bool negative) {
   return {NumberStatus::Converted, withSign(magnitude, negative)};
 }
 
-// Clinger's fast path: an integer below 2^53 and a power of ten up to 10^22
-// are both exact doubles, so one IEEE operation gives the correctly rounded
-// result, and it is far from overflow.
-bool convertFast(const ScannedNumber &number, double &magnitude) {
+// Clinger's tier, for numbers whose two operands are exact doubles.
+// Takes: at most MAX_ACCUMULATED_DIGITS digits to the last nonzero one, an
+// integer of them below 2^53 and a power of ten of them up to 10^22, once
+// as much of a larger power as fits has gone into the integer.
+// Declines: every other number, false with nothing decided.
+// Equivalent to convertExact: both operands are exact, so the one IEEE
+// multiplication or division is the correctly rounded value, and it is far
+// from overflow.
+bool convertWithExactOperands(const ScannedNumber &number, double &magnitude) {
   if (number.digitsToLastNonzero > MAX_ACCUMULATED_DIGITS) {
     return false;
   }
@@ -201,7 +187,7 @@ bool convertFast(const ScannedNumber &number, double &magnitude) {
   const std::int64_t trailingZeros = counted - number.digitsToLastNonzero;
   std::uint64_t integer = number.leadingDigits;
   if (trailingZeros > 0) {
-    integer /= INTEGER_POWERS_OF_TEN[trailingZeros];
+    integer /= POWERS_OF_TEN[static_cast<std::size_t>(trailingZeros)];
   }
   std::int64_t exponent = number.pointExponent - number.digitsToLastNonzero;
   if (integer >= EXACT_INTEGER_LIMIT) {
@@ -216,123 +202,17 @@ bool convertFast(const ScannedNumber &number, double &magnitude) {
     return false;
   }
   const double exact = static_cast<double>(integer);
-  magnitude = exponent >= 0 ? exact * EXACT_POWERS_OF_TEN[exponent]
-                            : exact / EXACT_POWERS_OF_TEN[-exponent];
+  magnitude = exponent >= 0 ? exact * DOUBLE_POWERS_OF_TEN[static_cast<std::size_t>(exponent)]
+                            : exact / DOUBLE_POWERS_OF_TEN[static_cast<std::size_t>(-exponent)];
   return true;
 }
 
-// An unsigned integer of fixed capacity, large enough for the scaled
-// numerator and denominator of any value inside the clamped range.
-class BigInteger {
-public:
-  static constexpr int LIMB_BITS = 32;
-  // Largest operand: 10^(MAX_SIGNIFICANT_DIGITS + 1 - MIN_POINT_EXPONENT)
-  // shifted left by 63 bits; log2(10) < 3.3220.
-  static constexpr int CAPACITY =
-      static_cast<int>(((MAX_SIGNIFICANT_DIGITS + 1 - MIN_POINT_EXPONENT) * 33220 / 10000 + 64) /
-                       LIMB_BITS) +
-      2;
-
-  explicit BigInteger(std::uint32_t value = 0) {
-    if (value != 0) {
-      limbs_[0] = value;
-      size_ = 1;
-    }
-  }
-
-  bool isZero() const { return size_ == 0; }
-
-  int bitLength() const {
-    if (size_ == 0) {
-      return 0;
-    }
-    return (size_ - 1) * LIMB_BITS + std::bit_width(limbs_[size_ - 1]);
-  }
-
-  void multiplyAdd(std::uint32_t factor, std::uint32_t addend) {
-    std::uint64_t carry = addend;
-    for (int index = 0; index < size_; ++index) {
-      const std::uint64_t product = std::uint64_t{limbs_[index]} * factor + carry;
-      limbs_[index] = static_cast<std::uint32_t>(product);
-      carry = product >> LIMB_BITS;
-    }
-    if (carry != 0) {
-      limbs_[size_++] = static_cast<std::uint32_t>(carry);
-    }
-  }
-
-  void multiplyByPowerOfTen(std::int64_t power) {
-    constexpr std::uint32_t BILLION = 1'000'000'000;
-    for (; power >= 9; power -= 9) {
-      multiplyAdd(BILLION, 0);
-    }
-    if (power > 0) {
-      multiplyAdd(static_cast<std::uint32_t>(INTEGER_POWERS_OF_TEN[power]), 0);
-    }
-  }
-
-  void shiftLeft(int bits) {
-    if (size_ == 0 || bits == 0) {
-      return;
-    }
-    const int limbShift = bits / LIMB_BITS;
-    const int bitShift = bits % LIMB_BITS;
-    limbs_[size_] = 0;
-    for (int index = size_; index >= 0; --index) {
-      const std::uint32_t high = limbs_[index] << bitShift;
-      const std::uint32_t low =
-          bitShift == 0 || index == 0 ? 0 : limbs_[index - 1] >> (LIMB_BITS - bitShift);
-      limbs_[index + limbShift] = high | low;
-    }
-    for (int index = 0; index < limbShift; ++index) {
-      limbs_[index] = 0;
-    }
-    size_ += limbShift + 1;
-    trim();
-  }
-
-  void shiftRightOne() {
-    for (int index = 0; index < size_; ++index) {
-      const std::uint32_t carried = index + 1 < size_ ? limbs_[index + 1] << (LIMB_BITS - 1) : 0;
-      limbs_[index] = (limbs_[index] >> 1) | carried;
-    }
-    trim();
-  }
-
-  // Requires *this >= other.
-  void subtract(const BigInteger &other) {
-    std::int64_t borrow = 0;
-    for (int index = 0; index < size_; ++index) {
-      const std::int64_t subtrahend = index < other.size_ ? other.limbs_[index] : 0;
-      std::int64_t difference = std::int64_t{limbs_[index]} - subtrahend - borrow;
-      borrow = difference < 0 ? 1 : 0;
-      limbs_[index] = static_cast<std::uint32_t>(difference + (borrow << LIMB_BITS));
-    }
-    trim();
-  }
-
-  friend bool operator>=(const BigInteger &left, const BigInteger &right) {
-    if (left.size_ != right.size_) {
-      return left.size_ > right.size_;
-    }
-    for (int index = left.size_ - 1; index >= 0; --index) {
-      if (left.limbs_[index] != right.limbs_[index]) {
-        return left.limbs_[index] > right.limbs_[index];
-      }
-    }
-    return true;
-  }
-
-private:
-  void trim() {
-    while (size_ > 0 && limbs_[size_ - 1] == 0) {
-      --size_;
-    }
-  }
-
-  std::array<std::uint32_t, CAPACITY + 1> limbs_{};
-  int size_ = 0;
-};
+// The largest operand of the exact conversion, in bits:
+// 10^(MAX_SIGNIFICANT_DIGITS + 1 - MIN_POINT_EXPONENT) shifted left by 63
+// bits for the quotient (log2(10) < 3.3220), with a limb to spare.
+constexpr std::int64_t LARGEST_OPERAND_BITS =
+    (MAX_SIGNIFICANT_DIGITS + 1 - MIN_POINT_EXPONENT) * 33220 / 10000 + 64;
+static_assert(LARGEST_OPERAND_BITS + BigInteger::LIMB_BITS <= BigInteger::CAPACITY_BITS);
 
 // The significant digits as an integer, and how many digits it has.
 BigInteger significantInteger(const ScannedNumber &number, std::int64_t &digitCount) {
@@ -412,20 +292,22 @@ NumberConversion convertExact(const ScannedNumber &number) {
   std::int64_t digitCount = 0;
   BigInteger numerator = significantInteger(number, digitCount);
   BigInteger denominator(1);
-  const std::int64_t exponent = number.pointExponent - digitCount;
+  // Within the clamped range: MIN_POINT_EXPONENT - MAX_SIGNIFICANT_DIGITS - 1
+  // to MAX_POINT_EXPONENT.
+  const auto exponent = static_cast<int>(number.pointExponent - digitCount);
   if (exponent >= 0) {
-    numerator.multiplyByPowerOfTen(exponent);
+    numerator.multiplyByPower(10, exponent);
   } else {
-    denominator.multiplyByPowerOfTen(-exponent);
+    denominator.multiplyByPower(10, -exponent);
   }
   const ScaledQuotient scaled = divideScaled(numerator, denominator);
-  const int quotientBits = std::bit_width(scaled.quotient);
+  const auto quotientBits = static_cast<int>(std::bit_width(scaled.quotient));
   const int binaryExponent = quotientBits - 1 - scaled.scale;
   if (binaryExponent < MIN_NORMAL_EXPONENT) {
     // A subnormal's bits are its multiple of 2^-1074; a carry into bit 52
     // correctly yields the smallest normal.
     const std::uint64_t bits =
-        roundShifted(scaled.quotient, scaled.scale - SUBNORMAL_SCALE, scaled.inexact);
+        roundShifted(scaled.quotient, scaled.scale + SUBNORMAL_EXPONENT, scaled.inexact);
     return converted(std::bit_cast<double>(bits), number.negative);
   }
   std::uint64_t significand =
@@ -438,41 +320,26 @@ NumberConversion convertExact(const ScannedNumber &number) {
   if (biasedExponent >= MAX_BIASED_EXPONENT) {
     return {NumberStatus::OutOfRange, 0.0};
   }
-  const std::uint64_t bits =
-      (static_cast<std::uint64_t>(biasedExponent) << (SIGNIFICAND_BITS - 1)) |
-      (significand & FRACTION_MASK);
-  return converted(std::bit_cast<double>(bits), number.negative);
+  return converted(normalDouble(biasedExponent, significand), number.negative);
 }
 
 // Texts of at most this many digits are whole numbers below 10^15 < 2^53.
 constexpr std::size_t MAX_EXACT_DIGIT_COUNT = 15;
-constexpr std::size_t SWAR_DIGIT_COUNT = 8;
 
-// Eight digits at once: a byte is a digit exactly when it is at least '0'
-// and adding 6 to it leaves no carry into bit 4 of its high nibble.
-bool eightDigitsValue(const char *text, std::uint64_t &value) {
-  std::uint64_t bytes;
-  std::memcpy(&bytes, text, sizeof bytes);
-  const std::uint64_t digits = bytes - 0x3030303030303030ULL;
-  const std::uint64_t check = (bytes & 0xF0F0F0F0F0F0F0F0ULL) |
-                              (((bytes + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4);
-  if (check != 0x3333333333333333ULL)
-    return false;
-  // Pairs, then quadruples, then the whole, first digit most significant
-  // (the first byte is the lowest in a little-endian word).
-  std::uint64_t pairs = (digits * 10) + (digits >> 8);
-  pairs &= 0x00FF00FF00FF00FFULL;
-  std::uint64_t quadruples = (pairs * 100) + (pairs >> 16);
-  quadruples &= 0x0000FFFF0000FFFFULL;
-  value = (quadruples & 0xFFFF) * 10000 + (quadruples >> 32);
-  return true;
-}
-
-// The value of a text of 1 to MAX_EXACT_DIGIT_COUNT digits, or false.
-bool digitsValue(std::string_view digits, std::uint64_t &value) {
+// The value of a text of digits only.
+// Takes: 1 to MAX_EXACT_DIGIT_COUNT digits, eight of them at once.
+// Declines: every other text, false with nothing decided.
+// Equivalent to convertNumberGeneral for the text with an optional sign: a
+// whole number below 2^53 is a double, which the conversion gives exactly.
+bool valueOfDigitsOnly(std::string_view digits, std::uint64_t &value) {
   if constexpr (std::endian::native == std::endian::little) {
-    if (digits.size() == SWAR_DIGIT_COUNT)
-      return eightDigitsValue(digits.data(), value);
+    if (digits.size() == WORD_BYTES) {
+      const std::uint64_t offsets = offsetsAt(digits.data());
+      if (nonDigitBytes(offsets) != 0)
+        return false;
+      value = valueOfEightDigits(offsets);
+      return true;
+    }
   }
   if (digits.empty() || digits.size() > MAX_EXACT_DIGIT_COUNT)
     return false;
@@ -491,7 +358,7 @@ NumberConversion convertNumber(std::string_view text) {
   const bool negative = !text.empty() && text.front() == '-';
   const std::string_view digits = !text.empty() && isSign(text.front()) ? text.substr(1) : text;
   std::uint64_t value = 0;
-  if (digitsValue(digits, value))
+  if (valueOfDigitsOnly(digits, value))
     return converted(static_cast<double>(value), negative);
   return detail::convertNumberGeneral(text);
 }
@@ -508,7 +375,7 @@ NumberConversion detail::convertNumberGeneral(std::string_view text) {
     return {NumberStatus::OutOfRange, 0.0};
   }
   double magnitude = 0.0;
-  if (convertFast(number, magnitude)) {
+  if (convertWithExactOperands(number, magnitude)) {
     return converted(magnitude, number.negative);
   }
   return convertExact(number);

@@ -25,9 +25,9 @@ NumberConversion convertNumber(std::string_view text);
 
 namespace detail {
 
-// convertNumber without its shortcut for texts of digits only (with an
-// optional sign), which are whole numbers below 10^15 and so exact doubles.
-// The result is the same; it is here so that tests can hold the two apart.
+// convertNumber without its tier for texts of digits only (with an optional
+// sign), which are whole numbers below 10^15 and so exact doubles: the path
+// that defines the result, here so that tests can hold the two apart.
 NumberConversion convertNumberGeneral(std::string_view text);
 
 } // namespace detail

@@ -1,7 +1,7 @@
 // Tests of decimal text to double: the grammar of a number, correct rounding
 // checked bit for bit against the C library's correctly rounded strtod, and
 // conversion of the dangerous magnitudes with the floating-point traps on.
-#include "textio/decimal_number.h"
+#include "textio/numeric/decimal_number.h"
 
 #include <gtest/gtest.h>
 
@@ -252,7 +252,7 @@ TEST(DecimalNumberRounding, HalfOfSmallestSubnormalAtEveryDepth) {
                            "912623653881879636239373280423891018672348497668235089863388587925628"
                            "302755995657524455507255189313690836254779186948667994968324049705821"
                            "028513185451396213837722826145437693412532098591327667236328125";
-  for (int depth = 0; depth < 60; ++depth) {
+  for (std::size_t depth = 0; depth < 60; ++depth) {
     const std::string zeros(depth, '0');
     expectSameAsReference(half + zeros + "1e-324");
     expectSameAsReference("-" + half + zeros + "e-324");
@@ -280,17 +280,19 @@ TEST(DecimalNumberRounding, RandomTextsMatchReference) {
       const int run = uniform(0, digitCount - 1);
       const char filler = round % 2 == 0 ? '9' : '0';
       for (int index = digitCount - run; index < digitCount; ++index) {
-        digits[index] = filler;
+        digits[static_cast<std::size_t>(index)] = filler;
       }
     }
     const int point = uniform(0, digitCount);
+    const auto split = static_cast<std::size_t>(point);
     std::string text =
-        (uniform(0, 3) == 0 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point);
+        (uniform(0, 3) == 0 ? "-" : "") + digits.substr(0, split) + "." + digits.substr(split);
     const int targetMagnitude = round % 5 == 0   ? uniform(300, 312) * (uniform(0, 1) ? 1 : -1)
                                 : round % 5 == 1 ? uniform(-345, -300)
                                                  : uniform(-330, 320);
     const int exponent = targetMagnitude - point;
-    const std::string spelling = exponentSpellings[round % exponentSpellings.size()];
+    const std::string spelling =
+        exponentSpellings[static_cast<std::size_t>(round) % exponentSpellings.size()];
     const std::string sign = exponent < 0 ? "-" : (spelling.empty() || uniform(0, 1) ? "+" : "");
     text += spelling + sign + std::to_string(std::abs(exponent));
     expectSameAsReference(text);
