@@ -6,6 +6,7 @@
 
 #include "support/fake_platform.h"
 #include "support/program_run.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -123,11 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"short last line", GOOD + "\r\nshort\r\n", "in.gsi\nout.csv\n",
                     "run-time error F6501: READ(scratch)", GOOD_LINE},
         FailureCase{"end of the answers", GOOD, "in.gsi\n", "run-time error F6501: READ(CON)", ""}),
-    [](const testing::TestParamInfo<FailureCase> &info) {
-      std::string name;
-      for (char character : info.param.description)
-        name += std::isalnum(static_cast<unsigned char>(character)) ? character : '_';
-      return name;
+    [](const testing::TestParamInfo<FailureCase> &testInfo) {
+      return testing_support::testNameOf(testInfo.param.description);
     });
 
 TEST_F(ProgramTest, TheErrorReportIsExactAndTheEndOfRunStillRuns) {

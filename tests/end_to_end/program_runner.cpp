@@ -57,7 +57,7 @@ void exchange(pid_t child, int inputFile, const std::string &input, int outputFi
       break;
     }
     pollfd files[3];
-    int count = 0;
+    nfds_t count = 0;
     if (outputFile >= 0)
       files[count++] = {outputFile, POLLIN, 0};
     if (errorFile >= 0)
@@ -66,7 +66,7 @@ void exchange(pid_t child, int inputFile, const std::string &input, int outputFi
       files[count++] = {inputFile, POLLOUT, 0};
     if (poll(files, count, 100) <= 0)
       continue;
-    for (int index = 0; index < count; ++index) {
+    for (nfds_t index = 0; index < count; ++index) {
       pollfd &entry = files[index];
       if (entry.fd == inputFile) {
         if (!(entry.revents & (POLLOUT | POLLERR | POLLHUP)))

@@ -14,6 +14,7 @@
 
 #include "support/fake_platform.h"
 #include "support/program_run.h"
+#include "support/test_names.h"
 #include "textio/error_stop.h"
 #include "textio/unit_table.h"
 
@@ -182,11 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"scratch failing to close", CallKind::Close, "scratch", FailureCause::Other, 1,
                   "run-time error F6424: CLOSE(scratch)", ErrorNumber::CloseFailed,
                   firstBytes(LINES *SCRATCH_RECORD), firstBytes(LINES *REPORT_LINE)}),
-    [](const testing::TestParamInfo<FaultCase> &info) {
-      std::string name;
-      for (const char character : info.param.description)
-        name += std::isalnum(static_cast<unsigned char>(character)) ? character : '_';
-      return name;
+    [](const testing::TestParamInfo<FaultCase> &testInfo) {
+      return testing_support::testNameOf(testInfo.param.description);
     });
 
 } // namespace

@@ -76,7 +76,7 @@ TEST(BufferedFreeFormatRead, SameValuesAndStopsAsByteAtATime) {
     const std::string input = randomInput(random);
     WindowedSource plain(input, 0);
     const ReadOutcome expected = readStatements(plain);
-    for (const std::size_t blockSize : {1024, 1, 7, 45}) {
+    for (const std::size_t blockSize : {1024u, 1u, 7u, 45u}) {
       WindowedSource buffered(input, blockSize);
       ASSERT_EQ(readStatements(buffered), expected)
           << "input \"" << input << "\" block " << blockSize;
