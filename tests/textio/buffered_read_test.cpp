@@ -210,38 +210,86 @@ TEST_F(UnitShortcutTest, LinesOfTheRecordWidthMatchByteAtATime) {
     ASSERT_NO_FATAL_FAILURE(expectBulkReadsMatch(content, WIDTH));
 }
 
-TEST_F(UnitShortcutTest, RecordWriteMatchesPutCharsAndEndRecord) {
+// The record read from the buffer at its exact boundaries: after a first
+// line, the buffer holds the record and k more bytes (k = 0: its CR LF lies
+// in the next block; 1: its CR here and its LF there; 2: both here), for
+// widths that are and are not a multiple of the eight bytes looked at at
+// once, and with a byte below 14 (no record end) at its last place or in
+// the last word.
+TEST_F(UnitShortcutTest, RecordsAtTheBufferEndMatchByteAtATime) {
+  for (const std::size_t width : {1u, 7u, 8u, 9u, 15u, 17u, 64u, 112u, 113u}) {
+    for (const std::size_t more : {0u, 1u, 2u, 3u}) {
+      const std::string first(textio::DISK_BUFFER_SIZE - 2 - width - more, 'f');
+      const std::string record(width, 'r');
+      std::string lowLast = record;
+      lowLast.back() = '\x0b';
+      std::string lowInLastWord = record;
+      lowInLastWord[width - 1 - (width - 1) % 8] = '\x01';
+      for (const std::string &line : {record, lowLast, lowInLastWord})
+        ASSERT_NO_FATAL_FAILURE(
+            expectBulkReadsMatch(first + "\r\n" + line + "\r\n" + record + "\r\n", width))
+            << "width " << width << ", " << more << " more";
+    }
+  }
+}
+
+class RecordWriteTest : public testing_support::UnitFixture {
+protected:
+  // The records written with putChars and endRecord, then with putRecord:
+  // the same file and the same writes, at the same offsets.
+  void expectRecordWritesMatch(const std::vector<std::string> &records) {
+    platform.clearCalls();
+    open(200, "one");
+    for (const std::string &record : records)
+      writeRecord(200, record);
+    units.rewindUnit(200);
+    const std::size_t split = platform.calls().size();
+    open(300, "two");
+    for (const std::string &record : records) {
+      units.beginFileWrite(300);
+      units.putRecord(300, record);
+    }
+    units.rewindUnit(300);
+    closeAll();
+
+    EXPECT_EQ(platform.contents("two"), platform.contents("one"));
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    for (std::size_t index = 0; index < platform.calls().size(); ++index) {
+      const testing_support::PlatformCall &call = platform.calls()[index];
+      if (call.kind != testing_support::CallKind::WriteAt)
+        continue;
+      (index < split ? first : second).push_back(std::to_string(call.offset) + " " + call.data);
+    }
+    EXPECT_EQ(second, first);
+    EXPECT_FALSE(first.empty());
+  }
+};
+
+// A record put into a buffer that has room for it and k more bytes: k = 0,
+// its CR LF does not fit; 1, its LF does not; 2, it fits exactly.
+TEST_F(RecordWriteTest, RecordsAtTheBufferEndMatchPutCharsAndEndRecord) {
+  for (const std::size_t length : {1u, 7u, 8u, 42u, 58u, 1022u}) {
+    for (const std::size_t more : {0u, 1u, 2u, 3u}) {
+      if (length + more > textio::DISK_BUFFER_SIZE - 2)
+        continue;
+      const std::string first(textio::DISK_BUFFER_SIZE - 2 - length - more, 'f');
+      ASSERT_NO_FATAL_FAILURE(
+          expectRecordWritesMatch({first, std::string(length, 'r'), std::string(5, 's')}))
+          << "length " << length << ", " << more << " more";
+    }
+  }
+}
+
+TEST_F(RecordWriteTest, RecordWriteMatchesPutCharsAndEndRecord) {
   std::mt19937_64 random(19);
   std::vector<std::string> records;
   for (int count = 0; count < 400; ++count)
     records.push_back(std::string(random() % 70, static_cast<char>('a' + count % 26)));
   records.push_back(std::string(3000, 'z'));
   records.push_back(std::string(1022, 'y'));
-
-  open(200, "one");
-  for (const std::string &record : records)
-    writeRecord(200, record);
-  units.rewindUnit(200);
-  const std::size_t split = platform.calls().size();
-  open(300, "two");
-  for (const std::string &record : records) {
-    units.beginFileWrite(300);
-    units.putRecord(300, record);
-  }
-  units.rewindUnit(300);
-  closeAll();
-
-  EXPECT_EQ(platform.contents("two"), platform.contents("one"));
-  std::vector<std::string> first;
-  std::vector<std::string> second;
-  for (std::size_t index = 0; index < platform.calls().size(); ++index) {
-    const testing_support::PlatformCall &call = platform.calls()[index];
-    if (call.kind != testing_support::CallKind::WriteAt)
-      continue;
-    (index < split ? first : second).push_back(std::to_string(call.offset) + " " + call.data);
-  }
-  EXPECT_EQ(second, first);
-  EXPECT_GT(first.size(), 10u);
+  ASSERT_NO_FATAL_FAILURE(expectRecordWritesMatch(records));
+  EXPECT_GT(platform.callCount(testing_support::CallKind::WriteAt), 20u);
 }
 
 } // namespace
