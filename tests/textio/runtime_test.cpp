@@ -49,23 +49,41 @@ TEST(Runtime, TheMathReportHasNoUnit) {
             "\r\nrun-time error M6203: MATH\r\n- floating-point overflow\r\n");
 }
 
-// A trap of an enabled kind, in a child process with the real platform:
-// the report in its M form, then the end of run, then status 1.
-TEST(RuntimeDeathTest, AFloatingPointTrapEndsTheRunThroughTheErrorStop) {
+// A trap of each enabled kind (invalid operation, division by zero,
+// overflow), in a child process with the real platform: the report in its M
+// form, then the end of run, then status 1.
+TEST(RuntimeDeathTest, EveryEnabledFloatingPointTrapEndsTheRunThroughTheErrorStop) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        std::unique_ptr<textio::Platform> platform = textio::makeProcessPlatform(0, nullptr);
-        textio::Runtime runtime(*platform);
-        runtime.becomeProcessRuntime();
-        textio::prepareProcess(textio::Runtime::onMathTrap);
-        runtime.run([] {
-          volatile double zero = 0.0;
-          volatile double quotient = 1.0 / zero;
-          (void)quotient;
-        });
-      },
-      testing::ExitedWithCode(1), "run-time error M6202: MATH\r\n- floating-point division");
+  struct Case {
+    double (*calculate)(double, double);
+    double left;
+    double right;
+    std::string report;
+  };
+  const Case cases[] = {
+      {[](double a, double b) { return a / b; }, 0.0, 0.0,
+       "run-time error M6201: MATH\r\n- invalid floating-point operation"},
+      {[](double a, double b) { return a / b; }, 1.0, 0.0,
+       "run-time error M6202: MATH\r\n- floating-point division by zero"},
+      {[](double a, double b) { return a * b; }, 1e308, 10.0,
+       "run-time error M6203: MATH\r\n- floating-point overflow"},
+  };
+  for (const Case &item : cases) {
+    EXPECT_EXIT(
+        {
+          std::unique_ptr<textio::Platform> platform = textio::makeProcessPlatform(0, nullptr);
+          textio::Runtime runtime(*platform);
+          runtime.becomeProcessRuntime();
+          textio::prepareProcess(textio::Runtime::onMathTrap);
+          runtime.run([&item] {
+            volatile double left = item.left;
+            volatile double right = item.right;
+            volatile double result = item.calculate(left, right);
+            (void)result;
+          });
+        },
+        testing::ExitedWithCode(1), item.report);
+  }
 }
 
 } // namespace
