@@ -53,4 +53,4 @@ mkdir "$unpacked/run"
 cp "$folder/examples/station.gsi" "$unpacked/run/"
 (cd "$unpacked/run" && printf 'station.gsi\nstation.csv\n' | "$WINE" "$folder/gsi2csv.exe" >/dev/null)
 cmp "$unpacked/run/station.csv" examples/station.csv
-echo "==> $(grep -c '^\[       OK \]' "$results") Wine tests passed; the zip's gsi2csv.exe converts the example"
+echo "==> $(grep -c '^\[       OK \]' "$results") Wine tests passed, and the zip's gsi2csv.exe converts the example"
