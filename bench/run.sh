@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks of the whole program against the I/O floor. Builds a Release
-# tree with the benchmarks in build-bench, then, in a temporary directory:
+# tree with the benchmarks in build-bench (the bench preset), then, in a
+# temporary directory:
 #
 #   bench/run.sh [LINES] [PAIRS]   wall time: program and floor in turns
 #                                  (A B A B ...) after one warm-up pair; the
@@ -19,9 +20,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-bench
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGSI2CSV_BENCH=ON \
-  -DGSI2CSV_TESTS=OFF >/dev/null
-cmake --build "$build" >/dev/null
+source "$root/scripts/common.sh"
+prefer_ninja
+# The bench preset: Release, with the benchmarks, in build-bench/.
+(cd "$root" && cmake --preset bench >/dev/null && cmake --build --preset bench >/dev/null)
 program=$build/gsi2csv
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -19,8 +19,10 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 program="$root/build/gsi2csv"
 if [ ! -x "$program" ]; then
-  cmake -S . -B build -G Ninja -DGSI2CSV_TESTS=OFF >/dev/null
-  cmake --build build --target gsi2csv
+  source scripts/common.sh
+  prefer_ninja
+  [ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
+  cmake --build --preset default --target gsi2csv
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/gsi2csv-huge.XXXXXX")

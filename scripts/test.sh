@@ -1,10 +1,29 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a normal
-# build, once under AddressSanitizer and UndefinedBehaviorSanitizer; then,
-# when mingw-w64 and Wine are installed, the Windows build under Wine; last,
-# a bounded smoke run of each fuzz target.
+# The test command. Installs what is missing (see scripts/common.sh), then
+# runs, one stage after the other:
+#   - the unit, end-to-end and document tests in a normal build (build/);
+#   - the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#     (build-sanitize/);
+#   - the packages (scripts/package.sh) and their checks: lintian, the
+#     unpacked .deb and .tar.gz converting the example, the zip's contents
+#     (scripts/check-packages.sh);
+#   - when mingw-w64 and Wine are installed, the Windows build and its zip
+#     under Wine (scripts/wine-tests.sh);
+#   - a bounded smoke run of each libFuzzer target (build-fuzz/).
+# Each stage prints one line; the full output of a stage is shown only when
+# it fails. CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL set the number
+# of jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
+
+# libFuzzer's runtime, wherever this clang keeps it (its version's own
+# folder, or one folder per target).
+fuzzer_runtime_present() {
+  local directory
+  directory=$(clang++ -print-runtime-dir 2>/dev/null) || return 1
+  [ -f "$directory/libclang_rt.fuzzer-$(uname -m).a" ] || [ -f "$directory/libclang_rt.fuzzer.a" ]
+}
 
 missing=()
 command -v cmake >/dev/null || missing+=(cmake)
@@ -12,47 +31,76 @@ command -v ninja >/dev/null || missing+=(ninja-build)
 command -v g++ >/dev/null || missing+=(g++)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || missing+=(libgmock-dev)
-command -v clang++ >/dev/null || missing+=(clang)
-compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null ||
-  missing+=(libclang-rt-14-dev)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+if ! command -v clang++ >/dev/null; then
+  missing+=(clang libclang-rt-dev)
+elif ! fuzzer_runtime_present; then
+  missing+=("libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev")
 fi
+command -v groff >/dev/null || missing+=(groff-base)
+command -v mandoc >/dev/null || missing+=(mandoc)
+command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
+command -v lintian >/dev/null || missing+=(lintian)
+require_packages "${missing[@]}"
+prefer_ninja
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
-jobs=$(nproc)
-build() { # directory, extra cmake options...
-  local directory=$1
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+started=$SECONDS
+
+# stage LABEL COMMAND...: runs the command with its output in a log and
+# prints one line: the label, the time, and what the log sums up (the count
+# of tests that ctest ran and skipped, and the lines a script begins with
+# "==> "). When the command fails, it prints the whole log and stops.
+stage() {
+  local label=$1
   shift
-  # The generator of an existing build directory stays as it was chosen.
-  local generator=()
-  [ -f "$directory/CMakeCache.txt" ] || generator=(-G Ninja)
-  cmake -S . -B "$directory" "${generator[@]}" "$@" >/dev/null
-  cmake --build "$directory" -j "$jobs"
+  local log=$logs/stage.log start=$SECONDS
+  if ! "$@" >"$log" 2>&1; then
+    printf '%-40s FAILED after %d s; its output:\n' "$label" $((SECONDS - start))
+    cat "$log"
+    exit 1
+  fi
+  local note
+  note=$({
+    sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\)/\1 tests passed/p' "$log"
+    sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/skipped: \1/p' "$log"
+    sed -n 's/^==> //p' "$log"
+  } | paste -sd ';' - | sed 's/;/; /g' || true)
+  printf '%-40s ok %4d s  %s\n' "$label" $((SECONDS - start)) "$note"
 }
 
-build build -DGSI2CSV_TESTS=ON
-ctest --test-dir build --output-on-failure -j "$jobs"
+# build PRESET [CMAKE OPTION...]: configures and builds one preset.
+build() {
+  cmake --preset "$1" "${@:2}" && cmake --build --preset "$1"
+}
 
-build build-sanitize -DGSI2CSV_TESTS=ON -DGSI2CSV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+stage "build" build default -DGSI2CSV_TESTS=ON
+stage "tests" ctest --preset default
+
+stage "build with sanitizers" build sanitize
+stage "tests with sanitizers" ctest --preset sanitize
+
+stage "packages" bash scripts/package.sh
+stage "package checks" bash scripts/check-packages.sh
 
 # Says "Windows tests skipped: ..." when mingw-w64 or Wine is missing.
-bash scripts/wine-tests.sh
+stage "Windows build and zip under Wine" bash scripts/wine-tests.sh
 
 # Each fuzz target for a fixed number of inputs from its seeds (fuzz/README.md
 # has the long run). What a run adds to the corpus goes to a temporary
 # directory, so the committed seeds stay as they are; a finding stays in
 # build-fuzz/ as crash-<hash>.
-build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DGSI2CSV_FUZZ=ON -DGSI2CSV_TESTS=OFF
+stage "build of the fuzz targets" build fuzz
+fuzz() { # target
+  local work
+  work=$(mktemp -d -p "$logs")
+  "build-fuzz/fuzz/fuzz_$1" "$work" "fuzz/corpus/$1" -runs=20000 -seed=1 -max_len=4096 -timeout=10 \
+    -artifact_prefix=build-fuzz/
+}
 for target in free_format_reader convert_number fixed_field conversion; do
-  work=$(mktemp -d)
-  if ! "build-fuzz/fuzz/fuzz_$target" "$work" "fuzz/corpus/$target" -runs=20000 -seed=1 \
-    -max_len=4096 -timeout=10 -artifact_prefix=build-fuzz/ 2>"$work.log"; then
-    cat "$work.log"
-    exit 1
-  fi
-  echo "fuzz_$target: 20000 inputs, no finding"
-  rm -rf "$work" "$work.log"
+  stage "fuzz_$target: 20000 inputs" fuzz "$target"
 done
+
+echo "all stages passed in $((SECONDS - started)) s"

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows program with mingw-w64 and runs the end-to-end
-# tests that need no terminal against it under Wine, in a fresh Wine prefix
-# that is removed afterwards. Without mingw-w64 or Wine it says so and
-# succeeds, so that the rest of the suite stands on its own.
+# Cross-builds the Windows program with mingw-w64 (the windows preset, in
+# build-win/) and, under Wine, in a fresh Wine prefix that is removed
+# afterwards: runs the end-to-end tests that need no terminal against it (the
+# wine-tests preset, in build-wine-tests/), then unpacks the Windows zip and
+# converts the example with the program from the zip. Without mingw-w64 or
+# Wine it says so and succeeds, so that the rest of the suite stands on its
+# own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
+prefer_ninja
 
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
@@ -14,23 +19,22 @@ command -v x86_64-w64-mingw32-g++ >/dev/null || missing+=("x86_64-w64-mingw32-g+
 [ -x "$WINE" ] || missing+=("$WINE (wine64)")
 [ -x "$WINESERVER" ] || missing+=("$WINESERVER (wine64)")
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Windows tests skipped: not installed: ${missing[*]}"
+  echo "==> Windows tests skipped: not installed: ${missing[*]}"
   exit 0
 fi
 
-jobs=$(nproc)
-cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DGSI2CSV_TESTS=OFF >/dev/null
-cmake --build build-win -j "$jobs" --target gsi2csv math_trap_probe file_holder
-cmake -S . -B build-wine-tests -G Ninja -DGSI2CSV_TESTS=ON \
-  -DGSI2CSV_WINDOWS_PROGRAM="$PWD/build-win/gsi2csv.exe" -DGSI2CSV_WINE="$WINE" >/dev/null
-cmake --build build-wine-tests -j "$jobs" --target wine_end_to_end_test
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target gsi2csv math_trap_probe file_holder
+cpack --preset windows >/dev/null
+cmake --preset wine-tests -DGSI2CSV_WINE="$WINE" >/dev/null
+cmake --build --preset wine-tests
 
 prefix=$(mktemp -d)
+unpacked=$(mktemp -d)
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 finish() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
-  rm -rf "$prefix"
+  rm -rf "$prefix" "$unpacked"
 }
 trap finish EXIT
 
@@ -38,4 +42,15 @@ trap finish EXIT
 # (and the services it started) running until the last test has run.
 "$WINESERVER" -p >/dev/null 2>&1
 "$WINE" wineboot -i >/dev/null 2>&1
-build-wine-tests/tests/wine_end_to_end_test
+results=$unpacked/results.log
+build-wine-tests/tests/wine_end_to_end_test | tee "$results"
+
+# The zip as a user unpacks it: its own program converts its own example.
+zip=$(ls "$PWD"/build-win/packages/gsi2csv-*-windows-x86_64.zip)
+(cd "$unpacked" && cmake -E tar xf "$zip")
+folder=$(ls -d "$unpacked"/gsi2csv-*-windows-x86_64)
+mkdir "$unpacked/run"
+cp "$folder/examples/station.gsi" "$unpacked/run/"
+(cd "$unpacked/run" && printf 'station.gsi\nstation.csv\n' | "$WINE" "$folder/gsi2csv.exe" >/dev/null)
+cmp "$unpacked/run/station.csv" examples/station.csv
+echo "==> $(grep -c '^\[       OK \]' "$results") Wine tests passed, and the zip's gsi2csv.exe converts the example"

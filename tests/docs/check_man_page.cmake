@@ -1,0 +1,22 @@
+# Renders the manual page with RENDERER (groff or mandoc, found at PROGRAM)
+# and fails on any warning it gives. Says "skipped: ..." when the renderer is
+# not installed, which ctest counts as a skipped test.
+if(NOT PROGRAM)
+  set(package ${RENDERER})
+  if(RENDERER STREQUAL "groff")
+    set(package groff-base)
+  endif()
+  message("skipped: ${RENDERER} is not installed (Debian: apt-get install ${package})")
+  return()
+endif()
+if(RENDERER STREQUAL "groff")
+  # -ww: every warning; -z: no output but the warnings.
+  set(command ${PROGRAM} -man -ww -z ${PAGE})
+else()
+  set(command ${PROGRAM} -Tlint ${PAGE})
+endif()
+execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0 OR NOT output STREQUAL "")
+  message(FATAL_ERROR "${RENDERER} warns about ${PAGE} (status ${status}):\n${output}")
+endif()
+message("${RENDERER}: ${PAGE} renders without a warning")
