@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   units.openUnit(200, "scratch");
   textio::FreeFormatReader reader(units.recordSource(200));
   const auto left = [&] {
-    const textio::UnitConnection *connection = units.connection(200);
+    const textio::DiskConnection *connection = units.diskConnection(200);
     return bytes.size() - static_cast<std::size_t>(connection->logicalPosition());
   };
   // Pass 2's loop: the end-of-file test before every statement.

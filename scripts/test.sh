@@ -69,7 +69,11 @@ stage() {
     sed -n 's/^==> //p' "$log"
   } | paste -sd ';' - | sed 's/;/; /g' || true)
   printf '%-40s ok %4d s  %s\n' "$label" $((SECONDS - start)) "$note"
+  local passed
+  passed=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\)/\1/p' "$log" | tail -n 1)
+  tests_passed=$((tests_passed + ${passed:-0}))
 }
+tests_passed=0
 
 # build PRESET [CMAKE OPTION...]: configures and builds one preset.
 build() {
@@ -104,3 +108,6 @@ for target in free_format_reader convert_number fixed_field conversion; do
 done
 
 echo "all stages passed in $((SECONDS - started)) s"
+# The closing line that counts for a reader of this output: every test that
+# ctest ran in the two builds (the Wine and fuzz stages count apart).
+echo "ctest: $tests_passed passed, 0 failed"
