@@ -76,7 +76,8 @@ TEST(BufferedFreeFormatRead, SameValuesAndStopsAsByteAtATime) {
     const std::string input = randomInput(random);
     WindowedSource plain(input, 0);
     const ReadOutcome expected = readStatements(plain);
-    for (const std::size_t blockSize : {1024, 1, 7, 45}) {
+    for (const std::size_t blockSize :
+         {std::size_t{1024}, std::size_t{1}, std::size_t{7}, std::size_t{45}}) {
       WindowedSource buffered(input, blockSize);
       ASSERT_EQ(readStatements(buffered), expected)
           << "input \"" << input << "\" block " << blockSize;
