@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/report_line.h"
+#include "convert/scratch_record.h"
 #include "textio/free_format_reader.h"
 #include "textio/numeric/decimal_number.h"
 #include "textio/numeric/fixed_field.h"
@@ -149,7 +150,7 @@ void wholeStatementReadOfScratchRecord(benchmark::State &state) {
   std::array<double, 4> numbers{};
   const std::array<double *, 4> targets = {&numbers[0], &numbers[1], &numbers[2], &numbers[3]};
   for (auto _ : state) {
-    reader.readCharacterAndDoubles(pointId, targets);
+    reader.readCharacterAndDoubles(convert::SCRATCH_RECORD, pointId, targets);
     benchmark::DoNotOptimize(pointId);
     benchmark::DoNotOptimize(numbers);
   }

@@ -4,6 +4,7 @@
 
 #include "convert/program.h"
 #include "convert/report_line.h"
+#include "convert/scratch_record.h"
 #include "textio/free_format_reader.h"
 
 namespace convert {
@@ -12,12 +13,13 @@ void Program::runConversionPass() {
   textio::UnitTable &units = runtime_.units();
   ProgramVariables &variables = variables_;
   textio::FreeFormatReader reader(units.recordSource(UNIT_SCRATCH));
-  const std::array<double *, 4> numbers = {&variables.hz, &variables.v, &variables.slopeDistance,
-                                           &variables.targetHeight};
+  // The targets in the order of the record's runs.
+  const std::array<double *, SCRATCH_RUN_COUNT> numbers = {
+      &variables.hz, &variables.v, &variables.slopeDistance, &variables.targetHeight};
   while (!units.endOfFile(UNIT_SCRATCH)) {
     // Values the read does not supply keep what they held: the previous
     // record's scaled values, which are then scaled once more.
-    reader.readCharacterAndDoubles(variables.pointId, numbers);
+    reader.readCharacterAndDoubles(SCRATCH_RECORD, variables.pointId, numbers);
 
     variables.hz /= ANGLE_DIVISOR;
     variables.v /= ANGLE_DIVISOR;

@@ -1,5 +1,5 @@
-// Pass 1: every GSI line becomes one 42-character record of "scratch". The
-// pass checks nothing; whether a line really is a measurement block shows
+// Pass 1: every GSI line becomes one record of "scratch" (convert/scratch_record.h).
+// The pass checks nothing; whether a line really is a measurement block shows
 // only when pass 2 reads the copied fields back as numbers.
 #include <algorithm>
 #include <cstdint>
@@ -7,12 +7,11 @@
 #include <string_view>
 
 #include "convert/program.h"
+#include "convert/scratch_record.h"
+#include "textio/numeric/byte_words.h"
 
 namespace convert {
 namespace {
-
-constexpr std::string_view SCRATCH_NAME = "scratch";
-constexpr std::size_t SCRATCH_RECORD_LENGTH = 42;
 
 // Columns of the GSI-8 measurement block, counted from 1.
 constexpr std::size_t POINT_ID_COLUMN = 8;
@@ -33,19 +32,15 @@ template <std::size_t Length> char *appendField(char *next, const CharacterValue
   return next + Length;
 }
 
-// Whether the eight bytes of an id hold an apostrophe: one word, whose
-// bytes equal to it become zero, and (x - 1 in each byte) & ~x sets the high
-// bit of a zero byte (and of bytes above one, which is all the same here).
-bool holdsApostrophe(const CharacterValue<8> &id) {
-  constexpr std::uint64_t EACH_BYTE = 0x0101010101010101;
-  std::uint64_t word;
-  std::memcpy(&word, id.data(), sizeof word);
-  const std::uint64_t matches = word ^ (EACH_BYTE * '\'');
-  return ((matches - EACH_BYTE) & ~matches & (EACH_BYTE * 0x80)) != 0;
+// Whether the bytes of an id, one word, hold an apostrophe: the bytes equal
+// to it become zero in the exclusive or.
+bool holdsApostrophe(const decltype(ProgramVariables::pointId) &id) {
+  static_assert(sizeof id == textio::WORD_BYTES);
+  return textio::zeroBytes(textio::loadWord(id.data()) ^ (textio::EACH_BYTE * '\'')) != 0;
 }
 
 // The id with every apostrophe doubled, as any delimited value is written.
-char *appendDoubledApostrophes(char *next, const CharacterValue<8> &id) {
+char *appendDoubledApostrophes(char *next, const decltype(ProgramVariables::pointId) &id) {
   for (const char byte : id) {
     *next++ = byte;
     if (byte == '\'')
@@ -54,11 +49,11 @@ char *appendDoubledApostrophes(char *next, const CharacterValue<8> &id) {
   return next;
 }
 
-// The format "(A1,A8,A1,1X,A8,1X,A8,1X,A8,1X,A4)" with the apostrophes
-// around the point id, so that pass 2 reads it whole, blanks and all. An
+// The record with the apostrophes around the point id, so that pass 2 reads
+// it whole, blanks and all, and a blank before each number field. An
 // apostrophe inside the id is written twice, as in any delimited value, so
 // that pass 2 gives it back instead of ending the id there; only then is
-// the record longer than SCRATCH_RECORD_LENGTH. Returns its length.
+// the record longer than SCRATCH_RECORD.LENGTH. Returns its length.
 template <bool DoubleApostrophes>
 std::size_t buildScratchRecord(const ProgramVariables &variables, char *record) {
   char *next = record;
@@ -76,6 +71,16 @@ std::size_t buildScratchRecord(const ProgramVariables &variables, char *record) 
   next = appendField(next, variables.heightText);
   return static_cast<std::size_t>(next - record);
 }
+// Where buildScratchRecord puts each number field when no apostrophe is
+// doubled, and where the record ends: the layout's places.
+constexpr std::size_t BUILT_HZ_START = 1 + sizeof(ProgramVariables::pointId) + 2;
+constexpr std::size_t BUILT_V_START = BUILT_HZ_START + sizeof(ProgramVariables::hzText) + 1;
+constexpr std::size_t BUILT_DISTANCE_START = BUILT_V_START + sizeof(ProgramVariables::vText) + 1;
+constexpr std::size_t BUILT_HEIGHT_START =
+    BUILT_DISTANCE_START + sizeof(ProgramVariables::distText) + 1;
+static_assert(std::array{BUILT_HZ_START, BUILT_V_START, BUILT_DISTANCE_START, BUILT_HEIGHT_START} ==
+              ScratchRecord::RUN_STARTS);
+static_assert(BUILT_HEIGHT_START + sizeof(ProgramVariables::heightText) == ScratchRecord::LENGTH);
 
 template <std::size_t Length> std::string_view text(const CharacterValue<Length> &value) {
   return std::string_view(value.data(), Length);
@@ -106,7 +111,7 @@ void Program::runExtractionPass() {
   units.emptyUnit(UNIT_REPORT);
 
   // Room for a point id that is all apostrophes, each written twice.
-  std::array<char, SCRATCH_RECORD_LENGTH + sizeof(ProgramVariables::pointId)> record;
+  std::array<char, ScratchRecord::LENGTH + ScratchRecord::TEXT_LENGTH> record;
   while (!units.endOfFile(UNIT_INPUT)) {
     readMeasurementBlock(units, variables.lineBuffer);
     copyColumns(variables.lineBuffer, POINT_ID_COLUMN, variables.pointId);
@@ -123,7 +128,7 @@ void Program::runExtractionPass() {
     }
     // Of a length known here, the usual record is built and copied in a few moves.
     buildScratchRecord<false>(variables, record.data());
-    units.putRecord(UNIT_SCRATCH, std::string_view(record.data(), SCRATCH_RECORD_LENGTH));
+    units.putRecord(UNIT_SCRATCH, std::string_view(record.data(), ScratchRecord::LENGTH));
   }
   units.rewindUnit(UNIT_SCRATCH);
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "convert/scratch_record.h"
 #include "textio/runtime.h"
 
 namespace convert {
@@ -28,11 +29,12 @@ struct ProgramVariables {
   CharacterValue<FILE_NAME_VARIABLE_LENGTH> inputName{};
   CharacterValue<FILE_NAME_VARIABLE_LENGTH> outputName{};
   CharacterValue<112> lineBuffer{};
-  CharacterValue<8> pointId{};
-  CharacterValue<8> hzText{};
-  CharacterValue<8> vText{};
-  CharacterValue<8> distText{};
-  CharacterValue<4> heightText{};
+  // The fields of a scratch record, of its lengths.
+  CharacterValue<ScratchRecord::TEXT_LENGTH> pointId{};
+  CharacterValue<ScratchRecord::RUN_WIDTHS[HZ_RUN]> hzText{};
+  CharacterValue<ScratchRecord::RUN_WIDTHS[V_RUN]> vText{};
+  CharacterValue<ScratchRecord::RUN_WIDTHS[DISTANCE_RUN]> distText{};
+  CharacterValue<ScratchRecord::RUN_WIDTHS[HEIGHT_RUN]> heightText{};
   double hz = 0.0;
   double v = 0.0;
   double slopeDistance = 0.0;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "convert/scratch_record.h"
 #include "textio/numeric/byte_words.h"
 #include "textio/numeric/fixed_field.h"
 #include "textio/numeric/ieee_double.h"
@@ -135,20 +136,19 @@ template <int Decimals, std::size_t Width>
   writeDeclinedNumberField(value, Decimals, {field, Width});
 }
 
-// writeTextField for the point id. One of scratch's eight characters is
-// right-aligned behind four blanks, which copies of lengths known here make
-// in a few moves; any other length goes through writeTextField.
-constexpr std::size_t SCRATCH_POINT_ID_LENGTH = 8;
-static_assert(SCRATCH_POINT_ID_LENGTH < POINT_ID_WIDTH);
+// writeTextField for the point id. One of a scratch record's length is
+// right-aligned behind blanks, which copies of lengths known here make in a
+// few moves; any other length goes through writeTextField.
+constexpr std::size_t POINT_ID_LENGTH = ScratchRecord::TEXT_LENGTH;
+static_assert(POINT_ID_LENGTH < POINT_ID_WIDTH);
 
 void writeReportPointId(std::string_view pointId, char *field) {
-  if (pointId.size() != SCRATCH_POINT_ID_LENGTH) {
+  if (pointId.size() != POINT_ID_LENGTH) {
     writeTextField(pointId, {field, POINT_ID_WIDTH});
     return;
   }
-  std::memset(field, ' ', POINT_ID_WIDTH - SCRATCH_POINT_ID_LENGTH);
-  std::memcpy(field + POINT_ID_WIDTH - SCRATCH_POINT_ID_LENGTH, pointId.data(),
-              SCRATCH_POINT_ID_LENGTH);
+  std::memset(field, ' ', POINT_ID_WIDTH - POINT_ID_LENGTH);
+  std::memcpy(field + POINT_ID_WIDTH - POINT_ID_LENGTH, pointId.data(), POINT_ID_LENGTH);
 }
 
 } // namespace

@@ -5,11 +5,7 @@
 #include "textio/free_format_reader.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
-#include <optional>
 
-#include "textio/numeric/byte_words.h"
 #include "textio/numeric/decimal_number.h"
 
 namespace textio {
@@ -39,8 +35,8 @@ bool isBlankOrRecordEnd(char character) {
 // are special only as the first byte of a value.
 constexpr std::array<bool, 256> ENDS_PLAIN_VALUE = [] {
   std::array<bool, 256> table{};
-  for (const unsigned char byte : {' ', '\t', '\r', '\n', ',', '/', '*'})
-    table[byte] = true;
+  for (const char byte : {' ', '\t', '\r', '\n', ',', '/', '*'})
+    table[static_cast<unsigned char>(byte)] = true;
   return table;
 }();
 
@@ -48,275 +44,25 @@ bool endsPlainValue(char character) {
   return ENDS_PLAIN_VALUE[static_cast<unsigned char>(character)];
 }
 
-// --- The record shape of scratch, read at once ---
-
-// At most this many double targets are taken by the whole-record shortcut;
-// their values wait here until the whole record has been checked.
-constexpr std::size_t SHORTCUT_DOUBLE_LIMIT = 8;
-// The longest character target that a record across a refill is copied for.
-constexpr std::size_t SHORTCUT_TEXT_LIMIT = 64;
-// The point id and the four numbers of a scratch record.
-constexpr std::size_t SCRATCH_TEXT_LENGTH = 8;
-constexpr std::size_t SCRATCH_DOUBLE_COUNT = 4;
-
-// The high bit of each byte of word that is zero, and no other.
-std::uint64_t zeroBytes(std::uint64_t word) {
-  const std::uint64_t low = EACH_BYTE * 0x7f;
-  return ~(((word & low) + low) | word | low);
-}
-
-// A run of one to eight decimal digits from start: its length (0 when the
-// first byte is not a digit) and its value. Digits are 0x30-0x39, so after
-// the exclusive or with 0x30 a byte is a digit exactly when it is below 10;
-// the masked addition finds the others without a carry between bytes.
-struct DigitRun {
-  std::size_t length = 0;
-  std::uint32_t value = 0;
-};
-
-// The run of digits at the start of offsets, eight bytes already made
-// 0..9 for digits by the exclusive or with 0x30.
-DigitRun digitRunOf(std::uint64_t offsets) {
-  const std::uint64_t notDigits = nonDigitBytes(offsets);
-  const std::size_t length =
-      notDigits == 0 ? WORD_BYTES : static_cast<std::size_t>(std::countr_zero(notDigits)) / 8;
-  if (length == 0)
-    return {};
-  // The digits moved to the top of the word, zeros below them, so that the
-  // run reads as eight digits with leading zeros.
-  return {length, valueOfEightDigits(offsets << (8 * (WORD_BYTES - length)))};
-}
-
-DigitRun digitRunAt(std::string_view bytes, std::size_t start) {
-  return digitRunOf(wordAt(bytes, start) ^ (EACH_BYTE * '0'));
-}
-
-// The longest record of the shape: the delimited text and its blank, then
-// per double target up to eight digits and one separator, the LF last.
-constexpr std::size_t longestShapeRecord(std::size_t textLength, std::size_t count) {
-  return textLength + 3 + count * (WORD_BYTES + 1) + 1;
-}
-
-// The digit runs of the shape from at, with a blank after each but the last
-// and CR LF after that one, their values into values. Returns the position
-// after the LF, or 0 when the bytes do not have the shape. With InRange the
-// caller has made sure that bytes hold longestShapeRecord from the start of
-// the record, so every word and separator read here lies within them and
-// none needs a check; the bytes read and the decisions are the same.
-template <bool InRange>
-std::size_t takeDigitRuns(std::string_view bytes, std::size_t at, std::size_t count,
-                          std::uint32_t *values) {
-  for (std::size_t index = 0; index < count; ++index) {
-    DigitRun run;
-    if constexpr (InRange) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes.data() + at, WORD_BYTES);
-      run = digitRunOf(word ^ (EACH_BYTE * '0'));
-    } else {
-      run = at < bytes.size() ? digitRunAt(bytes, at) : DigitRun{};
-    }
-    if (run.length == 0)
-      return 0;
-    values[index] = run.value;
-    at += run.length;
-    // A blank after every run but the last, CR LF after that one.
-    if (index + 1 < count) {
-      if ((!InRange && at >= bytes.size()) || bytes[at] != ' ')
-        return 0;
-      ++at;
-      continue;
-    }
-    if ((!InRange && bytes.size() - at < 2) || bytes[at] != '\r' || bytes[at + 1] != '\n')
-      return 0;
-    at += 2;
-  }
-  return at;
-}
-
-// The bytes of a delimited value that the general reading takes as they are:
-// no apostrophe, which would close or double, and no CR or LF, which would
-// continue the value in the next record. Eight bytes at a time: first one
-// word of them, then any text.
-bool isPlainDelimitedWord(std::uint64_t word) {
-  return (zeroBytes(word ^ (EACH_BYTE * '\'')) | zeroBytes(word ^ (EACH_BYTE * '\r')) |
-          zeroBytes(word ^ (EACH_BYTE * '\n'))) == 0;
-}
-
-[[gnu::always_inline]] inline bool isPlainDelimitedText(std::string_view text) {
-  for (; text.size() >= WORD_BYTES; text.remove_prefix(WORD_BYTES)) {
-    if (!isPlainDelimitedWord(wordAt(text, 0)))
-      return false;
-  }
-  return std::none_of(text.begin(), text.end(),
-                      [](char byte) { return byte == '\'' || byte == '\r' || byte == '\n'; });
-}
-
-// How long the record of the shape at the start of bytes is, with the
-// values of its digit runs in values; 0 when bytes do not start with one.
-[[gnu::always_inline]] inline std::size_t shapeRecordLength(std::string_view bytes,
-                                                            std::size_t textLength,
-                                                            std::size_t count,
-                                                            std::uint32_t *values) {
-  const std::size_t at = textLength + 3;
-  if (bytes.size() < at || bytes[0] != '\'' || bytes[textLength + 1] != '\'' ||
-      bytes[textLength + 2] != ' ' || !isPlainDelimitedText(bytes.substr(1, textLength)))
-    return 0;
-  return bytes.size() >= longestShapeRecord(textLength, count)
-             ? takeDigitRuns<true>(bytes, at, count, values)
-             : takeDigitRuns<false>(bytes, at, count, values);
-}
-
-// The record of the shape at the start of bytes into the targets; its
-// length, or 0, with nothing assigned, when bytes do not start with one.
-template <std::size_t TextExtent, std::size_t DoubleExtent>
-[[gnu::always_inline]] inline std::size_t
-takeShapeRecord(std::string_view bytes, std::span<char, TextExtent> characterTarget,
-                std::span<double *const, DoubleExtent> doubleTargets) {
-  std::array<std::uint32_t, SHORTCUT_DOUBLE_LIMIT> values;
-  const std::size_t at =
-      shapeRecordLength(bytes, characterTarget.size(), doubleTargets.size(), values.data());
-  if (at == 0)
-    return 0;
-  std::memcpy(characterTarget.data(), bytes.data() + 1, characterTarget.size());
-  for (std::size_t index = 0; index < doubleTargets.size(); ++index)
-    *doubleTargets[index] = static_cast<double>(values[index]);
-  return at;
-}
-
-// The record of the shape as pass 1 writes it from a measurement block of
-// digits, an eight-byte text and runs of 8, 8, 8 and 4 digits:
-//   'TTTTTTTT' DDDDDDDD DDDDDDDD DDDDDDDD DDDD CR LF
-// checked at its fixed places in a few words. Its length, with the text and
-// the values in the targets, or 0, with nothing assigned, for any other
-// bytes; takeShapeRecord then decides. It is a record of the shape, so
-// takeShapeRecord would take the same bytes and give the same values.
-constexpr std::size_t SCRATCH_RECORD_LENGTH = 44;
-constexpr std::size_t SCRATCH_RUN_STARTS[] = {11, 20, 29};
-constexpr std::size_t SCRATCH_BLANKS[] = {10, 19, 28};
-// The word from the last eight-digit run's last digit: that digit, a blank,
-// the four digits, CR LF.
-constexpr std::size_t SCRATCH_LAST_WORD = 36;
-constexpr std::uint64_t LAST_RUN_DIGITS = 0x0000ffffffff0000;
-constexpr std::uint64_t LAST_WORD_DIGITS = LAST_RUN_DIGITS | 0xff;
-constexpr std::uint64_t LAST_WORD_FRAME = 0xffff00000000ff00;
-
-[[gnu::always_inline]] inline std::size_t
-takeScratchRecord(std::string_view bytes, std::span<char, SCRATCH_TEXT_LENGTH> characterTarget,
-                  std::span<double *const, SCRATCH_DOUBLE_COUNT> doubleTargets) {
-  if (bytes.size() < SCRATCH_RECORD_LENGTH)
-    return 0;
-  const char *record = bytes.data();
-  std::uint64_t text;
-  std::memcpy(&text, record + 1, WORD_BYTES);
-  const std::uint64_t first = offsetsAt(record + SCRATCH_RUN_STARTS[0]);
-  const std::uint64_t second = offsetsAt(record + SCRATCH_RUN_STARTS[1]);
-  const std::uint64_t third = offsetsAt(record + SCRATCH_RUN_STARTS[2]);
-  const std::uint64_t last = offsetsAt(record + SCRATCH_LAST_WORD);
-  constexpr std::uint64_t FRAME = (std::uint64_t{' ' ^ '0'} << 8) |
-                                  (std::uint64_t{'\r' ^ '0'} << 48) |
-                                  (std::uint64_t{'\n' ^ '0'} << 56);
-  const bool framed = (record[0] == '\'') & (record[9] == '\'') &
-                      (record[SCRATCH_BLANKS[0]] == ' ') & (record[SCRATCH_BLANKS[1]] == ' ') &
-                      (record[SCRATCH_BLANKS[2]] == ' ') & ((last & LAST_WORD_FRAME) == FRAME);
-  const std::uint64_t nonDigits = nonDigitBytes(first) | nonDigitBytes(second) |
-                                  nonDigitBytes(third) | (nonDigitBytes(last) & LAST_WORD_DIGITS);
-  if (!framed || nonDigits != 0 || !isPlainDelimitedWord(text))
-    return 0;
-  std::memcpy(characterTarget.data(), &text, WORD_BYTES);
-  *doubleTargets[0] = valueOfEightDigits(first);
-  *doubleTargets[1] = valueOfEightDigits(second);
-  *doubleTargets[2] = valueOfEightDigits(third);
-  // The four digits at the top of the word, as eight with leading zeros.
-  *doubleTargets[3] = valueOfEightDigits((last & LAST_RUN_DIGITS) << 16);
-  return SCRATCH_RECORD_LENGTH;
-}
-
-// Whether bytes, holding no LF, are the start of a record of the shape:
-// each byte as the shape has it there, as far as bytes go, with the digit
-// runs no longer than eight digits.
-bool isShapeStart(std::string_view bytes, std::size_t textLength, std::size_t count) {
-  if (bytes[0] != '\'')
-    return false;
-  const std::size_t textEnd = std::min(bytes.size(), textLength + 1);
-  if (!isPlainDelimitedText(bytes.substr(1, textEnd - 1)))
-    return false;
-  if (bytes.size() > textLength + 1 && bytes[textLength + 1] != '\'')
-    return false;
-  if (bytes.size() > textLength + 2 && bytes[textLength + 2] != ' ')
-    return false;
-  // The runs: digits, one blank after each but the last. The CR after the
-  // last run is not taken into a head: a record end is the unit's to read,
-  // together with the LF that may follow it in the next block.
-  std::size_t run = 0;
-  std::size_t runLength = 0;
-  for (std::size_t at = textLength + 3; at < bytes.size(); ++at) {
-    const char byte = bytes[at];
-    if (byte >= '0' && byte <= '9' && runLength < WORD_BYTES) {
-      ++runLength;
-      continue;
-    }
-    if (runLength == 0 || byte != ' ' || run + 1 >= count)
-      return false;
-    ++run;
-    runLength = 0;
-  }
-  return true;
-}
-
-// The first bytes of a record, already taken from rest, ahead of what rest
-// still has: the general reading sees the bytes it would have seen on rest,
-// in the same order. The prefix holds no LF. An error stop that rest gave
-// when asked for the byte after the prefix is given again where that byte
-// is asked for.
-class PrefixedSource : public RecordSource {
+// Points the reader at another source for one scope and back at its own
+// at the scope's end, by an error stop as well.
+class SourceOverride {
 public:
-  PrefixedSource(std::string_view prefix, RecordSource &rest, std::optional<ErrorStop> stop)
-      : prefix_(prefix), rest_(rest), stop_(std::move(stop)) {}
-
-  char nextChar() override {
-    if (next_ < prefix_.size()) {
-      lastFromPrefix_ = true;
-      return prefix_[next_++];
-    }
-    lastFromPrefix_ = false;
-    if (stop_)
-      throw *stop_;
-    return rest_.nextChar();
+  SourceOverride(RecordSource *&reader, RecordSource &source) : reader_(reader), own_(reader) {
+    reader_ = &source;
   }
-  void unreadChar() override {
-    if (lastFromPrefix_) {
-      --next_;
-      return;
-    }
-    rest_.unreadChar();
-  }
-  void skipRestOfRecord() override {
-    next_ = prefix_.size();
-    if (stop_)
-      throw *stop_;
-    rest_.skipRestOfRecord();
-  }
-  std::string_view bufferedBytes() override {
-    if (next_ < prefix_.size())
-      return prefix_.substr(next_);
-    return stop_ ? std::string_view() : rest_.bufferedBytes();
-  }
-  void skipBufferedBytes(std::size_t count) override {
-    if (next_ < prefix_.size()) {
-      next_ += count;
-      return;
-    }
-    rest_.skipBufferedBytes(count);
-  }
-  std::string_view name() const override { return rest_.name(); }
+  ~SourceOverride() { reader_ = own_; }
+  SourceOverride(const SourceOverride &) = delete;
+  SourceOverride &operator=(const SourceOverride &) = delete;
 
 private:
-  std::string_view prefix_;
-  RecordSource &rest_;
-  std::optional<ErrorStop> stop_;
-  std::size_t next_ = 0;
-  bool lastFromPrefix_ = false;
+  RecordSource *&reader_;
+  RecordSource *const own_;
 };
+
+// A digit run that the whole-record tiers take is kept whole as a value, so
+// that it converts as those tiers convert it.
+static_assert(LONGEST_DIGIT_RUN <= VALUE_TEXT_CAPACITY);
 
 } // namespace
 
@@ -373,113 +119,47 @@ void FreeFormatReader::endFreeFormatRead() {
 void FreeFormatReader::readCharacterAndDoubles(std::span<char> characterTarget,
                                                std::span<double *const> doubleTargets) {
   beginFreeFormatRead();
-  if (readBufferedPlainRecord(characterTarget, doubleTargets) ||
-      readStraddlingPlainRecord(characterTarget, doubleTargets))
-    return;
-  readValuesAndEnd(characterTarget, doubleTargets);
+  readCharacterAndDoublesAfterBegin(characterTarget, doubleTargets);
 }
 
-void FreeFormatReader::readValuesAndEnd(std::span<char> characterTarget,
-                                        std::span<double *const> doubleTargets) {
+void FreeFormatReader::readCharacterAndDoublesAfterBegin(std::span<char> characterTarget,
+                                                         std::span<double *const> doubleTargets) {
+  if (readRecordInBuffer(characterTarget, doubleTargets) ||
+      readRecordAcrossRefill(characterTarget, doubleTargets))
+    return;
+  readCharacterAndDoublesGeneral(characterTarget, doubleTargets);
+}
+
+void FreeFormatReader::readCharacterAndDoublesGeneral(std::span<char> characterTarget,
+                                                      std::span<double *const> doubleTargets) {
   readCharacterValue(characterTarget);
   for (double *const target : doubleTargets)
     readDoubleValue(*target);
   endFreeFormatRead();
 }
 
-// The buffered part, the head, holds no LF and is the start of a record of
-// the shape, so the general reading takes all of it without an error stop
-// (its finished values are the delimited text and digit runs of at most
-// eight digits) and without ending the statement, and then asks for the
-// byte after it: the refill, or the line end supplied at the end of the
-// file, or their error stop. nextChar and unreadChar make that request at
-// the same point, before any value is assigned; an error stop from it is
-// kept and given by the copy's source where the general reading meets it,
-// after the values the head finishes. With the record whole in the copy,
-// the checks are readBufferedPlainRecord's.
-bool FreeFormatReader::readStraddlingPlainRecord(std::span<char> characterTarget,
-                                                 std::span<double *const> doubleTargets) {
-  if constexpr (std::endian::native != std::endian::little)
+bool FreeFormatReader::readRecordInBuffer(std::span<char> characterTarget,
+                                          std::span<double *const> doubleTargets) {
+  const std::size_t length =
+      takeRecordInBuffer(source_->bufferedBytes(), characterTarget, doubleTargets);
+  if (length == 0)
     return false;
-  const std::size_t count = doubleTargets.size();
-  if (count == 0 || count > SHORTCUT_DOUBLE_LIMIT || characterTarget.size() > SHORTCUT_TEXT_LIMIT)
-    return false;
-  const std::string_view head = source_->bufferedBytes();
-  const std::size_t longest = longestShapeRecord(characterTarget.size(), count);
-  if (head.empty() || head.size() >= longest || !isShapeStart(head, characterTarget.size(), count))
-    return false;
-
-  std::array<char, longestShapeRecord(SHORTCUT_TEXT_LIMIT, SHORTCUT_DOUBLE_LIMIT)> record;
-  std::memcpy(record.data(), head.data(), head.size());
-  source_->skipBufferedBytes(head.size());
-  std::optional<ErrorStop> stop;
-  try {
-    source_->nextChar();
-    source_->unreadChar();
-  } catch (const ErrorStop &error) {
-    stop = error;
-  }
-  const std::string_view tail = stop ? std::string_view() : source_->bufferedBytes();
-  const std::size_t tailTaken = std::min(tail.size(), longest - head.size());
-  // copy_n, as tail is empty, with no data, after a stop or at the end of the file.
-  std::copy_n(tail.data(), tailTaken, record.data() + head.size());
-  const std::size_t length = takeShapeRecord(
-      std::string_view(record.data(), head.size() + tailTaken), characterTarget, doubleTargets);
-  if (length != 0) {
-    lastSeparator_ = ' ';
-    endedAtRecordEnd_ = true;
-    source_->skipBufferedBytes(length - head.size());
-    return true;
-  }
-
-  PrefixedSource prefixed(std::string_view(record.data(), head.size()), *source_, stop);
-  RecordSource *const unit = source_;
-  source_ = &prefixed;
-  try {
-    readValuesAndEnd(characterTarget, doubleTargets);
-  } catch (...) {
-    source_ = unit;
-    throw;
-  }
-  source_ = unit;
+  finishRecordTaken(length);
   return true;
 }
 
-// The shape: an apostrophe, exactly characterTarget.size() bytes with no
-// apostrophe, CR or LF, an apostrophe, a blank, then one run of 1 to 8
-// digits per double target, single blanks between them, CR LF after the
-// last. The general reading of that record takes the delimited value with
-// its blank (collectBufferedDelimited), each digit run with its blank or,
-// for the last, with its CR and the LF (collectBufferedValue), converts
-// each run to its integer, which is exact in a double, and then does not
-// skip, as the value ended at the record end. Nothing of it can stop with
-// an error. What is left in valueText differs, but every statement starts
-// by emptying it, so nothing can read it.
-bool FreeFormatReader::readBufferedPlainRecord(std::span<char> characterTarget,
-                                               std::span<double *const> doubleTargets) {
-  if constexpr (std::endian::native != std::endian::little)
+bool FreeFormatReader::readRecordAcrossRefill(std::span<char> characterTarget,
+                                              std::span<double *const> doubleTargets) {
+  RecordAcrossRefill record(*source_);
+  if (!record.takeHeadAndRefill(characterTarget.size(), doubleTargets.size()))
     return false;
-  const std::size_t count = doubleTargets.size();
-  if (count == 0 || count > SHORTCUT_DOUBLE_LIMIT)
-    return false;
-  const std::string_view bytes = source_->bufferedBytes();
-  // The sizes of the conversion pass's statement given as constants, so
-  // that the compiler unrolls the same checks and copies for them.
-  std::size_t at = 0;
-  if (characterTarget.size() == SCRATCH_TEXT_LENGTH && count == SCRATCH_DOUBLE_COUNT) {
-    const auto text = characterTarget.first<SCRATCH_TEXT_LENGTH>();
-    const auto numbers = doubleTargets.first<SCRATCH_DOUBLE_COUNT>();
-    at = takeScratchRecord(bytes, text, numbers);
-    if (at == 0)
-      at = takeShapeRecord(bytes, text, numbers);
-  } else {
-    at = takeShapeRecord(bytes, characterTarget, doubleTargets);
+  const std::size_t rest = record.takeRecord(characterTarget, doubleTargets);
+  if (rest != 0) {
+    finishRecordTaken(rest);
+    return true;
   }
-  if (at == 0)
-    return false;
-  lastSeparator_ = ' ';
-  endedAtRecordEnd_ = true;
-  source_->skipBufferedBytes(at);
+  const SourceOverride headFirst(source_, record);
+  readCharacterAndDoublesGeneral(characterTarget, doubleTargets);
   return true;
 }
 
@@ -487,7 +167,7 @@ void FreeFormatReader::collectValue(std::span<char> characterTarget) {
   valueLength_ = 0;
   valueMode_ = ValueMode::Plain;
   endedAtRecordEnd_ = false;
-  if (collectBufferedValue(characterTarget))
+  if (collectValueInBuffer(characterTarget))
     return;
   // The count read for this value; only a count above 1 has any effect.
   std::uint32_t repeatCount = 0;
@@ -555,11 +235,9 @@ void FreeFormatReader::collectValue(std::span<char> characterTarget) {
   }
 }
 
-// Mirrors collectValue and collectDelimited byte for byte for the shapes it
-// takes; everything else (repeat counts, parenthesised values, doubled
-// delimiters, a value that runs over a record end or beyond the buffer, a
-// comma right after a blank) is left to them, untouched.
-bool FreeFormatReader::collectBufferedValue(std::span<char> characterTarget) {
+// Mirrors collectValue and collectDelimited byte for byte for the values it
+// takes; the header says which.
+bool FreeFormatReader::collectValueInBuffer(std::span<char> characterTarget) {
   const std::string_view bytes = source_->bufferedBytes();
   std::size_t start = 0;
   while (start < bytes.size() && (bytes[start] == ' ' || bytes[start] == '\t'))
@@ -568,7 +246,7 @@ bool FreeFormatReader::collectBufferedValue(std::span<char> characterTarget) {
     return false;
   const char first = bytes[start];
   if (first == '\'' || first == '"')
-    return collectBufferedDelimited(bytes, start, characterTarget);
+    return collectDelimitedInBuffer(bytes, start, characterTarget);
   if (endsPlainValue(first) || first == '(')
     return false;
 
@@ -609,7 +287,7 @@ bool FreeFormatReader::collectBufferedValue(std::span<char> characterTarget) {
   return true;
 }
 
-bool FreeFormatReader::collectBufferedDelimited(std::string_view bytes, std::size_t start,
+bool FreeFormatReader::collectDelimitedInBuffer(std::string_view bytes, std::size_t start,
                                                 std::span<char> characterTarget) {
   const char delimiter = bytes[start];
   const std::size_t closing = bytes.find(delimiter, start + 1);

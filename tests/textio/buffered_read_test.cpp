@@ -97,7 +97,7 @@ TEST(BufferedFreeFormatRead, ScratchRecordsAcrossBlockBoundaries) {
   }
 }
 
-class UnitShortcutTest : public testing_support::UnitFixture {
+class BulkUnitReadTest : public testing_support::UnitFixture {
 protected:
   // The "(aN)" read with the unit table's bulk operations.
   std::string readRecordInBulk(int unit, std::size_t width) {
@@ -175,7 +175,7 @@ std::string randomFileContent(std::mt19937_64 &random) {
   return content;
 }
 
-TEST_F(UnitShortcutTest, BulkRecordReadMatchesByteAtATime) {
+TEST_F(BulkUnitReadTest, BulkRecordReadMatchesByteAtATime) {
   std::mt19937_64 random(17);
   for (int count = 0; count < 300; ++count) {
     const std::string content = randomFileContent(random);
@@ -187,7 +187,7 @@ TEST_F(UnitShortcutTest, BulkRecordReadMatchesByteAtATime) {
 // byte changed at every place to each byte near the record ends, and the
 // lines at every offset from a block boundary, so that the buffer ends
 // inside, at and just after each of them.
-TEST_F(UnitShortcutTest, LinesOfTheRecordWidthMatchByteAtATime) {
+TEST_F(BulkUnitReadTest, LinesOfTheRecordWidthMatchByteAtATime) {
   constexpr std::size_t WIDTH = 112;
   const std::string changes = std::string("\0\t\n\r\x0e\x1a \x7f\x80\xff", 10);
   std::vector<std::string> contents;
@@ -216,7 +216,7 @@ TEST_F(UnitShortcutTest, LinesOfTheRecordWidthMatchByteAtATime) {
 // widths that are and are not a multiple of the eight bytes looked at at
 // once, and with a byte below 14 (no record end) at its last place or in
 // the last word.
-TEST_F(UnitShortcutTest, RecordsAtTheBufferEndMatchByteAtATime) {
+TEST_F(BulkUnitReadTest, RecordsAtTheBufferEndMatchByteAtATime) {
   for (const std::size_t width : {1u, 7u, 8u, 9u, 15u, 17u, 64u, 112u, 113u}) {
     for (const std::size_t more : {0u, 1u, 2u, 3u}) {
       const std::string first(textio::DISK_BUFFER_SIZE - 2 - width - more, 'f');

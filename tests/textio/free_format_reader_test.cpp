@@ -402,6 +402,53 @@ INSTANTIATE_TEST_SUITE_P(RadixCounts, RepeatCountTest,
                                          CountCase{"36#Z*x y", 35}, CountCase{"002#11*x y", 3},
                                          CountCase{"8#17*x y", 15}, CountCase{"10#12*x y", 12}));
 
+// The signed 32-bit edges of a count, in both forms: 2^31 - 1 repeats and
+// 2^31 is too large; -2^31 is a negative count, which repeats nothing, and
+// -2^31 - 1 is too large. A count that repeats gives its value to the two
+// targets; the rest of the record stays for the statement end.
+struct CountEdgeCase {
+  std::string count;
+  std::optional<ErrorNumber> expected;
+};
+
+TEST(RepeatCounts, TheSigned32BitEdges) {
+  const CountEdgeCase CASES[] = {
+      {"2147483647", std::nullopt},
+      {"+2147483647", std::nullopt},
+      {"002147483647", std::nullopt},
+      {"2147483648", ErrorNumber::RepeatCountTooLarge},
+      {"+2147483648", ErrorNumber::RepeatCountTooLarge},
+      {"-2147483647", ErrorNumber::ZeroRepeatCount},
+      {"-2147483648", ErrorNumber::ZeroRepeatCount},
+      {"-2147483649", ErrorNumber::RepeatCountTooLarge},
+      {"16#7fffffff", std::nullopt},
+      {"16#80000000", ErrorNumber::RepeatCountTooLarge},
+      {"-16#80000000", ErrorNumber::ZeroRepeatCount},
+      {"-16#80000001", ErrorNumber::RepeatCountTooLarge},
+      {"2#" + std::string(31, '1'), std::nullopt},
+      {"2#1" + std::string(31, '0'), ErrorNumber::RepeatCountTooLarge},
+      {"36#zik0zj", std::nullopt},
+      {"36#zik0zk", ErrorNumber::RepeatCountTooLarge},
+  };
+  for (const CountEdgeCase &edge : CASES) {
+    StringRecordSource source(edge.count + "*x y\r\n" + NEXT_RECORD);
+    FreeFormatReader reader(source);
+    std::array<char, 1> first{'-'};
+    std::array<char, 1> second{'-'};
+    const std::optional<ErrorNumber> error = errorOf([&] {
+      reader.beginFreeFormatRead();
+      reader.readCharacterValue(first);
+      reader.readCharacterValue(second);
+      reader.endFreeFormatRead();
+    });
+    EXPECT_EQ(error, edge.expected) << edge.count;
+    if (!edge.expected) {
+      EXPECT_EQ(asText(first) + asText(second), "xx") << edge.count;
+      EXPECT_EQ(source.rest(), NEXT_RECORD) << edge.count;
+    }
+  }
+}
+
 // Text with "#" that never meets an asterisk is an ordinary value.
 TEST(RepeatCounts, AHashWithoutAnAsteriskIsPartOfTheValue) {
   StringRecordSource source("16#A 2#1#1\r\n");

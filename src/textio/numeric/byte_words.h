@@ -34,6 +34,14 @@ inline std::uint64_t wordAt(std::string_view bytes, std::size_t start) {
   return word;
 }
 
+// The high bit of each byte of word that is zero, and no other: the masked
+// addition sets it in every byte with one of its low seven bits set, without
+// a carry from byte to byte, and the byte itself in every byte from 128 on.
+inline std::uint64_t zeroBytes(std::uint64_t word) {
+  const std::uint64_t low = EACH_BYTE * 0x7f;
+  return ~(((word & low) + low) | word | low);
+}
+
 // Whether any of the count bytes from bytes is below limit, which is at most
 // 128. Per word, (word - limit in each byte) & ~word has a byte's high bit
 // set where that byte is below limit, or in a byte above one that is: never

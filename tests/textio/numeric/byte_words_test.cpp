@@ -43,6 +43,27 @@ TEST(ByteWords, NonDigitBytesMarksExactlyTheBytesThatAreNoDigits) {
   }
 }
 
+// Every byte value at every place, beside bytes of 0, 1 and 128, where a
+// carry or a borrow between bytes would show.
+TEST(ByteWords, ZeroBytesMarksExactlyTheZeroBytes) {
+  for (const char neighbour : {'\0', '\x01', '\x80', '\xff'}) {
+    for (std::size_t place = 0; place < WORD_BYTES; ++place) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string text(WORD_BYTES, neighbour);
+        text[place] = static_cast<char>(byte);
+        std::uint64_t expected = 0;
+        for (std::size_t at = 0; at < WORD_BYTES; ++at) {
+          const std::size_t lane = littleEndian() ? at : WORD_BYTES - 1 - at;
+          if (text[at] == '\0')
+            expected |= std::uint64_t{0x80} << (8 * lane);
+        }
+        ASSERT_EQ(textio::zeroBytes(textio::loadWord(text.data())), expected)
+            << "byte " << byte << " at " << place << " beside " << int{neighbour};
+      }
+    }
+  }
+}
+
 TEST(ByteWords, EightDigitParserAndWriterAreEachOthersInverse) {
   if (!littleEndian())
     GTEST_SKIP() << "the digit words hold their first byte lowest";
