@@ -3,7 +3,7 @@
 // "scratch" and report exist, and Program::run ends through the runtime's end
 // of run. The run must end with status 0 or 1; "scratch" must hold exactly
 // one record per GSI record, cut from its columns as this file computes them
-// (42 characters, and one more for each apostrophe of the point id, which is
+// (ScratchRecord::LENGTH characters, and one more for each apostrophe of the point id, which is
 // written twice); the report is whole 60-byte lines, one per record at status
 // 0 with the point id as it stood, and at status 1 the error report is
 // exact: a read of "scratch" with a reader's number and its message.

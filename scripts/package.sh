@@ -20,7 +20,7 @@ show() { # package file
   echo "==> $(basename "$1") $(($(stat -c %s "$1") / 1024)) KiB"
 }
 
-cmake --preset default >/dev/null
+cmake --preset default -DGSI2CSV_WERROR="${GSI2CSV_WERROR:-OFF}" >/dev/null
 cmake --build --preset default
 rm -f build/packages/gsi2csv*
 cpack --preset default >/dev/null
@@ -30,7 +30,7 @@ if ! command -v x86_64-w64-mingw32-g++ >/dev/null; then
   echo "==> Windows zip skipped: not installed: x86_64-w64-mingw32-g++ (g++-mingw-w64-x86-64)"
   exit 0
 fi
-cmake --preset windows >/dev/null
+cmake --preset windows -DGSI2CSV_WERROR="${GSI2CSV_WERROR:-OFF}" >/dev/null
 cmake --build --preset windows
 rm -f build-win/packages/gsi2csv*
 cpack --preset windows >/dev/null

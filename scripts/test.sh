@@ -80,10 +80,12 @@ build() {
   cmake --preset "$1" "${@:2}" && cmake --build --preset "$1"
 }
 
-stage "build" build default -DGSI2CSV_TESTS=ON
+# Every build of the test command treats a warning as an error.
+export GSI2CSV_WERROR=ON
+stage "build" build default -DGSI2CSV_TESTS=ON -DGSI2CSV_WERROR=ON
 stage "tests" ctest --preset default
 
-stage "build with sanitizers" build sanitize
+stage "build with sanitizers" build sanitize -DGSI2CSV_WERROR=ON
 stage "tests with sanitizers" ctest --preset sanitize
 
 stage "packages" bash scripts/package.sh
@@ -96,7 +98,7 @@ stage "Windows build and zip under Wine" bash scripts/wine-tests.sh
 # has the long run). What a run adds to the corpus goes to a temporary
 # directory, so the committed seeds stay as they are; a finding stays in
 # build-fuzz/ as crash-<hash>.
-stage "build of the fuzz targets" build fuzz
+stage "build of the fuzz targets" build fuzz -DGSI2CSV_WERROR=ON
 fuzz() { # target
   local work
   work=$(mktemp -d -p "$logs")

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/scratch_record.h"
 #include "support/fake_platform.h"
 #include "support/program_run.h"
 #include "support/test_names.h"
@@ -30,7 +31,8 @@ using textio::FailureCause;
 // 40 lines: the GSI file spans five blocks, "scratch" (44 bytes a record)
 // one full block and a rest, the report (60 bytes a line) two and a rest.
 constexpr int LINES = 40;
-constexpr std::size_t SCRATCH_RECORD = 44;
+// A scratch record and its CR LF.
+constexpr std::size_t SCRATCH_RECORD = convert::ScratchRecord::LENGTH + 2;
 constexpr std::size_t REPORT_LINE = 60;
 constexpr std::size_t BLOCK = textio::DISK_BUFFER_SIZE;
 
