@@ -1,7 +1,7 @@
 // A record source over a byte string that reads it as a unit reads a disk
 // file: a record ends at its first CR or LF, a CR LF is one record end, and
 // nextChar gives each record end as one LF. Like a unit it offers the rest
-// of its current block as buffered bytes, so that the reader's shortcuts
+// of its current block as buffered bytes, so that the reader's tiers
 // over buffered bytes can be checked against its byte-at-a-time reading
 // (block size 0: none, every byte comes through nextChar).
 #pragma once

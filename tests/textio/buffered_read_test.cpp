@@ -1,4 +1,4 @@
-// The shortcuts over buffered bytes against the byte-at-a-time paths they
+// The tiers over buffered bytes against the byte-at-a-time paths they
 // stand in for: the free-format reader's values taken from a source's buffer
 // against the same statements fed one byte at a time, and the unit table's
 // bulk record read, skip and record write against nextChar, unreadChar,
