@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/error_messages.h"
 #include "convert/report_line.h"
 #include "fuzz_check.h"
 #include "support/fake_platform.h"
@@ -84,7 +85,7 @@ void checkErrorReport(const std::string &report) {
   const auto errorNumber = static_cast<textio::ErrorNumber>(number);
   require(fuzzing::isReadError(errorNumber), "unexpected error number " + std::to_string(number));
   const std::string expected = start + std::to_string(number) + ": READ(scratch)\r\n- " +
-                               std::string(textio::errorMessage(errorNumber)) + "\r\n";
+                               std::string(convert::errorMessage(errorNumber)) + "\r\n";
   require(report == expected, "error report not exact: " + report);
 }
 

@@ -1,11 +1,12 @@
 // The entry point: one platform, one runtime, one program, one run.
+#include "convert/error_messages.h"
 #include "convert/program.h"
 #include "textio/platform/process.h"
 
 int main(int argumentCount, char **arguments) {
   std::unique_ptr<textio::Platform> platform =
       textio::makeProcessPlatform(argumentCount, arguments);
-  textio::Runtime runtime(*platform);
+  textio::Runtime runtime(*platform, convert::errorMessage);
   runtime.becomeProcessRuntime();
   textio::prepareProcess(textio::Runtime::onMathTrap);
   convert::Program program(runtime);

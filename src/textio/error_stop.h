@@ -67,13 +67,14 @@ private:
 
 [[noreturn]] void errorStop(ErrorNumber number, Statement statement, std::string_view unitName);
 
-// One short line per error number, saying what it most likely means for the
-// program's files.
-std::string_view errorMessage(ErrorNumber number);
+// The program's message for an error number: one short line saying what it
+// most likely means for the program's files, or empty.
+using MessageLookup = std::string_view (*)(ErrorNumber number);
 
 // The bytes written to standard error: CR LF, "run-time error F6501: READ(CON)",
-// CR LF, "- " and the message, CR LF.
-std::string formatErrorReport(const ErrorStop &stop);
+// CR LF, "- " and the message, CR LF; only ")" and CR LF after the name when
+// there is no message (or no lookup).
+std::string formatErrorReport(const ErrorStop &stop, MessageLookup messages);
 
 // The same report in its "M" form: no unit, the label ": MATH".
 std::string formatMathReport(MathFault fault);

@@ -9,8 +9,8 @@ Runtime *processRuntime = nullptr;
 
 } // namespace
 
-Runtime::Runtime(Platform &platform)
-    : platform_(platform), console_(platform), units_(platform, console_) {}
+Runtime::Runtime(Platform &platform, MessageLookup messages)
+    : platform_(platform), messages_(messages), console_(platform), units_(platform, console_) {}
 
 void Runtime::writeErrorReport(const std::string &report) {
   // Nothing is left to tell a failure of the error report to.
@@ -22,7 +22,7 @@ bool Runtime::endOfRun() {
   // A unit that fails to close is reported, and the others are still closed:
   // one lost flush must not cost the other files their data.
   for (const ErrorStop &failure : units_.closeAllUnits()) {
-    writeErrorReport(formatErrorReport(failure));
+    writeErrorReport(formatErrorReport(failure, messages_));
     closedCleanly = false;
   }
   console_.finishConsole();
@@ -34,7 +34,7 @@ int Runtime::run(const std::function<void()> &program) {
   try {
     program();
   } catch (const ErrorStop &stop) {
-    writeErrorReport(formatErrorReport(stop));
+    writeErrorReport(formatErrorReport(stop, messages_));
     status = EXIT_AFTER_ERROR_STOP;
   }
   if (!endOfRun())

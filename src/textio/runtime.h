@@ -18,7 +18,8 @@ inline constexpr int EXIT_AFTER_ERROR_STOP = 1;
 
 class Runtime {
 public:
-  explicit Runtime(Platform &platform);
+  // messages words the error reports; without it a report has no message.
+  explicit Runtime(Platform &platform, MessageLookup messages = nullptr);
 
   Runtime(const Runtime &) = delete;
   Runtime &operator=(const Runtime &) = delete;
@@ -43,6 +44,7 @@ private:
   bool endOfRun();
 
   Platform &platform_;
+  MessageLookup messages_;
   Console console_;
   UnitTable units_;
 };

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "textio/numeric/byte_words.h"
 #include "textio/error_stop.h"
+#include "textio/numeric/byte_words.h"
 #include "textio/platform/platform.h"
 #include "textio/record_source.h"
 

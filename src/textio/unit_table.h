@@ -30,9 +30,9 @@ inline constexpr int UNIT_NUMBER_LIMIT = 32767;
 // goes both ways is rewound, which only a regular file can be.
 enum class UnitAction { Read, Write, ReadWrite };
 
-// Whether an open may create a missing disk file. The GSI file must exist:
+// Whether an open may create a missing disk file. An input file must exist:
 // creating an empty one in its place would turn a mistyped name into an
-// empty report and a run that looks successful.
+// empty result and a run that looks successful.
 enum class Existence { CreateIfMissing, MustExist };
 
 class UnitTable {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/error_messages.h"
 #include "support/fake_platform.h"
 #include "support/program_run.h"
 #include "textio/error_stop.h"
@@ -219,9 +220,9 @@ TEST_F(NoSilentLoss, AFailedWriteToTheConsoleAsReportIsReportedOnce) {
   platform.injectFault(fault);
   const ProgramRun outcome = testing_support::runProgram(platform);
   EXPECT_EQ(outcome.exitStatus, 1);
-  EXPECT_EQ(outcome.standardError, "\r\nrun-time error F6423: WRITE(con)\r\n- " +
-                                       std::string(textio::errorMessage(ErrorNumber::WriteFailed)) +
-                                       "\r\n");
+  EXPECT_EQ(outcome.standardError,
+            "\r\nrun-time error F6423: WRITE(con)\r\n- " +
+                std::string(convert::errorMessage(ErrorNumber::WriteFailed)) + "\r\n");
 }
 
 TEST_F(NoSilentLoss, AFailureInPass1LeavesNoEarlierReport) {

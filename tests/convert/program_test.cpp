@@ -1,5 +1,6 @@
 // The whole program in memory: the dialogue's exact bytes, both passes, the
 // files left behind and the error stop, over a fake platform.
+#include "convert/error_messages.h"
 #include "convert/program.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST_F(ProgramTest, TheErrorReportIsExactAndTheEndOfRunStillRuns) {
   testing_support::ProgramRun outcome = run("in.gsi\nout.csv\n");
   EXPECT_EQ(outcome.standardError,
             "\r\nrun-time error F6501: READ(scratch)\r\n- " +
-                std::string(textio::errorMessage(textio::ErrorNumber::EndOfInput)) + "\r\n");
+                std::string(convert::errorMessage(textio::ErrorNumber::EndOfInput)) + "\r\n");
   // The console's owed line end is the last byte on standard output.
   EXPECT_TRUE(outcome.standardOutput.ends_with("Nome do ficheiro de output:  \r\n"));
   EXPECT_EQ(platform.openHandleCount(), 0u);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/error_messages.h"
 #include "convert/scratch_record.h"
 #include "support/fake_platform.h"
 #include "support/program_run.h"
@@ -127,7 +128,7 @@ TEST_P(FaultInjection, StopsExactlyAndKeepsWhatReachedTheFiles) {
 
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.standardError, "\r\n" + example.firstLine + "\r\n- " +
-                                   std::string(textio::errorMessage(example.number)) + "\r\n");
+                                   std::string(convert::errorMessage(example.number)) + "\r\n");
   // The dialogue was over, and the end of run wrote the console's owed line end.
   EXPECT_EQ(run.standardOutput, clean.standardOutput);
   EXPECT_EQ(platform.contents("scratch"),

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/error_messages.h"
 #include "support/fake_platform.h"
 #include "support/program_run.h"
 #include "textio/error_stop.h"
@@ -80,7 +81,7 @@ std::string errorReport(const Expectation &expected, Statement statement) {
                                        ": REWIND(", ": EOF(",  ": CLOSE("};
   return "\r\nrun-time error F" + std::to_string(static_cast<int>(expected.number)) +
          LABELS[static_cast<int>(statement)] + expected.unit + ")\r\n- " +
-         std::string(textio::errorMessage(expected.number)) + "\r\n";
+         std::string(convert::errorMessage(expected.number)) + "\r\n";
 }
 
 bool followedBy(const std::vector<PlatformCall> &log, std::size_t index, CallKind kind) {

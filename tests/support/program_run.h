@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "convert/error_messages.h"
 #include "convert/program.h"
 #include "support/fake_platform.h"
 #include "textio/runtime.h"
@@ -19,7 +20,7 @@ struct ProgramRun {
 };
 
 inline ProgramRun runProgram(FakePlatform &platform) {
-  textio::Runtime runtime(platform);
+  textio::Runtime runtime(platform, convert::errorMessage);
   convert::Program program(runtime);
   const int status = runtime.run([&] { program.run(); });
   return {status, platform.standardOutput(), platform.standardError()};

@@ -167,7 +167,7 @@ TEST_F(ConsoleTest, TypedLinesOfUpTo130CharactersAreRead) {
   auto stop = errorStopOf([&] { console.nextChar(); });
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->number(), textio::ErrorNumber::TypedLineTooLong);
-  EXPECT_EQ(textio::formatErrorReport(*stop).substr(0, 34),
+  EXPECT_EQ(textio::formatErrorReport(*stop, nullptr).substr(0, 34),
             "\r\nrun-time error F6407: READ(CON)\r");
 }
 

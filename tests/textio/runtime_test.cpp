@@ -11,9 +11,14 @@ namespace {
 
 using testing_support::FakePlatform;
 
+// The words a program gives its reports, here one text for every number.
+std::string_view testMessage(textio::ErrorNumber) {
+  return "the test's message";
+}
+
 TEST(Runtime, AnErrorStopIsReportedAndTheEndOfRunStillRuns) {
   FakePlatform platform;
-  textio::Runtime runtime(platform);
+  textio::Runtime runtime(platform, testMessage);
   int status = runtime.run([&] {
     runtime.console().writeConsoleRecord(" text", false);
     runtime.units().openUnit(200, "scratch");
@@ -24,24 +29,17 @@ TEST(Runtime, AnErrorStopIsReportedAndTheEndOfRunStillRuns) {
   });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(platform.standardError(),
-            "\r\nrun-time error F6103: READ(scratch)\r\n- " +
-                std::string(textio::errorMessage(textio::ErrorNumber::NotANumber)) + "\r\n");
+            "\r\nrun-time error F6103: READ(scratch)\r\n- the test's message\r\n");
   EXPECT_EQ(platform.contents("scratch"), "kept\r\n");
   EXPECT_EQ(platform.standardOutput(), "text\r\n");
   EXPECT_EQ(platform.openHandleCount(), 0u);
 }
 
-TEST(Runtime, EveryErrorNumberHasAMessageOfOneLine) {
-  for (int number = 6000; number < 7000; ++number) {
-    std::string_view message = textio::errorMessage(static_cast<textio::ErrorNumber>(number));
-    EXPECT_EQ(message.find_first_of("\r\n"), std::string_view::npos) << number;
-  }
-  EXPECT_FALSE(textio::errorMessage(textio::ErrorNumber::DelimitedValueForNumber).empty());
-}
-
 TEST(Runtime, AReportWithoutMessageEndsAfterTheParenthesis) {
   textio::ErrorStop unknown(static_cast<textio::ErrorNumber>(6999), textio::Statement::Close, "x");
-  EXPECT_EQ(textio::formatErrorReport(unknown), "\r\nrun-time error F6999: CLOSE(x)\r\n");
+  const textio::MessageLookup none = [](textio::ErrorNumber) { return std::string_view(); };
+  EXPECT_EQ(textio::formatErrorReport(unknown, none), "\r\nrun-time error F6999: CLOSE(x)\r\n");
+  EXPECT_EQ(textio::formatErrorReport(unknown, nullptr), "\r\nrun-time error F6999: CLOSE(x)\r\n");
 }
 
 TEST(Runtime, TheMathReportHasNoUnit) {

@@ -37,7 +37,7 @@ void onFloatingPointTrap(int, siginfo_t *information, void *) {
 }
 
 // A standard stream that the caller closed would hand its descriptor to the
-// first file opened, and the console's writes would then land in the GSI
+// first file opened, and the console's writes would then land in that
 // file. The null device holds each closed one, opened the other way round,
 // so that its reads and writes fail as those of the closed stream did.
 void holdClosedStandardStreams() {
