@@ -10,6 +10,7 @@
 
 #include "convert/error_messages.h"
 #include "support/fake_platform.h"
+#include "support/line_ends.h"
 #include "support/program_run.h"
 #include "textio/error_stop.h"
 #include "textio/unit_names.h"
@@ -47,23 +48,13 @@ protected:
   FakePlatform platform;
 };
 
-std::string withLineEnds(const std::string &crLfLines, const std::string &lineEnd) {
-  std::string lines;
-  for (std::size_t at = 0; at < crLfLines.size();) {
-    const std::size_t end = crLfLines.find("\r\n", at);
-    lines += crLfLines.substr(at, end - at) + lineEnd;
-    at = end + 2;
-  }
-  return lines;
-}
-
 TEST_F(NoSilentLoss, LinesEndedByCrAloneAreConvertedLineByLine) {
   // 30 lines of 113 bytes with CR alone: some CRs end a 1024-byte block.
   const std::string lines = gsiLines(30);
   const std::string expected = reportOf(lines);
   for (const std::string lineEnd : {"\r", "\n", "\r\n"}) {
     FakePlatform fresh;
-    fresh.addFile("in.gsi", withLineEnds(lines, lineEnd));
+    fresh.addFile("in.gsi", testing_support::withLineEnds(lines, lineEnd));
     fresh.setStandardInput({"in.gsi\nout.csv\n"});
     const ProgramRun outcome = testing_support::runProgram(fresh);
     EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;

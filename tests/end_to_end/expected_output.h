@@ -30,6 +30,21 @@ inline std::string example(const std::string &name) {
   return content.str();
 }
 
+// The example with point ids that hold apostrophes, at the end of the first
+// line's id and inside the second's, and the report it must give.
+struct QuotedExample {
+  std::string gsi;
+  std::string report;
+};
+inline QuotedExample quotedExample() {
+  QuotedExample quoted{example("station.gsi"), example("station.csv")};
+  quoted.gsi.replace(7, 8, "0000100'");
+  quoted.gsi.replace(quoted.gsi.find("\r\n") + 2 + 7, 8, "00'01002");
+  quoted.report.replace(4, 8, "0000100'");
+  quoted.report.replace(quoted.report.find("\r\n") + 2 + 4, 8, "00'01002");
+  return quoted;
+}
+
 // "run-time error F6416: OPEN(name)" from the bytes of an error report.
 inline std::string firstReportLine(const std::string &standardError) {
   if (standardError.size() < 2)

@@ -10,6 +10,7 @@
 
 #include "end_to_end/expected_output.h"
 #include "end_to_end/program_runner.h"
+#include "support/line_ends.h"
 
 namespace {
 
@@ -150,19 +151,9 @@ TEST_F(WindowsEndToEnd, ReservedDeviceNamesOpenTheSystemsDevices) {
   }
 }
 
-std::string withLineEnds(const std::string &crLfLines, const std::string &lineEnd) {
-  std::string lines;
-  for (std::size_t at = 0; at < crLfLines.size();) {
-    const std::size_t end = crLfLines.find("\r\n", at);
-    lines += crLfLines.substr(at, end - at) + lineEnd;
-    at = end + 2;
-  }
-  return lines;
-}
-
 TEST_F(WindowsEndToEnd, CrAloneLfAloneAndCrLfFilesGiveTheSameReport) {
   for (const std::string lineEnd : {"\r", "\n", "\r\n"}) {
-    directory.write("ends.gsi", withLineEnds(example("station.gsi"), lineEnd));
+    directory.write("ends.gsi", testing_support::withLineEnds(example("station.gsi"), lineEnd));
     auto run = runWithPipes(directory.path(), "ends.gsi\nends.csv\n");
     EXPECT_EQ(run.exitStatus, 0) << run.standardError;
     EXPECT_EQ(directory.read("ends.csv"), example("station.csv")) << lineEnd.size();
@@ -178,16 +169,11 @@ TEST_F(WindowsEndToEnd, ALastLineWithoutALineEndIsConverted) {
 }
 
 TEST_F(WindowsEndToEnd, ApostrophesInThePointIdComeBackAsTheyStood) {
-  std::string gsi = example("station.gsi");
-  gsi.replace(7, 8, "0000100'");
-  gsi.replace(gsi.find("\r\n") + 2 + 7, 8, "00'01002");
-  directory.write("quoted.gsi", gsi);
+  const end_to_end::QuotedExample quoted = end_to_end::quotedExample();
+  directory.write("quoted.gsi", quoted.gsi);
   auto run = runWithPipes(directory.path(), "quoted.gsi\nquoted.csv\n");
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-  std::string expected = example("station.csv");
-  expected.replace(4, 8, "0000100'");
-  expected.replace(60 + 4, 8, "00'01002");
-  EXPECT_EQ(directory.read("quoted.csv"), expected);
+  EXPECT_EQ(directory.read("quoted.csv"), quoted.report);
 }
 
 TEST_F(WindowsEndToEnd, LongNamesAreNeverCut) {
