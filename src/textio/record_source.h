@@ -21,7 +21,8 @@ public:
   // Steps back over the byte just returned by nextChar. Used only right
   // after nextChar, so the byte is still at hand.
   virtual void unreadChar() = 0;
-  // Drops input up to and including the next LF.
+  // Drops input up to and including the record's end: the next LF as
+  // nextChar gives it.
   virtual void skipRestOfRecord() = 0;
 
   // The bytes that the next calls of nextChar would return, as far as the
@@ -32,7 +33,8 @@ public:
   // gives each such record end as one LF.
   virtual std::string_view bufferedBytes() { return {}; }
   // Takes count of those bytes exactly as nextChar would take them; count
-  // never ends between the CR and the LF of one record end.
+  // never ends between the CR and the LF of one record end. A source that
+  // keeps no buffered bytes is asked for none.
   virtual void skipBufferedBytes(std::size_t count) {
     for (; count > 0; --count)
       nextChar();
