@@ -129,6 +129,23 @@ TEST_F(NoSilentLossEndToEnd, NamesUpTo259BytesWorkAndLongerOnesTouchNothing) {
   EXPECT_EQ(std::distance(begin(folder), end(folder)), 1);
 }
 
+TEST_F(NoSilentLossEndToEnd, A259ByteNameTypedAtTheUnitPromptWorks) {
+  std::filesystem::create_directories(directory.path() / "d" / "e");
+  const std::string longest = "d/e/" + std::string(251, 't') + ".csv";
+  // A blank second answer: the report's name is asked for at "UNIT 300? ",
+  // where a typed line is taken whole, slashes and all.
+  auto typed = end_to_end::runInTerminal(directory.path(), "station.gsi\n,\n" + longest + "\n");
+  ASSERT_FALSE(typed.timedOut);
+  EXPECT_EQ(typed.exitStatus, 0) << typed.standardError;
+  EXPECT_EQ(directory.read(longest), example("station.csv"));
+
+  auto tooLong = end_to_end::runInTerminal(directory.path(), "station.gsi\n,\n" + longest + "x\n");
+  EXPECT_EQ(tooLong.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(tooLong.standardError), "run-time error F6412: OPEN(" + longest + "x)");
+  const std::filesystem::directory_iterator folder(directory.path() / "d" / "e");
+  EXPECT_EQ(std::distance(begin(folder), end(folder)), 1);
+}
+
 TEST_F(NoSilentLossEndToEnd, ApostrophesInThePointIdComeBackAsTheyStood) {
   const end_to_end::QuotedExample quoted = end_to_end::quotedExample();
   directory.write("quoted.gsi", quoted.gsi);
