@@ -54,12 +54,6 @@ std::size_t DeviceConnection::takeRecordData(std::span<char> target) {
   return stored;
 }
 
-std::size_t DeviceConnection::takeRecordGeneral(std::span<char> target) {
-  const std::size_t stored = takeRecordData(target);
-  skipRestOfRecord();
-  return stored;
-}
-
 void DeviceConnection::switchToReading(Statement) {
   mode_ = ConnectionMode::Reading;
 }
@@ -90,11 +84,6 @@ void DeviceConnection::endRecord() {
   dirty_ = false;
   if (!bytes.empty())
     writeBytes(bytes, Statement::Write);
-}
-
-void DeviceConnection::putRecordGeneral(std::string_view bytes) {
-  putChars(bytes);
-  endRecord();
 }
 
 void DeviceConnection::writeBytes(const std::string &bytes, Statement statement) {

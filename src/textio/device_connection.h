@@ -39,8 +39,6 @@ public:
 private:
   void switchToReading(Statement statement) override;
   void prepareWriting() override { mode_ = ConnectionMode::Writing; }
-  std::size_t takeRecordGeneral(std::span<char> target) override;
-  void putRecordGeneral(std::string_view bytes) override;
   bool endOfFileGeneral() override;
   void writeBytes(const std::string &bytes, Statement statement);
 

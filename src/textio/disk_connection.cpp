@@ -173,9 +173,7 @@ std::size_t DiskConnection::takeRecordData(std::span<char> target) {
 std::size_t DiskConnection::takeRecordGeneral(std::span<char> target) {
   if (const std::optional<std::size_t> stored = takeRecordEndingInBuffer(target))
     return *stored;
-  const std::size_t stored = takeRecordData(target);
-  skipRestOfRecord();
-  return stored;
+  return UnitConnection::takeRecordGeneral(target);
 }
 
 // takeRecordData and skipRestOfRecord for a record whose end, and for a CR
@@ -312,11 +310,6 @@ void DiskConnection::putChars(std::string_view bytes) {
 
 void DiskConnection::endRecord() {
   putChars(RECORD_END);
-}
-
-void DiskConnection::putRecordGeneral(std::string_view bytes) {
-  putChars(bytes);
-  endRecord();
 }
 
 FailureCause DiskConnection::writeBlock() {

@@ -61,7 +61,6 @@ private:
   void switchToReading(Statement statement) override;
   void prepareWriting() override;
   std::size_t takeRecordGeneral(std::span<char> target) override;
-  void putRecordGeneral(std::string_view bytes) override;
   bool endOfFileGeneral() override;
 
   // takeRecord when the record's end is among the buffered bytes.

@@ -96,8 +96,17 @@ protected:
 
   virtual void switchToReading(Statement statement) = 0;
   virtual void prepareWriting() = 0;
-  virtual std::size_t takeRecordGeneral(std::span<char> target) = 0;
-  virtual void putRecordGeneral(std::string_view bytes) = 0;
+  // The statements as their parts define them; a connection may take more
+  // of a record at once where it gives the same result.
+  virtual std::size_t takeRecordGeneral(std::span<char> target) {
+    const std::size_t stored = takeRecordData(target);
+    skipRestOfRecord();
+    return stored;
+  }
+  virtual void putRecordGeneral(std::string_view bytes) {
+    putChars(bytes);
+    endRecord();
+  }
   virtual bool endOfFileGeneral() = 0;
 
   ConnectionKind kind_;
