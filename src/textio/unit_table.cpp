@@ -198,11 +198,10 @@ void UnitTable::addConnection(int unit, std::unique_ptr<UnitConnection> opened) 
     slot.connection = std::move(opened);
     return;
   }
-  // The file is open but has no slot to be closed from at the end of run.
-  const bool standardStream = opened->kind() == ConnectionKind::Device &&
-                              static_cast<const DeviceConnection &>(*opened).usesStandardStream();
-  if (!standardStream)
-    platform_.close(opened->handle());
+  // The file is open but has no slot to be closed from at the end of run:
+  // it is closed now, by its own rules, and only the full table is reported.
+  std::vector<ErrorStop> unreported;
+  opened->close(unreported);
   errorStop(ErrorNumber::UnitTableFull, Statement::Open, opened->name());
 }
 
