@@ -61,4 +61,8 @@ std::string_view errorMessage(textio::ErrorNumber number) {
   return {};
 }
 
+std::string errorReportMessage(const textio::ErrorStop &stop) {
+  return std::string(errorMessage(stop.number()));
+}
+
 } // namespace convert

@@ -3,13 +3,19 @@
 // fixes the report's layout and asks here for the words.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "textio/error_stop.h"
 
 namespace convert {
 
-// The message for number, or empty for a number the runtime never stops with.
+// The usual words for number, or empty for a number the runtime never stops
+// with.
 std::string_view errorMessage(textio::ErrorNumber number);
+
+// The message of the report for stop: the usual words of its number, or
+// words that fit its cause better where the user can act on that cause.
+std::string errorReportMessage(const textio::ErrorStop &stop);
 
 } // namespace convert

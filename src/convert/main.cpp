@@ -6,7 +6,7 @@
 int main(int argumentCount, char **arguments) {
   std::unique_ptr<textio::Platform> platform =
       textio::makeProcessPlatform(argumentCount, arguments);
-  textio::Runtime runtime(*platform, convert::errorMessage);
+  textio::Runtime runtime(*platform, convert::errorReportMessage);
   runtime.becomeProcessRuntime();
   textio::prepareProcess(textio::Runtime::onMathTrap);
   convert::Program program(runtime);

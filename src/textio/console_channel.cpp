@@ -235,7 +235,7 @@ std::string Console::askFileName(int unit) {
       answer = inputIsCharacterDevice_ ? readTypedAnswer() : readRedirectedAnswer();
     } catch (const ErrorStop &stop) {
       // The failure belongs to the open that asked for the name.
-      throw ErrorStop(stop.number(), Statement::Open, "");
+      throw ErrorStop(stop.number(), Statement::Open, "", stop.cause());
     }
     std::string name = trimBlanks(answer.take());
     if (!name.empty())

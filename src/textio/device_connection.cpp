@@ -23,7 +23,7 @@ char DeviceConnection::nextChar() {
   if (outcome.cause == FailureCause::BrokenPipe)
     outcome = {};
   if (!outcome.succeeded())
-    errorStop(ErrorNumber::ReadFailed, Statement::Read, name_);
+    errorStop(ErrorNumber::ReadFailed, Statement::Read, name_, outcome.cause);
   if (outcome.value == 0)
     errorStop(ErrorNumber::EndOfInput, Statement::Read, name_);
   inputPosition_ = 0;
@@ -93,7 +93,7 @@ void DeviceConnection::writeBytes(const std::string &bytes, Statement statement)
     return;
   // The failure is reported here, once: the close owes the device nothing.
   record_.lineEndPending = false;
-  errorStop(writeErrorFor(cause), statement, name_);
+  errorStop(writeErrorFor(cause), statement, name_, cause);
 }
 
 // A record not ended yet is shown, then the owed line end.
@@ -109,12 +109,12 @@ void DeviceConnection::close(std::vector<ErrorStop> &failures) {
     const FailureCause cause =
         streamWriteFailure(platform_.write(handle_, bytes.data(), bytes.size()), bytes.size());
     if (cause != FailureCause::None)
-      failures.emplace_back(writeErrorFor(cause), Statement::Close, name_);
+      failures.emplace_back(writeErrorFor(cause), Statement::Close, name_, cause);
   }
   if (usesStandardStream())
     return;
-  if (platform_.close(handle_) != FailureCause::None)
-    failures.emplace_back(ErrorNumber::CloseFailed, Statement::Close, name_);
+  if (const FailureCause cause = platform_.close(handle_); cause != FailureCause::None)
+    failures.emplace_back(ErrorNumber::CloseFailed, Statement::Close, name_, cause);
 }
 
 } // namespace textio

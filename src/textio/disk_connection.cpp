@@ -232,7 +232,7 @@ void DiskConnection::refill(Statement statement) {
       outcome = {};
   }
   if (!outcome.succeeded())
-    errorStop(ErrorNumber::ReadFailed, statement, name_);
+    errorStop(ErrorNumber::ReadFailed, statement, name_, outcome.cause);
   filled_ = outcome.value;
   if (filled_ > 0)
     lineEndSupplied_ = false;
@@ -251,7 +251,7 @@ bool DiskConnection::fileEndsWithRecordEnd() {
   char last = '\n';
   const Outcome<std::size_t> outcome = platform_.readAt(handle_, blockStart_ - 1, &last, 1);
   if (!outcome.succeeded())
-    errorStop(ErrorNumber::ReadFailed, Statement::Read, name_);
+    errorStop(ErrorNumber::ReadFailed, Statement::Read, name_, outcome.cause);
   return outcome.value == 0 || isRecordEndByte(last);
 }
 
@@ -279,11 +279,11 @@ void DiskConnection::switchToWriting() {
   if (!sequential_) {
     const Outcome<std::uint64_t> size = platform_.fileSize(handle_);
     if (!size.succeeded())
-      errorStop(writeErrorFor(size.cause), Statement::Write, name_);
+      errorStop(writeErrorFor(size.cause), Statement::Write, name_, size.cause);
     if (size.value > offset) {
       const FailureCause cause = platform_.cut(handle_, offset);
       if (cause != FailureCause::None)
-        errorStop(writeErrorFor(cause), Statement::Write, name_);
+        errorStop(writeErrorFor(cause), Statement::Write, name_, cause);
     }
   }
   emptyBufferAt(offset);
@@ -325,7 +325,7 @@ void DiskConnection::writeBuffer(Statement statement) {
   dirty_ = false;
   const FailureCause cause = writeBlock();
   if (cause != FailureCause::None)
-    errorStop(writeErrorFor(cause), statement, name_);
+    errorStop(writeErrorFor(cause), statement, name_, cause);
 }
 
 void DiskConnection::empty() {
@@ -340,7 +340,7 @@ bool DiskConnection::endOfFileGeneral() {
   if (!sequential_) {
     const Outcome<std::uint64_t> size = platform_.fileSize(handle_);
     if (!size.succeeded())
-      errorStop(ErrorNumber::ReadFailed, Statement::EndOfFileTest, name_);
+      errorStop(ErrorNumber::ReadFailed, Statement::EndOfFileTest, name_, size.cause);
     if (logicalPosition() < size.value)
       return false;
     // A regular file that has a size has nothing beyond it.
@@ -370,10 +370,10 @@ void DiskConnection::close(std::vector<ErrorStop> &failures) {
     dirty_ = false;
     const FailureCause cause = writeBlock();
     if (cause != FailureCause::None)
-      failures.emplace_back(writeErrorFor(cause), Statement::Close, name_);
+      failures.emplace_back(writeErrorFor(cause), Statement::Close, name_, cause);
   }
-  if (platform_.close(handle_) != FailureCause::None)
-    failures.emplace_back(ErrorNumber::CloseFailed, Statement::Close, name_);
+  if (const FailureCause cause = platform_.close(handle_); cause != FailureCause::None)
+    failures.emplace_back(ErrorNumber::CloseFailed, Statement::Close, name_, cause);
 }
 
 } // namespace textio

@@ -38,8 +38,9 @@ void appendReportEnd(std::string &report, std::string_view message) {
 
 } // namespace
 
-void errorStop(ErrorNumber number, Statement statement, std::string_view unitName) {
-  throw ErrorStop(number, statement, std::string(unitName));
+void errorStop(ErrorNumber number, Statement statement, std::string_view unitName,
+               FailureCause cause) {
+  throw ErrorStop(number, statement, std::string(unitName), cause);
 }
 
 std::string formatErrorReport(const ErrorStop &stop, MessageLookup messages) {
@@ -48,7 +49,7 @@ std::string formatErrorReport(const ErrorStop &stop, MessageLookup messages) {
   report += statementLabel(stop.statement());
   report += stop.unitName();
   report += ")";
-  appendReportEnd(report, messages ? messages(stop.number()) : std::string_view());
+  appendReportEnd(report, messages ? messages(stop) : std::string());
   return report;
 }
 

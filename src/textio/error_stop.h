@@ -3,7 +3,9 @@
 // end of run with every buffer and the unit table still consistent.
 #pragma once
 
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,27 +51,39 @@ enum class Statement { Open, Read, Write, Rewind, EndOfFileTest, Close };
 // The console's name in error reports.
 inline constexpr std::string_view CONSOLE_NAME = "CON";
 
+// cause is the platform's reason where a platform call failed, so that the
+// words can name what the user can act on; the number alone is what scripts
+// read, and it never depends on more than the statement and the cause.
 class ErrorStop : public std::exception {
 public:
-  ErrorStop(ErrorNumber number, Statement statement, std::string unitName)
-      : number_(number), statement_(statement), unitName_(std::move(unitName)) {}
+  ErrorStop(ErrorNumber number, Statement statement, std::string unitName,
+            FailureCause cause = FailureCause::None)
+      : number_(number), statement_(statement), cause_(cause), unitName_(std::move(unitName)) {}
 
   ErrorNumber number() const { return number_; }
   Statement statement() const { return statement_; }
+  FailureCause cause() const { return cause_; }
   const std::string &unitName() const { return unitName_; }
+  // The record, counted from 1, at which the failing statement began, where
+  // the caller counts its records; set by the caller on the way out.
+  std::optional<std::uint64_t> recordNumber() const { return recordNumber_; }
+  void setRecordNumber(std::uint64_t number) { recordNumber_ = number; }
   const char *what() const noexcept override { return "run-time error"; }
 
 private:
   ErrorNumber number_;
   Statement statement_;
+  FailureCause cause_;
   std::string unitName_;
+  std::optional<std::uint64_t> recordNumber_;
 };
 
-[[noreturn]] void errorStop(ErrorNumber number, Statement statement, std::string_view unitName);
+[[noreturn]] void errorStop(ErrorNumber number, Statement statement, std::string_view unitName,
+                            FailureCause cause = FailureCause::None);
 
-// The program's message for an error number: one short line saying what it
-// most likely means for the program's files, or empty.
-using MessageLookup = std::string_view (*)(ErrorNumber number);
+// The program's message for a stop: one short line saying what it most
+// likely means for the program's files, or empty.
+using MessageLookup = std::string (*)(const ErrorStop &stop);
 
 // The bytes written to standard error: CR LF, "run-time error F6501: READ(CON)",
 // CR LF, "- " and the message, CR LF; only ")" and CR LF after the name when

@@ -155,7 +155,7 @@ std::unique_ptr<UnitConnection> UnitTable::openDevice(const NameMeaning &meaning
   } else {
     const Outcome<FileHandle> outcome = platform_.openDevice(platformDevice(device));
     if (!outcome.succeeded())
-      errorStop(openErrorFor(outcome.cause), Statement::Open, meaning.name);
+      errorStop(openErrorFor(outcome.cause), Statement::Open, meaning.name, outcome.cause);
     handle = outcome.value;
   }
   return std::make_unique<DeviceConnection>(platform_, meaning.name, handle, device);
@@ -187,7 +187,7 @@ std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name,
                                             identity.succeeded() ? std::optional(identity.value)
                                                                  : platform_.probeIdentity(name));
   }
-  errorStop(openErrorFor(lastCause), Statement::Open, name);
+  errorStop(openErrorFor(lastCause), Statement::Open, name, lastCause);
 }
 
 void UnitTable::addConnection(int unit, std::unique_ptr<UnitConnection> opened) {

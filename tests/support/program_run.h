@@ -20,7 +20,7 @@ struct ProgramRun {
 };
 
 inline ProgramRun runProgram(FakePlatform &platform) {
-  textio::Runtime runtime(platform, convert::errorMessage);
+  textio::Runtime runtime(platform, convert::errorReportMessage);
   convert::Program program(runtime);
   const int status = runtime.run([&] { program.run(); });
   return {status, platform.standardOutput(), platform.standardError()};

@@ -12,7 +12,7 @@ namespace {
 using testing_support::FakePlatform;
 
 // The words a program gives its reports, here one text for every number.
-std::string_view testMessage(textio::ErrorNumber) {
+std::string testMessage(const textio::ErrorStop &) {
   return "the test's message";
 }
 
@@ -37,7 +37,7 @@ TEST(Runtime, AnErrorStopIsReportedAndTheEndOfRunStillRuns) {
 
 TEST(Runtime, AReportWithoutMessageEndsAfterTheParenthesis) {
   textio::ErrorStop unknown(static_cast<textio::ErrorNumber>(6999), textio::Statement::Close, "x");
-  const textio::MessageLookup none = [](textio::ErrorNumber) { return std::string_view(); };
+  const textio::MessageLookup none = [](const textio::ErrorStop &) { return std::string(); };
   EXPECT_EQ(textio::formatErrorReport(unknown, none), "\r\nrun-time error F6999: CLOSE(x)\r\n");
   EXPECT_EQ(textio::formatErrorReport(unknown, nullptr), "\r\nrun-time error F6999: CLOSE(x)\r\n");
 }
