@@ -46,6 +46,9 @@ public:
     return fake_.probeIdentity(name);
   }
   Outcome<FileIdentity> identify(FileHandle handle) override { return fake_.identify(handle); }
+  textio::LockOutcome lockFile(FileHandle handle, bool wait) override {
+    return fake_.lockFile(handle, wait);
+  }
   Outcome<std::size_t> readAt(FileHandle handle, std::uint64_t offset, char *buffer,
                               std::size_t count) override {
     return fake_.readAt(handle, offset, buffer, count);
@@ -64,6 +67,9 @@ public:
   }
   FailureCause close(FileHandle handle) override { return fake_.close(handle); }
   FileHandle standardStream(StandardStream stream) override { return fake_.standardStream(stream); }
+  std::optional<FileIdentity> standardFileIdentity(StandardStream stream) override {
+    return fake_.standardFileIdentity(stream);
+  }
   bool isCharacterDevice(FileHandle handle) override { return fake_.isCharacterDevice(handle); }
   Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) override {
     return fake_.read(handle, buffer, count);

@@ -14,6 +14,7 @@ using textio::Disposition;
 using textio::FailureCause;
 using textio::FileHandle;
 using textio::FileIdentity;
+using textio::LockOutcome;
 using textio::NameKind;
 using textio::Outcome;
 using textio::StandardStream;
@@ -57,6 +58,8 @@ std::string_view callKindName(CallKind kind) {
     return "probeIdentity";
   case CallKind::Identify:
     return "identify";
+  case CallKind::LockFile:
+    return "lockFile";
   case CallKind::ReadAt:
     return "readAt";
   case CallKind::WriteAt:
@@ -69,6 +72,8 @@ std::string_view callKindName(CallKind kind) {
     return "close";
   case CallKind::StandardStream:
     return "standardStream";
+  case CallKind::StandardFileIdentity:
+    return "standardFileIdentity";
   case CallKind::IsCharacterDevice:
     return "isCharacterDevice";
   case CallKind::Read:
@@ -239,6 +244,13 @@ void FakePlatform::setReadOnly(std::string_view name, bool readOnly) {
   file->readOnly = readOnly;
 }
 
+void FakePlatform::holdLockElsewhere(std::string_view name) {
+  auto file = findFile(name);
+  if (!file)
+    throw std::logic_error("holdLockElsewhere: no file " + std::string(name));
+  file->lockedElsewhere = true;
+}
+
 void FakePlatform::setDevicePresent(DeviceName device, bool present) {
   devicePresent_[device] = present;
 }
@@ -260,6 +272,13 @@ void FakePlatform::addStandardInput(std::string chunk) {
 
 void FakePlatform::setCharacterDevice(StandardStream stream, bool isDevice) {
   characterDevice_[stream] = isDevice;
+}
+
+void FakePlatform::setStandardStreamFile(StandardStream stream, std::string_view name) {
+  auto file = findFile(name);
+  if (!file)
+    throw std::logic_error("setStandardStreamFile: no file " + std::string(name));
+  standardStreamFile_[stream] = file;
 }
 
 void FakePlatform::setArguments(std::vector<std::string> arguments) {
@@ -494,6 +513,20 @@ Outcome<FileIdentity> FakePlatform::identify(FileHandle handle) {
           FailureCause::None};
 }
 
+LockOutcome FakePlatform::lockFile(FileHandle handle, bool wait) {
+  PlatformCall call = makeCall(CallKind::LockFile, targetOf(handle));
+  call.count = wait ? 1 : 0;
+  if (record(std::move(call)))
+    return LockOutcome::Unsupported;
+  const OpenHandle *open = findHandle(handle);
+  if (locksUnsupported_ || !open || open->kind != HandleKind::File)
+    return LockOutcome::Unsupported;
+  if (open->file->lockedElsewhere && !wait)
+    return LockOutcome::HeldByAnother;
+  open->file->lockedElsewhere = false;
+  return LockOutcome::Held;
+}
+
 // --- Disk files ---
 
 Outcome<std::size_t> FakePlatform::readAt(FileHandle handle, std::uint64_t offset, char *buffer,
@@ -601,6 +634,16 @@ FileHandle FakePlatform::standardStream(StandardStream stream) {
   const FileHandle handle = static_cast<FileHandle>(stream);
   record(makeCall(CallKind::StandardStream, streams_.at(handle).target));
   return handle;
+}
+
+std::optional<FileIdentity> FakePlatform::standardFileIdentity(StandardStream stream) {
+  if (record(makeCall(CallKind::StandardFileIdentity,
+                      streams_.at(static_cast<FileHandle>(stream)).target)))
+    return std::nullopt;
+  const auto found = standardStreamFile_.find(stream);
+  if (found == standardStreamFile_.end())
+    return std::nullopt;
+  return FileIdentity{DISK_VOLUME, found->second->index};
 }
 
 bool FakePlatform::isCharacterDevice(FileHandle handle) {

@@ -29,12 +29,14 @@ enum class CallKind {
   OpenDevice,
   ProbeIdentity,
   Identify,
+  LockFile,
   ReadAt,
   WriteAt,
   FileSize,
   Cut,
   Close,
   StandardStream,
+  StandardFileIdentity,
   IsCharacterDevice,
   Read,
   Write,
@@ -101,6 +103,12 @@ public:
   // Another name for the file of an existing name: the same identity and content.
   void addHardLink(std::string_view existingName, std::string_view newName);
   void setReadOnly(std::string_view name, bool readOnly = true);
+  // Another run holds the lock on this file until this run waits for it:
+  // a lock without waiting finds it held, a lock with waiting gets it (the
+  // other run having ended).
+  void holdLockElsewhere(std::string_view name);
+  // The file system keeps no locks: every lock is Unsupported.
+  void setLocksUnsupported(bool unsupported = true) { locksUnsupported_ = unsupported; }
   // Opens beyond this many handles at once fail with TooManyOpenFiles.
   void setHandleLimit(std::size_t limit) { handleLimit_ = limit; }
 
@@ -130,6 +138,10 @@ public:
   // A chunk is what one terminal line read returns, e.g. "name\r\n".
   void setStandardInput(std::vector<std::string> chunks);
   void addStandardInput(std::string chunk);
+  // The standard stream is redirected to this file (standardFileIdentity
+  // gives its identity); its bytes are still kept apart, as standardOutput()
+  // and standardError() show.
+  void setStandardStreamFile(textio::StandardStream stream, std::string_view name);
   // Standard streams are not character devices until set so.
   void setCharacterDevice(textio::StandardStream stream, bool isDevice = true);
   const std::string &standardOutput() const { return standardOutput_; }
@@ -162,6 +174,7 @@ public:
   textio::Outcome<textio::FileHandle> openDevice(textio::DeviceName device) override;
   std::optional<textio::FileIdentity> probeIdentity(const std::string &name) override;
   textio::Outcome<textio::FileIdentity> identify(textio::FileHandle handle) override;
+  textio::LockOutcome lockFile(textio::FileHandle handle, bool wait) override;
   textio::Outcome<std::size_t> readAt(textio::FileHandle handle, std::uint64_t offset, char *buffer,
                                       std::size_t count) override;
   textio::FailureCause writeAt(textio::FileHandle handle, std::uint64_t offset, const char *data,
@@ -170,6 +183,7 @@ public:
   textio::FailureCause cut(textio::FileHandle handle, std::uint64_t length) override;
   textio::FailureCause close(textio::FileHandle handle) override;
   textio::FileHandle standardStream(textio::StandardStream stream) override;
+  std::optional<textio::FileIdentity> standardFileIdentity(textio::StandardStream stream) override;
   bool isCharacterDevice(textio::FileHandle handle) override;
   textio::Outcome<std::size_t> read(textio::FileHandle handle, char *buffer,
                                     std::size_t count) override;
@@ -189,6 +203,7 @@ private:
     std::vector<std::string> chunks; // a pipe's bytes still to be read
     std::size_t nextChunk = 0;
     bool sizeless = false;
+    bool lockedElsewhere = false;
     std::uint64_t size() const { return base + bytes.size(); }
   };
 
@@ -237,6 +252,8 @@ private:
   std::vector<std::string> standardInput_;
   std::size_t nextChunk_ = 0;
   std::map<textio::StandardStream, bool> characterDevice_;
+  std::map<textio::StandardStream, std::shared_ptr<FileNode>> standardStreamFile_;
+  bool locksUnsupported_ = false;
   std::string standardOutput_;
   std::string standardError_;
 

@@ -40,6 +40,10 @@ struct FileIdentity {
 // from ever reaching its end.
 enum class NameKind { Missing, File, Stream };
 
+// What a request for a run's own hold on a file came to. Unsupported: the
+// file system keeps no such locks, or refused the request.
+enum class LockOutcome { Held, HeldByAnother, Unsupported };
+
 enum class Disposition { OpenExisting, CreateNew };
 enum class Access { ReadWrite, ReadOnly, WriteOnly };
 enum class StandardStream { Input, Output, Error };
@@ -75,6 +79,11 @@ public:
   // reading or writing; nothing when the name does not lead to a file.
   virtual std::optional<FileIdentity> probeIdentity(const std::string &name) = 0;
   virtual Outcome<FileIdentity> identify(FileHandle handle) = 0;
+  // The system's advisory lock on the whole of an open file, held until the
+  // handle is closed or the process ends, however it ends. Without wait, a
+  // lock that another process holds is HeldByAnother at once; with wait, the
+  // call returns when this process has it.
+  virtual LockOutcome lockFile(FileHandle handle, bool wait) = 0;
 
   // --- Disk files, by offset from the start ---
   // Up to count bytes; 0 at the end of the file.
@@ -90,6 +99,9 @@ public:
 
   // --- Streams: the standard ones, devices, and files of NameKind::Stream ---
   virtual FileHandle standardStream(StandardStream stream) = 0;
+  // The identity of the file behind a standard stream when that is a regular
+  // file; nothing for a pipe, terminal or device, which no name can share.
+  virtual std::optional<FileIdentity> standardFileIdentity(StandardStream stream) = 0;
   virtual bool isCharacterDevice(FileHandle handle) = 0;
   // One read call. A line typed at a terminal arrives ending in CR LF, as on
   // a console that delivers whole lines. 0 bytes means the input has ended.

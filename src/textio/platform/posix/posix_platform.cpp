@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,6 +151,19 @@ Outcome<FileIdentity> PosixPlatform::identify(FileHandle handle) {
           FailureCause::None};
 }
 
+LockOutcome PosixPlatform::lockFile(FileHandle handle, bool wait) {
+  // A lock of the open file description, not of the process, so that a
+  // child holding a copy of the descriptor cannot keep it after we close;
+  // it goes with the last close of the description, or the process's end.
+  int result;
+  do {
+    result = ::flock(descriptor(handle), LOCK_EX | (wait ? 0 : LOCK_NB));
+  } while (result < 0 && errno == EINTR);
+  if (result == 0)
+    return LockOutcome::Held;
+  return errno == EWOULDBLOCK ? LockOutcome::HeldByAnother : LockOutcome::Unsupported;
+}
+
 Outcome<std::size_t> PosixPlatform::readAt(FileHandle handle, std::uint64_t offset, char *buffer,
                                            std::size_t count) {
   ssize_t received;
@@ -214,6 +228,14 @@ FileHandle PosixPlatform::standardStream(StandardStream stream) {
     return STDERR_FILENO;
   }
   return STDOUT_FILENO;
+}
+
+std::optional<FileIdentity> PosixPlatform::standardFileIdentity(StandardStream stream) {
+  struct stat status;
+  if (::fstat(descriptor(standardStream(stream)), &status) != 0 || !S_ISREG(status.st_mode))
+    return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                      static_cast<std::uint64_t>(status.st_ino)};
 }
 
 bool PosixPlatform::isCharacterDevice(FileHandle handle) {

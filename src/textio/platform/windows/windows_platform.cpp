@@ -200,6 +200,18 @@ Outcome<FileIdentity> WindowsPlatform::identify(FileHandle handle) {
   return {{information.dwVolumeSerialNumber, index}, FailureCause::None};
 }
 
+LockOutcome WindowsPlatform::lockFile(FileHandle handle, bool wait) {
+  // Every byte the file can ever have; the lock goes with the handle's
+  // close, or the process's end.
+  OVERLAPPED whole = {};
+  const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+  if (LockFileEx(win32Handle(handle), flags, 0, MAXDWORD, MAXDWORD, &whole))
+    return LockOutcome::Held;
+  const DWORD error = GetLastError();
+  return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? LockOutcome::HeldByAnother
+                                                                    : LockOutcome::Unsupported;
+}
+
 Outcome<std::size_t> WindowsPlatform::readAt(FileHandle handle, std::uint64_t offset, char *buffer,
                                              std::size_t count) {
   OVERLAPPED position = at(offset);
@@ -260,6 +272,16 @@ FileHandle WindowsPlatform::standardStream(StandardStream stream) {
     return fileHandle(GetStdHandle(STD_ERROR_HANDLE));
   }
   return fileHandle(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+std::optional<FileIdentity> WindowsPlatform::standardFileIdentity(StandardStream stream) {
+  const FileHandle handle = standardStream(stream);
+  if (GetFileType(win32Handle(handle)) != FILE_TYPE_DISK)
+    return std::nullopt;
+  const Outcome<FileIdentity> identity = identify(handle);
+  if (!identity.succeeded())
+    return std::nullopt;
+  return identity.value;
 }
 
 bool WindowsPlatform::isCharacterDevice(FileHandle handle) {

@@ -21,6 +21,7 @@ public:
   Outcome<FileHandle> openDevice(DeviceName device) override;
   std::optional<FileIdentity> probeIdentity(const std::string &name) override;
   Outcome<FileIdentity> identify(FileHandle handle) override;
+  LockOutcome lockFile(FileHandle handle, bool wait) override;
 
   Outcome<std::size_t> readAt(FileHandle handle, std::uint64_t offset, char *buffer,
                               std::size_t count) override;
@@ -31,6 +32,7 @@ public:
   FailureCause close(FileHandle handle) override;
 
   FileHandle standardStream(StandardStream stream) override;
+  std::optional<FileIdentity> standardFileIdentity(StandardStream stream) override;
   bool isCharacterDevice(FileHandle handle) override;
   Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) override;
   Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) override;
