@@ -4,9 +4,13 @@
 // of run. The run must end with status 0 or 1; "scratch" must hold exactly
 // one record per GSI record, cut from its columns as this file computes them
 // (ScratchRecord::LENGTH characters, and one more for each apostrophe of the point id, which is
-// written twice); the report is whole 60-byte lines, one per record at status
-// 0 with the point id as it stood, and at status 1 the error report is
-// exact: a read of "scratch" with a reader's number and its message.
+// written twice); the report is whole 60-byte lines. A number field must be
+// blanks only or digits after leading blanks: at status 0 every record's
+// fields are digits and each line is exactly the one they give; at status 1
+// the run stopped at the first record whose field breaks that rule (6103),
+// or earlier at a record with a field of blanks only (6504, or 6501 at the
+// last record), the report holding one line for each record before it and
+// the error report naming that GSI line.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -65,8 +69,25 @@ ScratchFields fieldsOf(const std::string &data) {
           line.substr(91, 4)};
 }
 
-bool allDigits(const std::string &text) {
-  return text.find_first_not_of("0123456789") == std::string::npos;
+// The field rule, written apart from the program's.
+bool isBlanksOnly(const std::string &field) {
+  return field.find_first_not_of(' ') == std::string::npos;
+}
+bool isDigitsAfterBlanks(const std::string &field) {
+  const std::size_t start = field.find_first_not_of(' ');
+  return start != std::string::npos &&
+         field.find_first_not_of("0123456789", start) == std::string::npos;
+}
+bool fieldsObeyTheRule(const ScratchFields &fields) {
+  for (const std::string *field : {&fields.hz, &fields.v, &fields.distance, &fields.height}) {
+    if (!isBlanksOnly(*field) && !isDigitsAfterBlanks(*field))
+      return false;
+  }
+  return true;
+}
+bool hasBlankField(const ScratchFields &fields) {
+  return isBlanksOnly(fields.hz) || isBlanksOnly(fields.v) || isBlanksOnly(fields.distance) ||
+         isBlanksOnly(fields.height);
 }
 
 // The report line of a record whose four number fields are plain digits:
@@ -78,15 +99,16 @@ std::string lineOf(const ScratchFields &fields) {
   return std::string(line.data(), line.size()) + "\r\n";
 }
 
-void checkErrorReport(const std::string &report) {
-  const std::string start = "\r\nrun-time error F";
-  require(report.compare(0, start.size(), start) == 0, "error report starts wrongly: " + report);
-  const int number = std::stoi(report.substr(start.size(), 4));
-  const auto errorNumber = static_cast<textio::ErrorNumber>(number);
-  require(fuzzing::isReadError(errorNumber), "unexpected error number " + std::to_string(number));
-  const std::string expected = start + std::to_string(number) + ": READ(scratch)\r\n- " +
-                               std::string(convert::errorMessage(errorNumber)) + "\r\n";
-  require(report == expected, "error report not exact: " + report);
+// The error report of a stop at GSI line `line` with number: the usual
+// words with the line put before their " - " part, or after them.
+void checkErrorReport(const std::string &report, textio::ErrorNumber number, std::size_t line) {
+  std::string words(convert::errorMessage(number));
+  const std::size_t dash = words.find(" - ");
+  words.insert(dash == std::string::npos ? words.size() : dash,
+               " (GSI line " + std::to_string(line) + ")");
+  const std::string expected = "\r\nrun-time error F" + std::to_string(static_cast<int>(number)) +
+                               ": READ(scratch)\r\n- " + words + "\r\n";
+  require(report == expected, "error report not exact: " + report + " expected " + expected);
 }
 
 } // namespace
@@ -124,18 +146,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 text.compare(58, 2, "\r\n") == 0,
             "a report line out of shape: " + text);
   }
-  if (run.exitStatus == 1) {
-    checkErrorReport(run.standardError);
+  // Where the run must stop: the first record with a field of blanks only,
+  // unless a record that breaks the rule comes first.
+  std::size_t stop = records.size();
+  for (std::size_t index = 0; index < records.size() && stop == records.size(); ++index) {
+    const ScratchFields fields = fieldsOf(records[index]);
+    if (!fieldsObeyTheRule(fields) || hasBlankField(fields))
+      stop = index;
+  }
+  require(lines == stop, "the report does not end at the line before the stop");
+  for (std::size_t line = 0; line < lines; ++line) {
+    const std::string text = report.substr(line * REPORT_RECORD, REPORT_RECORD);
+    require(text == lineOf(fieldsOf(records[line])), "a record of digits gave the line " + text);
+  }
+  if (stop == records.size()) {
+    require(run.exitStatus == 0, "status 1 where every field is a number: " + run.standardError);
+    require(run.standardError.empty(), "status 0 with an error report");
+    require(lines == records.size(), "status 0 without a line for every record");
     return 0;
   }
-  require(run.standardError.empty(), "status 0 with an error report");
-  require(lines == records.size(), "status 0 without a line for every record");
-  for (std::size_t line = 0; line < lines; ++line) {
-    const ScratchFields fields = fieldsOf(records[line]);
-    const std::string text = report.substr(line * REPORT_RECORD, REPORT_RECORD);
-    require(text.compare(0, 12, "    " + fields.pointId) == 0, "a point id changed: " + text);
-    if (allDigits(fields.hz + fields.v + fields.distance + fields.height))
-      require(text == lineOf(fields), "a record of digits gave the line " + text);
-  }
+  require(run.exitStatus == 1, "status 0 past a field that is no number");
+  const ScratchFields fields = fieldsOf(records[stop]);
+  const textio::ErrorNumber number = !fieldsObeyTheRule(fields) ? textio::ErrorNumber::NotANumber
+                                     : stop + 1 == records.size()
+                                         ? textio::ErrorNumber::EndOfInput
+                                         : textio::ErrorNumber::DelimitedValueForNumber;
+  checkErrorReport(run.standardError, number, stop + 1);
   return 0;
 }

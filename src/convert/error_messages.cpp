@@ -2,6 +2,7 @@
 #include "convert/error_messages.h"
 
 #include <array>
+#include <string>
 
 namespace convert {
 namespace {
@@ -30,7 +31,7 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
     {textio::ErrorNumber::InvalidName,
      "the system rejects this file name, or it is longer than 259 bytes"},
     {textio::ErrorNumber::FileAlreadyConnected,
-     "the same file named twice, or a file named \"scratch\""},
+     "the same file named twice, a file named \"scratch\", or the file standard output goes to"},
     {textio::ErrorNumber::AccessDenied,
      "access denied - a folder, a file you may not open, or a pipe named as \"scratch\""},
     {textio::ErrorNumber::FileAppeared, "a file of this name appeared while it was being created"},
@@ -62,7 +63,14 @@ std::string_view errorMessage(textio::ErrorNumber number) {
 }
 
 std::string errorReportMessage(const textio::ErrorStop &stop) {
-  return std::string(errorMessage(stop.number()));
+  std::string message(errorMessage(stop.number()));
+  if (!stop.recordNumber())
+    return message;
+  // Where the line is, after what failed and before what it may mean.
+  const std::string line = " (GSI line " + std::to_string(*stop.recordNumber()) + ")";
+  const std::size_t reason = message.find(" - ");
+  message.insert(reason == std::string::npos ? message.size() : reason, line);
+  return message;
 }
 
 } // namespace convert

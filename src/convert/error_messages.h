@@ -10,6 +10,13 @@
 
 namespace convert {
 
+// The notices of a run that goes on: another run holds "scratch", and this
+// one waits for it; or the file system keeps no locks.
+inline constexpr std::string_view SCRATCH_WAIT_NOTICE =
+    "waiting for another run using \"scratch\" in this folder";
+inline constexpr std::string_view SCRATCH_UNGUARDED_NOTICE =
+    "\"scratch\" cannot be locked here - runs side by side in this folder are not guarded";
+
 // The usual words for number, or empty for a number the runtime never stops
 // with.
 std::string_view errorMessage(textio::ErrorNumber number);

@@ -1,11 +1,14 @@
 // Pass 1: every GSI line becomes one record of "scratch" (convert/scratch_record.h).
-// The pass checks nothing; whether a line really is a measurement block shows
-// only when pass 2 reads the copied fields back as numbers.
+// Every line is copied as it stands; the pass only notes the first line whose
+// number fields break the rule of convert/number_field.h, at which pass 2
+// then stops.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "convert/error_messages.h"
+#include "convert/number_field.h"
 #include "convert/program.h"
 #include "convert/scratch_record.h"
 #include "textio/numeric/byte_words.h"
@@ -97,12 +100,36 @@ void readMeasurementBlock(textio::UnitTable &units, CharacterValue<112> &lineBuf
 
 } // namespace
 
+// Two runs in one folder share "scratch": one emptying and writing it
+// between the other's passes would give that one a report of the wrong
+// survey. Each run holds it from its open to its end; a second run waits.
+void Program::holdScratchForThisRun() {
+  textio::UnitTable &units = runtime_.units();
+  textio::LockOutcome outcome = units.lockUnit(UNIT_SCRATCH, false);
+  if (outcome == textio::LockOutcome::HeldByAnother) {
+    runtime_.writeNotice(SCRATCH_WAIT_NOTICE);
+    outcome = units.lockUnit(UNIT_SCRATCH, true);
+  }
+  if (outcome == textio::LockOutcome::Unsupported)
+    runtime_.writeNotice(SCRATCH_UNGUARDED_NOTICE);
+}
+
+void Program::checkNumberFields(std::uint64_t line) {
+  if (firstLineWithNonNumberField_ != 0)
+    return;
+  const ProgramVariables &variables = variables_;
+  if (areNumberFields(variables.hzText, variables.vText, variables.distText, variables.heightText))
+    return;
+  firstLineWithNonNumberField_ = line;
+}
+
 void Program::runExtractionPass() {
   textio::UnitTable &units = runtime_.units();
   ProgramVariables &variables = variables_;
   units.openUnit(UNIT_INPUT, text(variables.inputName), textio::UnitAction::Read,
                  textio::Existence::MustExist);
   units.openUnit(UNIT_SCRATCH, SCRATCH_NAME, textio::UnitAction::ReadWrite);
+  holdScratchForThisRun();
   units.openUnit(UNIT_REPORT, text(variables.outputName), textio::UnitAction::Write);
   // Records of an earlier run must never be converted again as this one's,
   // also when this GSI file has no line; and a run that fails from here on
@@ -112,13 +139,16 @@ void Program::runExtractionPass() {
 
   // Room for a point id that is all apostrophes, each written twice.
   std::array<char, ScratchRecord::LENGTH + ScratchRecord::TEXT_LENGTH> record;
+  std::uint64_t line = 0;
   while (!units.endOfFile(UNIT_INPUT)) {
     readMeasurementBlock(units, variables.lineBuffer);
+    ++line;
     copyColumns(variables.lineBuffer, POINT_ID_COLUMN, variables.pointId);
     copyColumns(variables.lineBuffer, HZ_COLUMN, variables.hzText);
     copyColumns(variables.lineBuffer, V_COLUMN, variables.vText);
     copyColumns(variables.lineBuffer, DISTANCE_COLUMN, variables.distText);
     copyColumns(variables.lineBuffer, HEIGHT_COLUMN, variables.heightText);
+    checkNumberFields(line);
 
     units.beginFileWrite(UNIT_SCRATCH);
     if (holdsApostrophe(variables.pointId)) [[unlikely]] {

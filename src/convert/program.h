@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "convert/scratch_record.h"
 #include "textio/runtime.h"
@@ -56,8 +57,16 @@ public:
   ProgramVariables &variables() { return variables_; }
 
 private:
+  void holdScratchForThisRun();
+  void checkNumberFields(std::uint64_t line);
+  [[noreturn]] void stopAtRecord(textio::ErrorStop stop, std::uint64_t record);
+
   textio::Runtime &runtime_;
   ProgramVariables variables_;
+  // The first GSI line, counted from 1, with a number field that breaks the
+  // rule (convert/number_field.h); 0 while there is none. Pass 1 finds it,
+  // pass 2 stops at its record once every record before it is converted.
+  std::uint64_t firstLineWithNonNumberField_ = 0;
 };
 
 } // namespace convert

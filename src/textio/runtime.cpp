@@ -17,6 +17,14 @@ void Runtime::writeErrorReport(const std::string &report) {
   platform_.write(platform_.standardStream(StandardStream::Error), report.data(), report.size());
 }
 
+void Runtime::writeNotice(std::string_view text) {
+  std::string line = "\r\n";
+  line += text;
+  line += "\r\n";
+  // A notice that cannot be shown changes nothing of the run.
+  platform_.write(platform_.standardStream(StandardStream::Error), line.data(), line.size());
+}
+
 bool Runtime::endOfRun() {
   bool closedCleanly = true;
   // A unit that fails to close is reported, and the others are still closed:

@@ -28,6 +28,11 @@ public:
   Console &console() { return console_; }
   UnitTable &units() { return units_; }
 
+  // A line on standard error that tells of the run without ending it. It
+  // starts on a line of its own, as an error report does, since the console
+  // may owe a line end.
+  void writeNotice(std::string_view text);
+
   // Runs the program's statements, then the end of run; the exit status.
   int run(const std::function<void()> &program);
 

@@ -136,6 +136,12 @@ void UnitTable::checkSameFile(int unit, const NameMeaning &meaning) {
   const std::optional<FileIdentity> identity = platform_.probeIdentity(meaning.name);
   if (!identity)
     return;
+  // The console's own writes would land in such a file at the console's
+  // offset, over the unit's records.
+  for (const StandardStream stream : {StandardStream::Output, StandardStream::Error}) {
+    if (platform_.standardFileIdentity(stream) == identity)
+      errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name);
+  }
   for (const Slot &slot : slots_) {
     const UnitConnection *other = slot.connection.get();
     if (!other || slot.unit == unit || other->kind() != ConnectionKind::DiskFile)
@@ -162,7 +168,8 @@ std::unique_ptr<UnitConnection> UnitTable::openDevice(const NameMeaning &meaning
 }
 
 std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name, UnitAction action,
-                                                        Existence existence) {
+                                                        Existence existence,
+                                                        bool afterCreateFoundTheNameTaken) {
   const NameKind kind = platform_.probeName(name);
   const bool existed = kind != NameKind::Missing;
   if (!existed && existence == Existence::MustExist)
@@ -177,6 +184,12 @@ std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name,
   for (const Access access :
        sequential ? streamAccess(action) : std::span<const Access>(ACCESS_ATTEMPTS)) {
     const Outcome<FileHandle> outcome = platform_.open(name, disposition, access);
+    // Another process, such as a second run in this folder, created the
+    // file since the name was probed: it is opened again as what it has
+    // become, once. A name that is taken but still probes as missing (a
+    // link to nothing) then ends with its create's cause.
+    if (outcome.cause == FailureCause::AlreadyExists && !afterCreateFoundTheNameTaken)
+      return openDiskFile(name, action, existence, true);
     if (!outcome.succeeded()) {
       lastCause = outcome.cause;
       continue;
@@ -203,6 +216,13 @@ void UnitTable::addConnection(int unit, std::unique_ptr<UnitConnection> opened) 
   std::vector<ErrorStop> unreported;
   opened->close(unreported);
   errorStop(ErrorNumber::UnitTableFull, Statement::Open, opened->name());
+}
+
+LockOutcome UnitTable::lockUnit(int unit, bool wait) {
+  const UnitConnection &connection = connected(unit);
+  if (connection.kind() != ConnectionKind::DiskFile)
+    return LockOutcome::Unsupported;
+  return platform_.lockFile(connection.handle(), wait);
 }
 
 // --- Closing ---

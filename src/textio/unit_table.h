@@ -72,6 +72,12 @@ public:
   // is refused only when something is written to it.
   void emptyUnit(int unit) { connected(unit).empty(); }
 
+  // The system's advisory lock on the file of a unit connected to a disk
+  // file, held until the unit is closed at the end of run, or the process
+  // ends however it ends. Without wait, a lock that another process holds
+  // is HeldByAnother at once; with wait, the call returns once it is held.
+  LockOutcome lockUnit(int unit, bool wait);
+
   // The end of run: slots 1 to 61 in order, each unit's buffer written and
   // its file closed. A failure does not stop the closing of the others; the
   // failures come back in order, for the caller to report.
@@ -108,7 +114,8 @@ private:
   void checkSameFile(int unit, const NameMeaning &meaning);
   std::unique_ptr<UnitConnection> openDevice(const NameMeaning &meaning);
   std::unique_ptr<UnitConnection> openDiskFile(const std::string &name, UnitAction action,
-                                               Existence existence);
+                                               Existence existence,
+                                               bool afterCreateFoundTheNameTaken = false);
   void addConnection(int unit, std::unique_ptr<UnitConnection> connection);
 
   Platform &platform_;

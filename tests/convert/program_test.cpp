@@ -116,10 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                     GOOD + "\r\n" +
                         gsiBlock("00000002", "0010A000", "10000000", "00001000", "1000"),
                     "in.gsi\nout.csv\n", "run-time error F6103: READ(scratch)", GOOD_LINE},
-        FailureCase{"number beyond the range",
+        FailureCase{"sign inside a number field",
                     GOOD + "\r\n" +
                         gsiBlock("00000002", "0012+345", "10000000", "00001000", "1000"),
-                    "in.gsi\nout.csv\n", "run-time error F6102: READ(scratch)", GOOD_LINE},
+                    "in.gsi\nout.csv\n", "run-time error F6103: READ(scratch)", GOOD_LINE},
         FailureCase{"short line before another", GOOD + "\r\nshort\r\n" + GOOD + "\r\n",
                     "in.gsi\nout.csv\n", "run-time error F6504: READ(scratch)", GOOD_LINE},
         FailureCase{"short last line", GOOD + "\r\nshort\r\n", "in.gsi\nout.csv\n",
@@ -132,9 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgramTest, TheErrorReportIsExactAndTheEndOfRunStillRuns) {
   platform.addFile("in.gsi", GOOD + "\r\nshort\r\n");
   testing_support::ProgramRun outcome = run("in.gsi\nout.csv\n");
-  EXPECT_EQ(outcome.standardError,
-            "\r\nrun-time error F6501: READ(scratch)\r\n- " +
-                std::string(convert::errorMessage(textio::ErrorNumber::EndOfInput)) + "\r\n");
+  EXPECT_EQ(outcome.standardError, "\r\nrun-time error F6501: READ(scratch)\r\n- end of input "
+                                   "(GSI line 2) - no answer left, or a number field of the last "
+                                   "GSI line was empty\r\n");
   // The console's owed line end is the last byte on standard output.
   EXPECT_TRUE(outcome.standardOutput.ends_with("Nome do ficheiro de output:  \r\n"));
   EXPECT_EQ(platform.openHandleCount(), 0u);

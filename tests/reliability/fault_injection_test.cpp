@@ -63,6 +63,9 @@ struct FaultCase {
   ErrorNumber number;
   Held scratch;
   Held report;
+  // What the message says after the usual words: a failed read of scratch
+  // names the GSI line of the record it was reading.
+  std::string afterWords;
 };
 
 void PrintTo(const FaultCase &example, std::ostream *stream) {
@@ -128,7 +131,8 @@ TEST_P(FaultInjection, StopsExactlyAndKeepsWhatReachedTheFiles) {
 
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.standardError, "\r\n" + example.firstLine + "\r\n- " +
-                                   std::string(convert::errorMessage(example.number)) + "\r\n");
+                                   std::string(convert::errorMessage(example.number)) +
+                                   example.afterWords + "\r\n");
   // The dialogue was over, and the end of run wrote the console's owed line end.
   EXPECT_EQ(run.standardOutput, clean.standardOutput);
   EXPECT_EQ(platform.contents("scratch"),
@@ -142,7 +146,8 @@ TEST_P(FaultInjection, StopsExactlyAndKeepsWhatReachedTheFiles) {
 
 // The GSI lines are 114 bytes: 8 lie wholly in the first block, and the
 // ninth needs the second. 23 scratch records fit in a block, the 24th is
-// being put when the first block is written or read again; 17 report lines
+// being put when the first block is written or read again, and so the
+// record whose read needs the second block; 17 report lines
 // fit in a block and the 18th spans two. Both "scratch" and the report are
 // emptied right after the three opens, so a failure from then on never
 // leaves an earlier report in place.
@@ -151,41 +156,42 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FaultCase{"read failing in the middle of the GSI file", CallKind::ReadAt, "in.gsi",
                   FailureCause::Other, 2, "run-time error F6500: READ(in.gsi)",
-                  ErrorNumber::ReadFailed, firstBytes(8 * SCRATCH_RECORD), firstBytes(0)},
+                  ErrorNumber::ReadFailed, firstBytes(8 * SCRATCH_RECORD), firstBytes(0), ""},
         FaultCase{"read failing in the middle of scratch", CallKind::ReadAt, "scratch",
                   FailureCause::Other, 2, "run-time error F6500: READ(scratch)",
                   ErrorNumber::ReadFailed, firstBytes(LINES *SCRATCH_RECORD),
-                  firstBytes(23 * REPORT_LINE)},
+                  firstBytes(23 * REPORT_LINE), " (GSI line 24)"},
         FaultCase{"disk full while scratch is written", CallKind::WriteAt, "scratch",
                   FailureCause::DiskFull, 1, "run-time error F6422: WRITE(scratch)",
-                  ErrorNumber::DiskFull, firstBytes(0), firstBytes(0)},
+                  ErrorNumber::DiskFull, firstBytes(0), firstBytes(0), ""},
         FaultCase{"disk full at the rewind of scratch", CallKind::WriteAt, "scratch",
                   FailureCause::DiskFull, 2, "run-time error F6422: REWIND(scratch)",
-                  ErrorNumber::DiskFull, firstBytes(BLOCK), firstBytes(0)},
+                  ErrorNumber::DiskFull, firstBytes(BLOCK), firstBytes(0), ""},
         FaultCase{"disk full while the report is written", CallKind::WriteAt, "out.csv",
                   FailureCause::DiskFull, 2, "run-time error F6422: WRITE(out.csv)",
-                  ErrorNumber::DiskFull, firstBytes(LINES *SCRATCH_RECORD), firstBytes(BLOCK)},
+                  ErrorNumber::DiskFull, firstBytes(LINES *SCRATCH_RECORD), firstBytes(BLOCK), ""},
         FaultCase{"access refused at the cut of scratch", CallKind::Cut, "scratch",
                   FailureCause::AccessDenied, 1, "run-time error F6421: WRITE(scratch)",
-                  ErrorNumber::WriteRefused, earlier(), earlier()},
+                  ErrorNumber::WriteRefused, earlier(), earlier(), ""},
         FaultCase{"access refused at the cut of the report", CallKind::Cut, "out.csv",
                   FailureCause::AccessDenied, 1, "run-time error F6421: WRITE(out.csv)",
-                  ErrorNumber::WriteRefused, firstBytes(0), earlier()},
+                  ErrorNumber::WriteRefused, firstBytes(0), earlier(), ""},
         FaultCase{"access refused at the flush of a full report block", CallKind::WriteAt,
                   "out.csv", FailureCause::AccessDenied, 1, "run-time error F6421: WRITE(out.csv)",
-                  ErrorNumber::WriteRefused, firstBytes(LINES *SCRATCH_RECORD), firstBytes(0)},
+                  ErrorNumber::WriteRefused, firstBytes(LINES *SCRATCH_RECORD), firstBytes(0), ""},
         FaultCase{"access refused at the flush of the rewind", CallKind::WriteAt, "scratch",
                   FailureCause::AccessDenied, 2, "run-time error F6421: REWIND(scratch)",
-                  ErrorNumber::WriteRefused, firstBytes(BLOCK), firstBytes(0)},
+                  ErrorNumber::WriteRefused, firstBytes(BLOCK), firstBytes(0), ""},
         FaultCase{"disk full at the report's last flush", CallKind::WriteAt, "out.csv",
                   FailureCause::DiskFull, 3, "run-time error F6422: CLOSE(out.csv)",
-                  ErrorNumber::DiskFull, firstBytes(LINES *SCRATCH_RECORD), firstBytes(2 * BLOCK)},
+                  ErrorNumber::DiskFull, firstBytes(LINES *SCRATCH_RECORD), firstBytes(2 * BLOCK),
+                  ""},
         FaultCase{"the GSI file failing to close", CallKind::Close, "in.gsi", FailureCause::Other,
                   1, "run-time error F6424: CLOSE(in.gsi)", ErrorNumber::CloseFailed,
-                  firstBytes(LINES *SCRATCH_RECORD), firstBytes(LINES *REPORT_LINE)},
+                  firstBytes(LINES *SCRATCH_RECORD), firstBytes(LINES *REPORT_LINE), ""},
         FaultCase{"scratch failing to close", CallKind::Close, "scratch", FailureCause::Other, 1,
                   "run-time error F6424: CLOSE(scratch)", ErrorNumber::CloseFailed,
-                  firstBytes(LINES *SCRATCH_RECORD), firstBytes(LINES *REPORT_LINE)}),
+                  firstBytes(LINES *SCRATCH_RECORD), firstBytes(LINES *REPORT_LINE), ""}),
     [](const testing::TestParamInfo<FaultCase> &testInfo) {
       return testing_support::testNameOf(testInfo.param.description);
     });

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "convert/error_messages.h"
+#include "convert/scratch_record.h"
 #include "support/fake_platform.h"
 #include "support/program_run.h"
 #include "textio/error_stop.h"
@@ -27,6 +28,9 @@ using testing_support::ProgramRun;
 using textio::ErrorNumber;
 using textio::FailureCause;
 using textio::Statement;
+
+// A usual scratch record and its CR LF.
+constexpr std::size_t SCRATCH_RECORD_WITH_END = convert::ScratchRecord::LENGTH + 2;
 
 const std::string EARLIER_SCRATCH = "'99999999' 99999999 99999999 99999999 9999\r\n";
 const std::string EARLIER_REPORT = "an earlier report\r\n";
@@ -48,6 +52,10 @@ struct Expectation {
   std::string unit;
   // A pipe's refill may be the end-of-file test's or a read's: either label.
   std::optional<Statement> orStatement;
+  // What a run that completes says on standard error.
+  std::string notice;
+  // A failed read of scratch names the GSI line of the record it reads.
+  std::optional<std::uint64_t> gsiLine;
 };
 
 Expectation completes() {
@@ -57,7 +65,7 @@ Expectation completes() {
 }
 
 Expectation stops(ErrorNumber number, Statement statement, std::string unit) {
-  return Expectation{false, number, statement, std::move(unit), std::nullopt};
+  return Expectation{false, number, statement, std::move(unit), std::nullopt, {}, std::nullopt};
 }
 
 // The runs: a number of GSI lines, and whether the GSI file and the report
@@ -81,7 +89,8 @@ std::string errorReport(const Expectation &expected, Statement statement) {
                                        ": REWIND(", ": EOF(",  ": CLOSE("};
   return "\r\nrun-time error F" + std::to_string(static_cast<int>(expected.number)) +
          LABELS[static_cast<int>(statement)] + expected.unit + ")\r\n- " +
-         std::string(convert::errorMessage(expected.number)) + "\r\n";
+         std::string(convert::errorMessage(expected.number)) +
+         (expected.gsiLine ? " (GSI line " + std::to_string(*expected.gsiLine) + ")" : "") + "\r\n";
 }
 
 bool followedBy(const std::vector<PlatformCall> &log, std::size_t index, CallKind kind) {
@@ -115,10 +124,16 @@ Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
   switch (call.kind) {
   case CallKind::ProbeName:
     // A name that seems missing: the GSI file must exist; the others are
-    // created new, which finds them taken.
+    // created new, which finds them taken, and so opened as they are.
     if (target == "in.gsi")
       return stops(ErrorNumber::FileNotFound, Statement::Open, target);
-    return stops(ErrorNumber::FileAppeared, Statement::Open, target);
+    return completes();
+  case CallKind::LockFile: {
+    // A lock refused: the run goes on unguarded, and says so.
+    Expectation expected = completes();
+    expected.notice = "\r\n" + std::string(convert::SCRATCH_UNGUARDED_NOTICE) + "\r\n";
+    return expected;
+  }
   case CallKind::Open:
     // A pipe has its one attempt, for its one direction.
     if (pipe)
@@ -130,8 +145,14 @@ Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
     if (target == "in.gsi")
       return completes();
     return stops(ErrorNumber::WriteRefused, Statement::Write, target);
-  case CallKind::ReadAt:
-    return stops(ErrorNumber::ReadFailed, Statement::Read, target);
+  case CallKind::ReadAt: {
+    Expectation expected = stops(ErrorNumber::ReadFailed, Statement::Read, target);
+    // Only pass 2 reads scratch, and the refill at an offset is for the
+    // record that holds the byte there.
+    if (target == "scratch")
+      expected.gsiLine = call.offset / SCRATCH_RECORD_WITH_END + 1;
+    return expected;
+  }
   case CallKind::FileSize:
     if (followedBy(log, index, CallKind::Cut))
       return stops(writeError(cause), Statement::Write, target);
@@ -242,7 +263,7 @@ protected:
              const std::string &description, const std::string &expectedOutput = {}) {
     if (expected.completes) {
       EXPECT_EQ(run.exitStatus, 0) << description << ": " << run.standardError;
-      EXPECT_EQ(run.standardError, "") << description;
+      EXPECT_EQ(run.standardError, expected.notice) << description;
       EXPECT_EQ(run.standardOutput, expectedOutput) << description;
       return;
     }

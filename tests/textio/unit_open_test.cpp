@@ -42,6 +42,31 @@ TEST_F(OpenTest, MissingFileIsCreatedEmptyInModeWriting) {
   EXPECT_EQ(platform.callsOf(CallKind::Open).at(0).disposition, Disposition::CreateNew);
 }
 
+// Another run in the folder creates the file between the probe and the
+// create: the file it has become is opened as an existing one, once. A name
+// that is taken yet probes as missing every time (a link to nothing) ends
+// with the create's cause.
+TEST_F(OpenTest, ACreateThatFindsTheNameTakenOpensTheFileItHasBecome) {
+  platform.addFile("scratch", "another run's\r\n");
+  platform.failCall(CallKind::ProbeName, FailureCause::NotFound);
+  open(200, "scratch");
+  const auto opens = platform.callsOf(CallKind::Open);
+  ASSERT_EQ(opens.size(), 2u);
+  EXPECT_EQ(opens[0].disposition, Disposition::CreateNew);
+  EXPECT_EQ(opens[1].disposition, Disposition::OpenExisting);
+  EXPECT_EQ(units.connection(200)->mode(), ConnectionMode::Reading);
+  EXPECT_EQ(platform.contents("scratch"), "another run's\r\n");
+
+  FakePlatform dangling;
+  ListedFileNames noNames;
+  textio::UnitTable table(dangling, noNames);
+  dangling.addFile("link");
+  dangling.failCallsFrom(CallKind::ProbeName, FailureCause::NotFound);
+  EXPECT_TRUE(stoppedWith(stopOf([&] { table.openUnit(300, fixedName("link")); }),
+                          ErrorNumber::FileAppeared, Statement::Open, "link"));
+  EXPECT_EQ(dangling.callCount(CallKind::Open), 4u);
+}
+
 TEST_F(OpenTest, MustExistRefusesAMissingFileAndCreatesNothing) {
   EXPECT_TRUE(stoppedWith(
       stopOf([&] { open(100, "  typo.gsi ", textio::UnitAction::Read, Existence::MustExist); }),
@@ -95,7 +120,6 @@ TEST_F(OpenTest, ErrorNumberComesFromTheCauseOfTheLastAttempt) {
   const CauseAndNumber cases[] = {
       {FailureCause::NotFound, ErrorNumber::FileNotFound},
       {FailureCause::AccessDenied, ErrorNumber::AccessDenied},
-      {FailureCause::AlreadyExists, ErrorNumber::FileAppeared},
       {FailureCause::InvalidName, ErrorNumber::InvalidName},
       {FailureCause::TooManyOpenFiles, ErrorNumber::TooManyOpenFiles},
       {FailureCause::DiskFull, ErrorNumber::OpenFailed},

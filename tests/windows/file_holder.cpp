@@ -4,6 +4,8 @@
 // and removes the marker when it is done.
 //
 //   file_holder hold FILE MARKER      holds FILE until MARKER is removed
+//   file_holder lock FILE MARKER      shares FILE but holds its lock, as a run does,
+//                                     until MARKER is removed
 //   file_holder serve PIPE FILE MARKER  writes FILE to one client of \\.\pipe\PIPE
 #include <windows.h>
 
@@ -28,6 +30,22 @@ int hold(const std::string &file, const std::string &marker) {
     return 2;
   createMarker(marker);
   // At most a minute, so that a test that fails cannot leave it behind.
+  for (int wait = 0; wait < 600 && markerExists(marker); ++wait)
+    Sleep(100);
+  CloseHandle(held);
+  return 0;
+}
+
+int lock(const std::string &file, const std::string &marker) {
+  HANDLE held =
+      CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (held == INVALID_HANDLE_VALUE)
+    return 2;
+  OVERLAPPED whole = {};
+  if (!LockFileEx(held, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole))
+    return 3;
+  createMarker(marker);
   for (int wait = 0; wait < 600 && markerExists(marker); ++wait)
     Sleep(100);
   CloseHandle(held);
@@ -67,6 +85,8 @@ int main(int argumentCount, char **arguments) {
   const std::string verb = argumentCount > 1 ? arguments[1] : "";
   if (verb == "hold" && argumentCount == 4)
     return hold(arguments[2], arguments[3]);
+  if (verb == "lock" && argumentCount == 4)
+    return lock(arguments[2], arguments[3]);
   if (verb == "serve" && argumentCount == 5)
     return serve(arguments[2], arguments[3], arguments[4]);
   return 1;

@@ -234,6 +234,44 @@ TEST_F(BesideTheRun, ANamedPipeAsGsiFileIsConvertedWhole) {
   EXPECT_EQ(directory.read("r.csv"), example("station.csv"));
 }
 
+// A run that finds "scratch" locked by another says so and waits; released,
+// it converts as a lone run does.
+TEST_F(BesideTheRun, ARunWaitsForAnotherRunThatHoldsScratch) {
+  start("lock scratch locked.marker", "locked.marker");
+  end_to_end::ProgramRun run;
+  std::thread waiting([&] {
+    run = runWithPipes(directory.path(), ",\n,\n", {"station.gsi", "r.csv"});
+  });
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_FALSE(directory.exists("r.csv")) << "the run went on while scratch was held";
+  std::filesystem::remove(directory.path() / "locked.marker");
+  waiting.join();
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(run.standardError, "\r\nwaiting for another run using \"scratch\" in this folder\r\n");
+  EXPECT_EQ(directory.read("r.csv"), example("station.csv"));
+}
+
+TEST_F(WindowsEndToEnd, TwoRunsAtOnceInOneFolderEachGiveTheirOwnReport) {
+  // Large enough that the two runs overlap, and of two lengths.
+  std::string gsi, report;
+  for (int copy = 0; copy < 3000; ++copy) {
+    gsi += example("station.gsi");
+    report += example("station.csv");
+  }
+  directory.write("a.gsi", gsi);
+  directory.write("b.gsi", gsi + example("station.gsi"));
+  end_to_end::ProgramRun first, second;
+  std::thread a([&] { first = runWithPipes(directory.path(), ",\n,\n", {"a.gsi", "a.csv"}); });
+  std::thread b([&] { second = runWithPipes(directory.path(), ",\n,\n", {"b.gsi", "b.csv"}); });
+  a.join();
+  b.join();
+  EXPECT_EQ(first.exitStatus, 0) << first.standardError;
+  EXPECT_EQ(second.exitStatus, 0) << second.standardError;
+  EXPECT_EQ(directory.read("a.csv"), report);
+  EXPECT_EQ(directory.read("b.csv"), report + example("station.csv"));
+}
+
 TEST(WindowsProcess, AFloatingPointTrapEndsTheRunWithTheMathReport) {
   struct Case {
     std::string kind;
