@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "textio/console_record.h"
 #include "textio/error_stop.h"
 #include "textio/unit_names.h"
 
@@ -67,10 +68,23 @@ Console::Console(Platform &platform) : platform_(platform) {
   shared_.handle = standardInput;
   input_ = &shared_;
   output_ = &shared_;
+  viewRecordFrom(0);
   if (inputIsCharacterDevice_ && outputIsCharacterDevice)
     return;
   separateOutput_.handle = standardOutput;
   output_ = &separateOutput_;
+}
+
+std::size_t Console::inputPosition() const {
+  return static_cast<std::size_t>(viewNext() - input_->buffer);
+}
+
+// The record at position in the input buffer, by the console's record ends.
+void Console::viewRecordFrom(std::size_t position) {
+  const auto filled = static_cast<std::size_t>(input_->end + 1);
+  const std::string_view unread(input_->buffer + position, filled - position);
+  const std::size_t end = consoleRecordEnd(unread);
+  setRecordView(unread.data(), unread.data() + end, end < unread.size());
 }
 
 void Console::writeToStandardOutput(std::string_view bytes) {
@@ -104,8 +118,8 @@ void Console::beginConsoleRead() {
   if (!channel.record.skipCarriageControl)
     writeToStandardOutput("\r\n");
   channel.record.skipCarriageControl = false;
-  channel.position = 0;
   channel.end = -1;
+  viewRecordFrom(0);
 }
 
 std::size_t Console::readStandardInput(char *buffer, std::size_t count) {
@@ -133,7 +147,6 @@ void Console::refillConsoleBuffer() {
       break;
     count += more;
   }
-  channel.position = 0;
   channel.end = static_cast<std::ptrdiff_t>(count) - 1;
   bool endsWithLineFeed = channel.buffer[count - 1] == '\n';
   // The last line of redirected data always gets a line end.
@@ -141,6 +154,7 @@ void Console::refillConsoleBuffer() {
     channel.buffer[count] = '\n';
     channel.end = static_cast<std::ptrdiff_t>(count);
   }
+  viewRecordFrom(0);
   if (inputIsCharacterDevice_ && count == CONSOLE_BUFFER_SIZE && !endsWithLineFeed)
     errorStop(ErrorNumber::TypedLineTooLong, Statement::Read, CONSOLE_NAME);
   if (count >= 3 && channel.buffer[count - 3] == CONTROL_Z)
@@ -148,14 +162,23 @@ void Console::refillConsoleBuffer() {
 }
 
 char Console::nextChar() {
-  ConsoleChannel &channel = *input_;
-  if (static_cast<std::ptrdiff_t>(channel.position) > channel.end)
+  std::size_t position = inputPosition();
+  if (static_cast<std::ptrdiff_t>(position) > input_->end) {
     refillConsoleBuffer();
-  return channel.buffer[channel.position++];
+    position = 0;
+  }
+  viewRecordFrom(position + 1);
+  return input_->buffer[position];
 }
 
 void Console::unreadChar() {
-  --input_->position;
+  viewRecordFrom(inputPosition() - 1);
+}
+
+// Called once the view is taken: the buffer holds no more of the record.
+bool Console::bringMoreOfRecord() {
+  refillConsoleBuffer();
+  return !recordBytes().empty();
 }
 
 void Console::skipRestOfRecord() {
@@ -164,8 +187,8 @@ void Console::skipRestOfRecord() {
     // A typed line serves one statement at most: what is left of it goes.
     if (channel.end < 0)
       refillConsoleBuffer();
-    channel.position = 0;
     channel.end = -1;
+    viewRecordFrom(0);
   } else {
     while (nextChar() != '\n') {
     }

@@ -25,7 +25,8 @@ struct ConsoleChannel {
   std::string name{CONSOLE_NAME};
   FileHandle handle = 0;
   char buffer[CONSOLE_BUFFER_SIZE] = {};
-  // Output: characters placed in the record; input: index of the next byte.
+  // Output: characters placed in the record. The index of the next input
+  // byte is the record source's view.
   std::size_t position = 0;
   // Input: index of the last valid byte; -1 while the buffer is empty.
   std::ptrdiff_t end = -1;
@@ -50,10 +51,17 @@ public:
   void beginConsoleRead();
   void beginReadStatement() override { beginConsoleRead(); }
 
-  char nextChar() override;
-  void unreadChar() override;
+  // The record source: a record ends at its first CR or LF, and its end
+  // runs on through the next LF; a typed line serves one statement at most.
+  bool bringMoreOfRecord() override;
   void skipRestOfRecord() override;
+  void dropFirstByteOfRecord() override { nextChar(); }
   std::string_view name() const override { return CONSOLE_NAME; }
+
+  // The next byte of the input as it came, record ends included, and the
+  // step back over it.
+  char nextChar();
+  void unreadChar();
 
   // A name for an open whose name was blank: the next command-line argument,
   // else asked on the console until the answer is not empty.
@@ -63,6 +71,8 @@ public:
   void finishConsole();
 
 private:
+  std::size_t inputPosition() const;
+  void viewRecordFrom(std::size_t position);
   void refillConsoleBuffer();
   // One read of standard input; end of input and failures stop the run.
   std::size_t readStandardInput(char *buffer, std::size_t count);

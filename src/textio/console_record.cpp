@@ -1,4 +1,7 @@
+// The console's record rules, shared by the console channel and devices.
 #include "textio/console_record.h"
+
+#include <algorithm>
 
 namespace textio {
 namespace {
@@ -22,6 +25,10 @@ void appendCarriageControl(char control, bool lineEndPending, std::string &outpu
 }
 
 } // namespace
+
+std::size_t consoleRecordEnd(std::string_view bytes) {
+  return std::min(bytes.find_first_of("\r\n"), bytes.size());
+}
 
 void renderConsoleRecord(std::string_view record, bool endedByBackslash, ConsoleRecordState &state,
                          std::string &output) {

@@ -122,7 +122,7 @@ TEST_F(DeviceTest, RefusedDeviceWriteStopsByCause) {
 TEST_F(EmptyUnitTest, FileWithContentIsEmptiedAndStaysEmptyWithoutRecords) {
   platform.addFile("scratch", "old record\r\n");
   open(200, "scratch");
-  units.emptyUnit(200);
+  units.truncateUnit(200);
   units.rewindUnit(200);
   EXPECT_TRUE(units.endOfFile(200));
   EXPECT_TRUE(closeAll().empty());
@@ -132,7 +132,7 @@ TEST_F(EmptyUnitTest, FileWithContentIsEmptiedAndStaysEmptyWithoutRecords) {
 TEST_F(EmptyUnitTest, RecordsAfterwardsAreNotCutAgain) {
   platform.addFile("scratch", "old record\r\n");
   open(200, "scratch");
-  units.emptyUnit(200);
+  units.truncateUnit(200);
   writeRecord(200, "a");
   writeRecord(200, "b");
   units.rewindUnit(200);
@@ -146,9 +146,9 @@ TEST_F(EmptyUnitTest, EmptyOrCreatedFileIsNotCut) {
   open(1, "empty");
   open(2, "created");
   open(3, "locked");
-  units.emptyUnit(1);
-  units.emptyUnit(2);
-  units.emptyUnit(3);
+  units.truncateUnit(1);
+  units.truncateUnit(2);
+  units.truncateUnit(3);
   EXPECT_EQ(platform.callCount(CallKind::Cut), 0u);
   EXPECT_TRUE(closeAll().empty());
 }
@@ -156,7 +156,7 @@ TEST_F(EmptyUnitTest, EmptyOrCreatedFileIsNotCut) {
 TEST_F(EmptyUnitTest, ReadOnlyFileWithContentIsRefused) {
   platform.addReadOnlyFile("scratch", "old\r\n");
   open(200, "scratch");
-  EXPECT_TRUE(stoppedWith(stopOf([&] { units.emptyUnit(200); }), ErrorNumber::WriteRefused,
+  EXPECT_TRUE(stoppedWith(stopOf([&] { units.truncateUnit(200); }), ErrorNumber::WriteRefused,
                           Statement::Write, "scratch"));
   EXPECT_EQ(platform.contents("scratch"), "old\r\n");
 }

@@ -62,15 +62,16 @@ TEST_F(ReadTest, RecordsOfEveryShape) {
     std::vector<std::string> records;
     while (!table.endOfFile(100)) {
       table.beginFileRead(100);
+      ByteAtATime bytes(table.recordSource(100));
       std::string data;
-      for (char byte = table.nextChar(100); data.size() < 112; byte = table.nextChar(100)) {
+      for (char byte = bytes.nextChar(); data.size() < 112; byte = bytes.nextChar()) {
         if (byte == '\r' || byte == '\n') {
-          table.unreadChar(100);
+          bytes.unreadChar();
           break;
         }
         data += byte;
       }
-      table.skipRestOfRecord(100);
+      bytes.skipRestOfRecord();
       records.push_back(data);
       ASSERT_LE(records.size(), 10u) << "no end of file in " << item.content.substr(0, 20);
     }
@@ -95,15 +96,16 @@ TEST_F(ReadTest, SuppliedLineEndGivenBackIsReturnedAgainAndNotCounted) {
   platform.addFile("in", "cd");
   open(100, "in");
   units.beginFileRead(100);
-  EXPECT_EQ(units.nextChar(100), 'c');
-  EXPECT_EQ(units.nextChar(100), 'd');
-  EXPECT_EQ(units.nextChar(100), '\n');
+  ByteAtATime bytes(units.recordSource(100));
+  EXPECT_EQ(bytes.nextChar(), 'c');
+  EXPECT_EQ(bytes.nextChar(), 'd');
+  EXPECT_EQ(bytes.nextChar(), '\n');
   EXPECT_EQ(units.diskConnection(100)->logicalPosition(), 2u);
-  units.unreadChar(100);
-  EXPECT_EQ(units.nextChar(100), '\n');
+  bytes.unreadChar();
+  EXPECT_EQ(bytes.nextChar(), '\n');
   EXPECT_EQ(units.diskConnection(100)->logicalPosition(), 2u);
   EXPECT_TRUE(units.endOfFile(100));
-  EXPECT_TRUE(stoppedWith(stopOf([&] { units.nextChar(100); }), ErrorNumber::EndOfInput,
+  EXPECT_TRUE(stoppedWith(stopOf([&] { bytes.nextChar(); }), ErrorNumber::EndOfInput,
                           Statement::Read, "in"));
 }
 
@@ -137,7 +139,8 @@ TEST_F(ReadTest, ReadAfterWriteWritesTheBufferAndContinuesBehindIt) {
   EXPECT_EQ(writes[0].data, "one\r\n");
   EXPECT_EQ(units.connection(200)->mode(), ConnectionMode::Reading);
   EXPECT_TRUE(units.endOfFile(200));
-  EXPECT_TRUE(stoppedWith(stopOf([&] { units.nextChar(200); }), ErrorNumber::EndOfInput,
+  ByteAtATime bytes(units.recordSource(200));
+  EXPECT_TRUE(stoppedWith(stopOf([&] { bytes.nextChar(); }), ErrorNumber::EndOfInput,
                           Statement::Read, "scratch"));
 }
 
@@ -148,9 +151,11 @@ TEST_F(ReadTest, UnitServesAsTheReadersRecordSource) {
   EXPECT_EQ(source.name(), "scratch");
   units.rewindUnit(200);
   source.beginReadStatement();
-  EXPECT_EQ(source.nextChar(), '\'');
-  source.unreadChar();
-  EXPECT_EQ(source.nextChar(), '\'');
+  ASSERT_TRUE(source.bringMoreOfRecord());
+  EXPECT_EQ(source.recordBytes(), "'P1' 12");
+  EXPECT_TRUE(source.recordEndsHere());
+  source.consume(1);
+  EXPECT_EQ(source.recordBytes(), "P1' 12");
   source.skipRestOfRecord();
   EXPECT_TRUE(units.endOfFile(200));
 }
