@@ -48,6 +48,8 @@ struct Expectation {
   std::string unit;
   // A pipe's refill may be the end-of-file test's or a read's: either label.
   std::optional<Statement> orStatement;
+  // The platform's cause, where it chooses the words of the report.
+  FailureCause cause = FailureCause::None;
 };
 
 Expectation completes() {
@@ -57,7 +59,7 @@ Expectation completes() {
 }
 
 Expectation stops(ErrorNumber number, Statement statement, std::string unit) {
-  return Expectation{false, number, statement, std::move(unit), std::nullopt};
+  return Expectation{false, number, statement, std::move(unit), std::nullopt, FailureCause::None};
 }
 
 // The runs: a number of GSI lines, and whether the GSI file and the report
@@ -75,13 +77,16 @@ void PrintTo(const Setting &setting, std::ostream *stream) {
 constexpr std::size_t PIPE_PIECE = 700;
 
 // The report's first line and the rest, built here rather than by the
-// runtime's formatter, so that a wrong label or number shows as such.
+// runtime's formatter, so that a wrong label or number shows as such; the
+// words are the program's for that stop.
 std::string errorReport(const Expectation &expected, Statement statement) {
   static const char *const LABELS[] = {": OPEN(",   ": READ(", ": WRITE(",
                                        ": REWIND(", ": EOF(",  ": CLOSE("};
   return "\r\nrun-time error F" + std::to_string(static_cast<int>(expected.number)) +
          LABELS[static_cast<int>(statement)] + expected.unit + ")\r\n- " +
-         std::string(convert::errorMessage(expected.number)) + "\r\n";
+         convert::errorReportMessage(
+             textio::ErrorStop(expected.number, statement, expected.unit, expected.cause)) +
+         "\r\n";
 }
 
 bool followedBy(const std::vector<PlatformCall> &log, std::size_t index, CallKind kind) {
@@ -334,7 +339,9 @@ TEST_P(FaultLoop, EveryOpenFailingInAllItsAttemptsStopsAtThatOpen) {
       fault.times = 3;
       platform.injectFault(fault);
       const ProgramRun run = runFaulty(platform, description);
-      check(run, platform, stops(number, Statement::Open, log[index].target), description);
+      Expectation expected = stops(number, Statement::Open, log[index].target);
+      expected.cause = cause;
+      check(run, platform, expected, description);
       // Nothing had been written when an open failed.
       EXPECT_EQ(platform.contents("scratch"), EARLIER_SCRATCH) << description;
       EXPECT_EQ(platform.contents("out.csv"), GetParam().pipes ? "" : EARLIER_REPORT)
