@@ -56,6 +56,10 @@ public:
   ProgramVariables &variables() { return variables_; }
 
 private:
+  // Reads the first answer; false when the input ended before it while the
+  // command line has names, which leaves every answer blank.
+  bool readFirstAnswer();
+
   textio::Runtime &runtime_;
   ProgramVariables variables_;
 };
