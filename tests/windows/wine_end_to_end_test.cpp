@@ -61,8 +61,9 @@ TEST_F(WindowsEndToEnd, EndOfInputStopsTheRunWithTheErrorStopsBytes) {
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitStatus, 1) << input;
     EXPECT_EQ(run.standardError,
-              "\r\nrun-time error F6501: READ(CON)\r\n- end of input - no answer left, or a "
-              "number field of the last GSI line was empty\r\n")
+              "\r\nrun-time error F6501: READ(CON)\r\n- end of input at a question - to take the "
+              "names from the command line, answer ',' to each question, or give no input at "
+              "all\r\n")
         << input;
     EXPECT_TRUE(run.standardOutput.ends_with("\r\n")) << input;
   }
@@ -292,6 +293,68 @@ TEST(WindowsProcess, AFloatingPointTrapEndsTheRunWithTheMathReport) {
     EXPECT_EQ(run.standardError, example.standardError) << example.kind;
   }
   end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PROGRAM});
+}
+
+// --- First contact: the command line, and no input at all ---
+
+TEST_F(WindowsEndToEnd, HelpAndVersionAnswerBeforeTheBannerWithNothingOpened) {
+  struct Case {
+    std::string argument;
+    std::string begins;
+    std::string ends;
+  };
+  const Case cases[] = {
+      {"--help", "Usage: gsi2csv [GSI-FILE [REPORT-FILE]]\r\n",
+       "(README.txt beside gsi2csv.exe).\r\n"},
+      {"-h", "Usage: gsi2csv [GSI-FILE [REPORT-FILE]]\r\n", "(README.txt beside gsi2csv.exe).\r\n"},
+      {"--version", "gsi2csv " GSI2CSV_VERSION "\r\n", "gsi2csv " GSI2CSV_VERSION "\r\n"},
+      {"-V", "gsi2csv " GSI2CSV_VERSION "\r\n", "gsi2csv " GSI2CSV_VERSION "\r\n"},
+  };
+  for (const Case &request : cases) {
+    for (const end_to_end::ProgramRun &run :
+         {runWithPipes(directory.path(), "station.gsi\nstation.csv\n", {request.argument}),
+          end_to_end::runWithoutInput(directory.path(), end_to_end::NoInput::NullDevice,
+                                      {request.argument})}) {
+      ASSERT_FALSE(run.timedOut) << request.argument;
+      EXPECT_EQ(run.exitStatus, 0) << request.argument;
+      EXPECT_TRUE(run.standardOutput.starts_with(request.begins)) << run.standardOutput;
+      EXPECT_TRUE(run.standardOutput.ends_with(request.ends)) << run.standardOutput;
+      EXPECT_EQ(run.standardError, "") << request.argument;
+      EXPECT_EQ(directory.names(), std::vector<std::string>{"station.gsi"}) << request.argument;
+    }
+  }
+}
+
+TEST_F(WindowsEndToEnd, ThreeNamesStopWithStatus2AndTouchNothing) {
+  const std::vector<std::string> names = {"a.gsi", "b.gsi", "c.gsi"};
+  for (const std::string &name : names)
+    directory.write(name, "raw field data\r\n");
+  auto run = runWithPipes(directory.path(), ",\n,\n", names);
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(run.standardOutput, "");
+  EXPECT_TRUE(run.standardError.starts_with("gsi2csv: at most two names can be given"))
+      << run.standardError;
+  for (const std::string &name : names)
+    EXPECT_EQ(directory.read(name), "raw field data\r\n");
+  EXPECT_EQ(directory.names(),
+            (std::vector<std::string>{"a.gsi", "b.gsi", "c.gsi", "station.gsi"}));
+}
+
+TEST_F(WindowsEndToEnd, WithNoInputAtAllTheNamesComeFromTheCommandLine) {
+  auto run = end_to_end::runWithoutInput(directory.path(), end_to_end::NoInput::NullDevice,
+                                         {"station.gsi", "station.csv"});
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(run.standardOutput, REDIRECTED_DIALOGUE);
+  EXPECT_EQ(directory.read("station.csv"), example("station.csv"));
+  // One name: the report's is asked for, and no input answers it.
+  auto oneName = runWithPipes(directory.path(), "", {"station.gsi"});
+  EXPECT_EQ(oneName.exitStatus, 1);
+  EXPECT_EQ(oneName.standardError,
+            "\r\nrun-time error F6501: OPEN()\r\n- end of input at a question - to take the "
+            "names from the command line, answer ',' to each question, or give no input at "
+            "all\r\n");
 }
 
 } // namespace
