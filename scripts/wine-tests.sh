@@ -25,7 +25,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake --preset windows -DGSI2CSV_WERROR="${GSI2CSV_WERROR:-OFF}" >/dev/null
-cmake --build --preset windows --target gsi2csv math_trap_probe file_holder
+cmake --build --preset windows --target gsi2csv math_trap_probe file_holder pipe_feeder
 cpack --preset windows >/dev/null
 cmake --preset wine-tests -DGSI2CSV_WINE="$WINE" >/dev/null
 cmake --build --preset wine-tests

@@ -296,6 +296,11 @@ Outcome<std::size_t> WindowsPlatform::read(FileHandle handle, char *buffer, std:
   DWORD received = 0;
   const BOOL succeeded =
       ReadFile(win32Handle(handle), buffer, transferSize(count), &received, nullptr);
+  // A pipe whose writer has gone reports a broken pipe where a file or a
+  // Unix pipe reads no bytes: it is the same end of the data, and the reader
+  // completes a last line without its line end as for any other source.
+  if (!succeeded && GetLastError() == ERROR_BROKEN_PIPE)
+    return {0, FailureCause::None};
   return readOutcome(succeeded, received);
 }
 
