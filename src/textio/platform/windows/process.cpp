@@ -1,4 +1,5 @@
-// The process's start-up on Windows: the floating-point control word, the
+// The process's start-up on Windows: the standard handles that are not
+// valid held by the null device, the floating-point control word, the
 // exception handler that turns a floating-point trap into the run's math
 // error, the system's error boxes kept off, and the immediate exit.
 #include "textio/platform/process.h"
@@ -78,7 +79,9 @@ LONG CALLBACK onException(EXCEPTION_POINTERS *exception) {
 } // namespace
 
 std::unique_ptr<Platform> makeProcessPlatform(int argumentCount, char **arguments) {
-  return std::make_unique<WindowsPlatform>(argumentCount, arguments);
+  auto platform = std::make_unique<WindowsPlatform>(argumentCount, arguments);
+  platform->holdMissingStandardStreams();
+  return platform;
 }
 
 void prepareProcess(MathTrapHandler handler) {

@@ -301,7 +301,8 @@ Outcome<std::size_t> WindowsPlatform::read(FileHandle handle, char *buffer, std:
   // completes a last line without its line end as for any other source.
   if (!succeeded && GetLastError() == ERROR_BROKEN_PIPE)
     return {0, FailureCause::None};
-  return readOutcome(succeeded, received);
+  const Outcome<std::size_t> outcome = readOutcome(succeeded, received);
+  return {outcome.value, heldStreams_.failureOf(handle, outcome.cause)};
 }
 
 Outcome<std::size_t> WindowsPlatform::write(FileHandle handle, const char *data,
@@ -310,7 +311,7 @@ Outcome<std::size_t> WindowsPlatform::write(FileHandle handle, const char *data,
   while (done < count) {
     DWORD written = 0;
     if (!WriteFile(win32Handle(handle), data + done, transferSize(count - done), &written, nullptr))
-      return {done, lastCause()};
+      return {done, heldStreams_.failureOf(handle, lastCause())};
     if (written == 0)
       break;
     done += written;
