@@ -1,7 +1,8 @@
 // The process's start-up on Windows: the standard handles that are not
 // valid held by the null device, the floating-point control word, the
 // exception handler that turns a floating-point trap into the run's math
-// error, the system's error boxes kept off, and the immediate exit.
+// error, the system's error boxes kept off, the console control handler,
+// and the immediate exit.
 #include "textio/platform/process.h"
 
 #include <float.h>
@@ -13,6 +14,7 @@
 #endif
 #include <windows.h>
 
+#include "textio/platform/windows/console_session.h"
 #include "textio/platform/windows/windows_platform.h"
 
 namespace textio {
@@ -89,6 +91,8 @@ void prepareProcess(MathTrapHandler handler) {
   // A drive without its medium fails the call that touched it instead of
   // waiting for an answer in a message box.
   SetErrorMode(SEM_FAILCRITICALERRORS);
+  // Ctrl-C and Ctrl-Break end the run at once, with no report.
+  installConsoleControlHandler();
   AddVectoredExceptionHandler(1, onException);
   unsigned int control = 0;
   _clearfp();

@@ -13,6 +13,9 @@
 #endif
 #include <windows.h>
 
+#include "textio/platform/console_interrupts.h"
+#include "textio/platform/windows/console_session.h"
+
 namespace textio {
 namespace {
 
@@ -293,13 +296,21 @@ Outcome<std::size_t> WindowsPlatform::read(FileHandle handle, char *buffer, std:
     return {0, FailureCause::None};
   // A console in its line input mode returns one typed line, CR LF
   // included, and keeps what did not fit for the next call.
+  DWORD consoleMode = 0;
+  const bool fromConsole = GetConsoleMode(win32Handle(handle), &consoleMode) != FALSE;
   DWORD received = 0;
   const BOOL succeeded =
       ReadFile(win32Handle(handle), buffer, transferSize(count), &received, nullptr);
+  const DWORD error = succeeded ? ERROR_SUCCESS : GetLastError();
+  if (consoleReadWasInterrupted(fromConsole, succeeded != FALSE, error == ERROR_OPERATION_ABORTED,
+                                received)) {
+    awaitTheInterruptHandler();
+    SetLastError(error);
+  }
   // A pipe whose writer has gone reports a broken pipe where a file or a
   // Unix pipe reads no bytes: it is the same end of the data, and the reader
   // completes a last line without its line end as for any other source.
-  if (!succeeded && GetLastError() == ERROR_BROKEN_PIPE)
+  if (!succeeded && error == ERROR_BROKEN_PIPE)
     return {0, FailureCause::None};
   const Outcome<std::size_t> outcome = readOutcome(succeeded, received);
   return {outcome.value, heldStreams_.failureOf(handle, outcome.cause)};
