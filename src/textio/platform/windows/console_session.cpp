@@ -1,5 +1,6 @@
-// The console control handler and what the run does around it
-// (textio/platform/console_interrupts.h decides; this calls Win32).
+// The console control handler, what the run does around it, and the wait
+// for Enter at the end (textio/platform/console_interrupts.h and
+// console_window.h decide; this calls Win32).
 #include "textio/platform/windows/console_session.h"
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <windows.h>
 
 #include "textio/platform/console_interrupts.h"
+#include "textio/platform/console_window.h"
 
 namespace textio {
 namespace {
@@ -65,6 +67,34 @@ void awaitTheInterruptHandler() {
   // The handler is ending the process; nothing of the run may go on.
   for (;;)
     Sleep(INFINITE);
+}
+
+void waitForEnterIfTheWindowIsOurs() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  const bool inputIsConsole = GetConsoleMode(input, &mode) != FALSE;
+  // Room for two: whether there is another process is all that counts.
+  DWORD processes[2];
+  const DWORD processesOnConsole = GetConsoleProcessList(processes, 2);
+  if (!waitsForEnterBeforeClosing(processesOnConsole, inputIsConsole))
+    return;
+  phase.store(ProcessPhase::PausingAtTheEnd);
+  HANDLE window =
+      CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (window != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    WriteFile(window, CLOSING_PROMPT.data(), static_cast<DWORD>(CLOSING_PROMPT.size()), &written,
+              nullptr);
+    CloseHandle(window);
+  }
+  // Keys typed during the run must not close the window unseen.
+  FlushConsoleInputBuffer(input);
+  char line[256];
+  DWORD received = 0;
+  while (ReadFile(input, line, sizeof line, &received, nullptr) && received > 0 &&
+         line[received - 1] != '\n') {
+  }
 }
 
 } // namespace textio

@@ -2,9 +2,10 @@
 // valid held by the null device, the floating-point control word, the
 // exception handler that turns a floating-point trap into the run's math
 // error, the system's error boxes kept off, the console control handler,
-// and the immediate exit.
+// the wait for Enter in a window of the run's own, and the immediate exit.
 #include "textio/platform/process.h"
 
+#include <cstdlib>
 #include <float.h>
 #include <optional>
 
@@ -93,6 +94,9 @@ void prepareProcess(MathTrapHandler handler) {
   SetErrorMode(SEM_FAILCRITICALERRORS);
   // Ctrl-C and Ctrl-Break end the run at once, with no report.
   installConsoleControlHandler();
+  // A window made for the run alone stays until its user has read it; the
+  // runtime returns from main after its end of run.
+  std::atexit(waitForEnterIfTheWindowIsOurs);
   AddVectoredExceptionHandler(1, onException);
   unsigned int control = 0;
   _clearfp();
@@ -107,6 +111,7 @@ void prepareProcess(MathTrapHandler handler) {
 }
 
 void exitProcessNow(int status) {
+  waitForEnterIfTheWindowIsOurs();
   ExitProcess(static_cast<UINT>(status));
 }
 
