@@ -1,5 +1,6 @@
-// The console control handler, what the run does around it, and the wait
-// for Enter at the end (textio/platform/console_interrupts.h and
+// The input mode of a console read, the console control handler, what the
+// run does around it, and the wait for Enter at the end
+// (textio/platform/console_input_mode.h, console_interrupts.h and
 // console_window.h decide; this calls Win32).
 #include "textio/platform/windows/console_session.h"
 
@@ -11,11 +12,16 @@
 #endif
 #include <windows.h>
 
+#include "textio/platform/console_input_mode.h"
 #include "textio/platform/console_interrupts.h"
 #include "textio/platform/console_window.h"
 
 namespace textio {
 namespace {
+
+static_assert(CONSOLE_PROCESSED_INPUT == ENABLE_PROCESSED_INPUT);
+static_assert(CONSOLE_LINE_INPUT == ENABLE_LINE_INPUT);
+static_assert(CONSOLE_ECHO_INPUT == ENABLE_ECHO_INPUT);
 
 // How long a console read that came back empty waits for the handler. The
 // console starts the handler's thread as it ends the read, so it comes at
@@ -23,6 +29,11 @@ namespace {
 constexpr DWORD HANDLER_GRACE_MILLISECONDS = 2000;
 
 std::atomic<ProcessPhase> phase{ProcessPhase::Running};
+// The console input whose mode a read changed, and the mode to put back,
+// for the handler that ends the process during that read.
+std::atomic<HANDLE> changedConsole{nullptr};
+std::atomic<DWORD> modeToRestore{0};
+
 // Set by the handler before it ends the process; manual reset, so that a
 // read that comes back after the handler ran still sees it.
 HANDLE interruptSeen = nullptr;
@@ -41,6 +52,8 @@ ConsoleControlEvent eventOf(DWORD type) {
 BOOL WINAPI onConsoleControl(DWORD type) {
   switch (controlActionFor(eventOf(type), phase.load())) {
   case ControlAction::EndTheRunAtOnce:
+    if (HANDLE console = changedConsole.load(); console != nullptr)
+      SetConsoleMode(console, modeToRestore.load());
     if (interruptSeen != nullptr)
       SetEvent(interruptSeen);
     ExitProcess(INTERRUPTED_EXIT_STATUS);
@@ -53,6 +66,29 @@ BOOL WINAPI onConsoleControl(DWORD type) {
 }
 
 } // namespace
+
+ConsoleReadMode::ConsoleReadMode(void *handle) : handle_(handle) {
+  DWORD mode = 0;
+  isConsoleInput_ = GetConsoleMode(handle_, &mode) != FALSE;
+  if (!isConsoleInput_)
+    return;
+  previous_ = mode;
+  const DWORD wanted = consoleModeForReading(mode);
+  if (wanted == mode)
+    return;
+  modeToRestore.store(mode);
+  changedConsole.store(handle_);
+  changed_ = SetConsoleMode(handle_, wanted) != FALSE;
+  if (!changed_)
+    changedConsole.store(nullptr);
+}
+
+ConsoleReadMode::~ConsoleReadMode() {
+  if (!changed_)
+    return;
+  changedConsole.store(nullptr);
+  SetConsoleMode(handle_, previous_);
+}
 
 void installConsoleControlHandler() {
   interruptSeen = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -89,6 +125,7 @@ void waitForEnterIfTheWindowIsOurs() {
     CloseHandle(window);
   }
   // Keys typed during the run must not close the window unseen.
+  const ConsoleReadMode lineInput(input);
   FlushConsoleInputBuffer(input);
   char line[256];
   DWORD received = 0;

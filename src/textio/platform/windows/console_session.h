@@ -1,10 +1,30 @@
-// The run's dealings with a Windows console beyond its bytes: the control
-// handler of Ctrl-C and Ctrl-Break, the wait of a console read that an
-// interrupt cut short, and the wait for Enter before a window of the run's
-// own closes.
+// The run's dealings with a Windows console beyond its bytes: the input
+// mode of a read, the control handler of Ctrl-C and Ctrl-Break, the wait of
+// a console read that an interrupt cut short, and the wait for Enter before
+// a window of the run's own closes.
 #pragma once
 
 namespace textio {
+
+// Line input, echo and processed input set on a console input handle for
+// the life of the object, and the console's mode put back at its end, also
+// when an interrupt ends the process meanwhile. On a handle that is no
+// console input it does nothing.
+class ConsoleReadMode {
+public:
+  explicit ConsoleReadMode(void *handle);
+  ~ConsoleReadMode();
+  ConsoleReadMode(const ConsoleReadMode &) = delete;
+  ConsoleReadMode &operator=(const ConsoleReadMode &) = delete;
+
+  bool isConsoleInput() const { return isConsoleInput_; }
+
+private:
+  void *handle_;
+  unsigned long previous_ = 0;
+  bool isConsoleInput_ = false;
+  bool changed_ = false;
+};
 
 // Installs the handler once, at start-up, before the first console read.
 void installConsoleControlHandler();
