@@ -3,7 +3,10 @@
 // bytes of FILE into the pipe, closes it and ends with PROGRAM's exit
 // status. Standard output and standard error are passed on as they are.
 //
-//   pipe_feeder FILE PROGRAM [ARGUMENT...]
+//   pipe_feeder [--without-output] FILE PROGRAM [ARGUMENT...]
+//
+// With --without-output PROGRAM is started with no standard output handle
+// at all, as a parent without a console may start it.
 //
 // A Unix pipe that Wine hands to a Windows program ends as a read of no
 // bytes; a Windows pipe ends with ERROR_BROKEN_PIPE, which only this shows.
@@ -43,6 +46,11 @@ HANDLE inheritable(HANDLE handle) {
 } // namespace
 
 int main(int argumentCount, char **arguments) {
+  const bool withoutOutput = argumentCount > 1 && std::string(arguments[1]) == "--without-output";
+  if (withoutOutput) {
+    --argumentCount;
+    ++arguments;
+  }
   if (argumentCount < 3)
     return 101;
   const std::string bytes = contentOf(arguments[1]);
@@ -59,7 +67,7 @@ int main(int argumentCount, char **arguments) {
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = reading;
-  startup.hStdOutput = inheritable(GetStdHandle(STD_OUTPUT_HANDLE));
+  startup.hStdOutput = withoutOutput ? nullptr : inheritable(GetStdHandle(STD_OUTPUT_HANDLE));
   startup.hStdError = inheritable(GetStdHandle(STD_ERROR_HANDLE));
   PROCESS_INFORMATION child = {};
   std::string line = commandLine(2, argumentCount, arguments);

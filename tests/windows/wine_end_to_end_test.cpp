@@ -305,4 +305,33 @@ TEST(WindowsPipeAtTheConsole, ItsEndBeforeTheSecondAnswerIsTheEndOfInput) {
   EXPECT_FALSE(directory.exists("scratch"));
 }
 
+TEST(WindowsStandardHandles, ARunStartedWithoutStandardOutputLosesOnlyTheDialogue) {
+  // The null device holds the missing handle: the dialogue is lost without
+  // a word, a report to the console fails as a failed write, and no file
+  // takes the stream's place.
+  TemporaryDirectory directory;
+  directory.write("station.gsi", end_to_end::example("station.gsi"));
+  struct Case {
+    std::string answers;
+    int exitStatus;
+    std::string standardError;
+  };
+  const Case cases[] = {
+      {"station.gsi\r\nstation.csv\r\n", 0, ""},
+      {"station.gsi\r\ncon\r\n", 1, "run-time error F6423: WRITE(con)"},
+  };
+  end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PIPE_FEEDER, "--without-output"});
+  for (const Case &example : cases) {
+    directory.write("answers.txt", example.answers);
+    auto run = runWithPipes(directory.path(), "", {"answers.txt", windowsPath(GSI2CSV_PROGRAM)});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, example.exitStatus) << example.answers << run.standardError;
+    EXPECT_EQ(firstReportLine(run.standardError), example.standardError) << example.answers;
+    EXPECT_EQ(run.standardOutput, "") << example.answers;
+    EXPECT_EQ(directory.read("station.gsi"), end_to_end::example("station.gsi"));
+  }
+  end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PROGRAM});
+  EXPECT_EQ(directory.read("station.csv"), end_to_end::example("station.csv"));
+}
+
 } // namespace
