@@ -3,6 +3,7 @@
 // platform layer underneath. Only what needs no terminal is run here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -355,6 +356,83 @@ TEST_F(WindowsEndToEnd, WithNoInputAtAllTheNamesComeFromTheCommandLine) {
             "\r\nrun-time error F6501: OPEN()\r\n- end of input at a question - to take the "
             "names from the command line, answer ',' to each question, or give no input at "
             "all\r\n");
+}
+
+// The Windows name of a file of the Unix side, as Wine's drive Z: shows it.
+std::string windowsPath(const std::filesystem::path &path) {
+  std::string name = "Z:" + std::filesystem::absolute(path).string();
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
+
+TEST(WindowsPipeAtTheConsole, AnswersWithoutALastLineEndAreReadAsFromAFile) {
+  // As Notepad saves a file, and as "type answers.txt | gsi2csv.exe" hands
+  // it over: the end of a Windows pipe arrives as a broken pipe.
+  struct Case {
+    std::string answers;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"station.gsi\r\nstation.csv", {}},
+      {"station.gsi\r\nstation.csv\r\n", {}},
+      {",\r\n,", {"station.gsi", "station.csv"}},
+  };
+  end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PIPE_FEEDER});
+  for (const Case &example : cases) {
+    TemporaryDirectory directory;
+    directory.write("station.gsi", end_to_end::example("station.gsi"));
+    directory.write("answers.txt", example.answers);
+    std::vector<std::string> arguments = {"answers.txt", windowsPath(GSI2CSV_PROGRAM)};
+    arguments.insert(arguments.end(), example.arguments.begin(), example.arguments.end());
+    auto run = runWithPipes(directory.path(), "", arguments);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 0) << example.answers << run.standardError;
+    EXPECT_EQ(run.standardOutput, REDIRECTED_DIALOGUE) << example.answers;
+    EXPECT_EQ(directory.read("station.csv"), end_to_end::example("station.csv")) << example.answers;
+  }
+  end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PROGRAM});
+}
+
+TEST(WindowsPipeAtTheConsole, ItsEndBeforeTheSecondAnswerIsTheEndOfInput) {
+  TemporaryDirectory directory;
+  directory.write("station.gsi", end_to_end::example("station.gsi"));
+  directory.write("answers.txt", "station.gsi");
+  end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PIPE_FEEDER});
+  auto run = runWithPipes(directory.path(), "", {"answers.txt", windowsPath(GSI2CSV_PROGRAM)});
+  end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PROGRAM});
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6501: READ(CON)");
+  EXPECT_FALSE(directory.exists("scratch"));
+}
+
+TEST(WindowsStandardHandles, ARunStartedWithoutStandardOutputLosesOnlyTheDialogue) {
+  // The null device holds the missing handle: the dialogue is lost without
+  // a word, a report to the console fails as a failed write, and no file
+  // takes the stream's place.
+  TemporaryDirectory directory;
+  directory.write("station.gsi", end_to_end::example("station.gsi"));
+  struct Case {
+    std::string answers;
+    int exitStatus;
+    std::string standardError;
+  };
+  const Case cases[] = {
+      {"station.gsi\r\nstation.csv\r\n", 0, ""},
+      {"station.gsi\r\ncon\r\n", 1, "run-time error F6423: WRITE(con)"},
+  };
+  end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PIPE_FEEDER, "--without-output"});
+  for (const Case &example : cases) {
+    directory.write("answers.txt", example.answers);
+    auto run = runWithPipes(directory.path(), "", {"answers.txt", windowsPath(GSI2CSV_PROGRAM)});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, example.exitStatus) << example.answers << run.standardError;
+    EXPECT_EQ(firstReportLine(run.standardError), example.standardError) << example.answers;
+    EXPECT_EQ(run.standardOutput, "") << example.answers;
+    EXPECT_EQ(directory.read("station.gsi"), end_to_end::example("station.gsi"));
+  }
+  end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PROGRAM});
+  EXPECT_EQ(directory.read("station.csv"), end_to_end::example("station.csv"));
 }
 
 } // namespace
