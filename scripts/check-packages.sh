@@ -6,8 +6,9 @@
 #     giving examples/station.csv byte for byte, and hold the manual page;
 #   - the .tar.gz holds exactly the tree that `cmake --install --strip` makes;
 #   - the Windows .zip, when there is one, holds gsi2csv.exe with its version
-#     resource, README.txt, LICENSE.txt and CHANGELOG.txt with CR LF line
-#     ends, and the example (scripts/wine-tests.sh runs it under Wine).
+#     resource, README.txt (the Windows users' one, plain ASCII), LICENSE.txt
+#     and CHANGELOG.txt with CR LF line ends, and the example
+#     (scripts/wine-tests.sh runs it under Wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -75,7 +76,7 @@ folder=$work/zip/gsi2csv-$version-windows-x86_64
 (cd "$folder" && find . -type f | sort) >"$work/zip.list"
 printf '%s\n' ./CHANGELOG.txt ./LICENSE.txt ./README.txt ./examples/station.csv ./examples/station.gsi \
   ./gsi2csv.exe | diff - "$work/zip.list"
-for pair in README.txt:README.md LICENSE.txt:LICENSE CHANGELOG.txt:CHANGELOG.md; do
+for pair in README.txt:packaging/windows/README.txt LICENSE.txt:LICENSE CHANGELOG.txt:CHANGELOG.md; do
   text=${pair%:*}
   if grep -q -v $'\r$' "$folder/$text"; then
     echo "$text in $zip has a line without CR LF" >&2
@@ -83,6 +84,11 @@ for pair in README.txt:README.md LICENSE.txt:LICENSE CHANGELOG.txt:CHANGELOG.md;
   fi
   tr -d '\r' <"$folder/$text" | cmp - "${pair#*:}"
 done
+# Notepad and any console show plain ASCII the same in every code page.
+if LC_ALL=C grep -q -n '[^[:print:][:space:]]' "$folder/README.txt"; then
+  echo "README.txt in $zip is not plain ASCII text" >&2
+  exit 1
+fi
 cmp "$folder/examples/station.gsi" examples/station.gsi
 cmp "$folder/examples/station.csv" examples/station.csv
 # The version resource's strings, as Windows shows them in the Properties.

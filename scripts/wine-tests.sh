@@ -3,7 +3,8 @@
 # build-win/) and, under Wine, in a fresh Wine prefix that is removed
 # afterwards: runs the end-to-end tests that need no terminal against it (the
 # wine-tests preset, in build-wine-tests/), then unpacks the Windows zip and
-# converts the example with the program from the zip. Without mingw-w64 or
+# converts the example with the program from the zip, also as its README.txt
+# shows, through cmd with answers from a file. Without mingw-w64 or
 # Wine it says so and succeeds, so that the rest of the suite stands on its
 # own.
 set -euo pipefail
@@ -24,7 +25,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake --preset windows -DGSI2CSV_WERROR="${GSI2CSV_WERROR:-OFF}" >/dev/null
-cmake --build --preset windows --target gsi2csv math_trap_probe file_holder
+cmake --build --preset windows --target gsi2csv math_trap_probe file_holder pipe_feeder
 cpack --preset windows >/dev/null
 cmake --preset wine-tests -DGSI2CSV_WINE="$WINE" >/dev/null
 cmake --build --preset wine-tests
@@ -53,4 +54,15 @@ mkdir "$unpacked/run"
 cp "$folder/examples/station.gsi" "$unpacked/run/"
 (cd "$unpacked/run" && printf 'station.gsi\nstation.csv\n' | "$WINE" "$folder/gsi2csv.exe" >/dev/null)
 cmp "$unpacked/run/station.csv" examples/station.csv
-echo "==> $(grep -c '^\[       OK \]' "$results") Wine tests passed, and the zip's gsi2csv.exe converts the example"
+# README.txt's answers file, saved as Notepad saves it (CR LF, and none after
+# the last line), and its cmd command, run in the unpacked folder.
+readme=$(tr -d '\r' <"$folder/README.txt")
+grep -q -E '^ +gsi2csv\.exe < answers\.txt +\(cmd\)$' <<<"$readme"
+awk '/example answers\.txt:$/ { found = 1; next }
+     found && /^ +[^ ]/ { sub(/^ +/, ""); lines[++n] = $0; next }
+     found && n > 0 { exit }
+     END { for (i = 1; i <= n; ++i) printf "%s%s", lines[i], (i < n ? "\r\n" : "") }' \
+  <<<"$readme" >"$folder/answers.txt"
+(cd "$folder" && "$WINE" cmd /c 'gsi2csv.exe < answers.txt' >/dev/null)
+cmp "$folder/station.csv" examples/station.csv
+echo "==> $(grep -c '^\[       OK \]' "$results") Wine tests passed, and the zip's gsi2csv.exe converts the example, also as its README.txt shows"

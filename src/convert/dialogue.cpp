@@ -1,6 +1,7 @@
 // The console dialogue: the banner and the two questions for the file names.
 // The answers are stored as the free-format reader delivers them; nothing is
 // checked here, a wrong name shows only in what the opens then do.
+#include <algorithm>
 #include <string_view>
 
 #include "convert/program.h"
@@ -25,7 +26,29 @@ void readAnswer(textio::Console &console, CharacterValue<FILE_NAME_VARIABLE_LENG
   reader.endFreeFormatRead();
 }
 
+// Whether the command line holds a name besides the program's own.
+bool commandLineHasNames(textio::Platform &platform) {
+  return platform.argumentCount() > 1;
+}
+
 } // namespace
+
+bool Program::readFirstAnswer() {
+  try {
+    readAnswer(runtime_.console(), variables_.inputName);
+    return true;
+  } catch (const textio::ErrorStop &stop) {
+    // A run from a script, cron or a service often has no input at all:
+    // with names on the command line, an input that ends before the first
+    // answer means every answer is blank, as a lone comma for each would.
+    if (stop.number() != textio::ErrorNumber::EndOfInput ||
+        !commandLineHasNames(runtime_.platform()))
+      throw;
+  }
+  // A delimited value may have reached the variable in part.
+  std::fill(variables_.inputName.begin(), variables_.inputName.end(), '\0');
+  return false;
+}
 
 void Program::runDialogue() {
   textio::Console &console = runtime_.console();
@@ -35,11 +58,12 @@ void Program::runDialogue() {
   console.writeConsoleRecord(EMPTY_FREE_FORMAT_RECORD, !FORMAT_ENDS_WITH_BACKSLASH);
 
   console.writeConsoleRecord(INPUT_PROMPT, FORMAT_ENDS_WITH_BACKSLASH);
-  readAnswer(console, variables_.inputName);
+  const bool inputHasAnswers = readFirstAnswer();
   console.writeConsoleRecord(EMPTY_FREE_FORMAT_RECORD, !FORMAT_ENDS_WITH_BACKSLASH);
 
   console.writeConsoleRecord(OUTPUT_PROMPT, FORMAT_ENDS_WITH_BACKSLASH);
-  readAnswer(console, variables_.outputName);
+  if (inputHasAnswers)
+    readAnswer(console, variables_.outputName);
   console.writeConsoleRecord(EMPTY_FREE_FORMAT_RECORD, !FORMAT_ENDS_WITH_BACKSLASH);
 }
 

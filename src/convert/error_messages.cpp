@@ -4,16 +4,50 @@
 #include <array>
 #include <string>
 
+#include "convert/scratch_record.h"
+
 namespace convert {
 namespace {
+
+// The stops that other words fit better than the usual ones of their number.
+enum class Occasion {
+  Any,
+  // At one of the questions for a name: the dialogue's read of the console,
+  // or the open that asked for a blank name.
+  AtAQuestion,
+  LinkToNothing,
+  // The platform refused "scratch" itself, not the kind of file it is.
+  ScratchRefused,
+  PipeReaderGone,
+};
+
+bool isOccasion(Occasion occasion, const textio::ErrorStop &stop) {
+  switch (occasion) {
+  case Occasion::Any:
+    return true;
+  case Occasion::AtAQuestion:
+    return (stop.statement() == textio::Statement::Read &&
+            stop.unitName() == textio::CONSOLE_NAME) ||
+           (stop.statement() == textio::Statement::Open && stop.unitName().empty());
+  case Occasion::LinkToNothing:
+    return stop.cause() == textio::FailureCause::LinkToNothing;
+  case Occasion::ScratchRefused:
+    return stop.unitName() == SCRATCH_NAME && stop.cause() == textio::FailureCause::AccessDenied;
+  case Occasion::PipeReaderGone:
+    return stop.cause() == textio::FailureCause::BrokenPipe;
+  }
+  return false;
+}
 
 struct MessageEntry {
   textio::ErrorNumber number;
   std::string_view text;
+  Occasion occasion = Occasion::Any;
 };
 
 // Keep in step with the table in README.md and the manual page (a test
-// compares the three).
+// compares the three). Each number has its usual words (Occasion::Any);
+// the words for an occasion come before them, so that they are found first.
 constexpr std::array MESSAGES = std::to_array<MessageEntry>({
     {textio::ErrorNumber::RepeatCountTooLarge, "repeat count before '*' is too large"},
     {textio::ErrorNumber::RepeatCountNotInteger,
@@ -33,17 +67,34 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
     {textio::ErrorNumber::FileAlreadyConnected,
      "the same file named twice, a file named \"scratch\", or the file standard output goes to"},
     {textio::ErrorNumber::AccessDenied,
+     "access denied to \"scratch\" - the current folder may not be writable (or \"scratch\" "
+     "is a folder)",
+     Occasion::ScratchRefused},
+    {textio::ErrorNumber::AccessDenied,
      "access denied - a folder, a file you may not open, or a pipe named as \"scratch\""},
+    {textio::ErrorNumber::FileAppeared,
+     "the name is a symbolic link to nothing - the file it points to does not exist",
+     Occasion::LinkToNothing},
     {textio::ErrorNumber::FileAppeared, "a file of this name appeared while it was being created"},
+    {textio::ErrorNumber::FileNotFound,
+     "the name is a symbolic link to nothing - the file it points to does not exist",
+     Occasion::LinkToNothing},
     {textio::ErrorNumber::FileNotFound, "no such file, or a folder of the name does not exist"},
     {textio::ErrorNumber::TooManyOpenFiles, "too many files are open"},
     {textio::ErrorNumber::UnitTableFull, "no more files can be connected"},
     {textio::ErrorNumber::OpenFailed, "the file could not be opened"},
     {textio::ErrorNumber::WriteRefused, "the file may not be written - is it read-only?"},
     {textio::ErrorNumber::DiskFull, "the disk is full"},
+    {textio::ErrorNumber::WriteFailed,
+     "the pipe's reader has gone - nothing reads what is written to it any more",
+     Occasion::PipeReaderGone},
     {textio::ErrorNumber::WriteFailed, "the file could not be written"},
     {textio::ErrorNumber::CloseFailed, "the file could not be closed"},
     {textio::ErrorNumber::ReadFailed, "the file could not be read"},
+    {textio::ErrorNumber::EndOfInput,
+     "end of input at a question - to take the names from the command line, answer ',' to "
+     "each question, or give no input at all",
+     Occasion::AtAQuestion},
     {textio::ErrorNumber::EndOfInput,
      "end of input - no answer left, or a number field of the last GSI line was empty"},
     {textio::ErrorNumber::ZeroRepeatCount, "repeat count of 0, or nothing before '*'"},
@@ -56,14 +107,20 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
 
 std::string_view errorMessage(textio::ErrorNumber number) {
   for (const MessageEntry &entry : MESSAGES) {
-    if (entry.number == number)
+    if (entry.number == number && entry.occasion == Occasion::Any)
       return entry.text;
   }
   return {};
 }
 
 std::string errorReportMessage(const textio::ErrorStop &stop) {
-  std::string message(errorMessage(stop.number()));
+  std::string message;
+  for (const MessageEntry &entry : MESSAGES) {
+    if (entry.number == stop.number() && isOccasion(entry.occasion, stop)) {
+      message = entry.text;
+      break;
+    }
+  }
   if (!stop.recordNumber())
     return message;
   // Where the line is, after what failed and before what it may mean.

@@ -1,4 +1,6 @@
-// The entry point: one platform, one runtime, one program, one run.
+// The entry point: one platform; the command line, answered at once when it
+// asks for no conversion; else one runtime, one program, one run.
+#include "convert/command_line.h"
 #include "convert/error_messages.h"
 #include "convert/program.h"
 #include "textio/platform/process.h"
@@ -6,6 +8,9 @@
 int main(int argumentCount, char **arguments) {
   std::unique_ptr<textio::Platform> platform =
       textio::makeProcessPlatform(argumentCount, arguments);
+  const convert::CommandLineRequest request = convert::readCommandLine(*platform);
+  if (request != convert::CommandLineRequest::Convert)
+    return convert::answerCommandLine(*platform, request);
   textio::Runtime runtime(*platform, convert::errorReportMessage);
   runtime.becomeProcessRuntime();
   textio::prepareProcess(textio::Runtime::onMathTrap);

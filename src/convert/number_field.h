@@ -20,7 +20,7 @@ bool isNumberFieldGeneral(std::string_view field);
 // The high bit of each byte of a field of at most eight bytes that is not a
 // digit: the field's bytes go into a word of '0's, which are digits and so
 // add none. A longer field has them all.
-inline std::uint64_t nonDigitBytesOf(std::string_view field) {
+[[gnu::always_inline]] inline std::uint64_t nonDigitBytesOf(std::string_view field) {
   if (field.size() > textio::WORD_BYTES)
     return textio::EACH_BYTE * 0x80;
   char word[textio::WORD_BYTES] = {'0', '0', '0', '0', '0', '0', '0', '0'};
@@ -31,7 +31,8 @@ inline std::uint64_t nonDigitBytesOf(std::string_view field) {
 // Whether every field obeys the rule. Takes: fields of at most eight bytes
 // that are all digits, the usual line, in one test of their words together.
 // Declines everything else to the general rule, field by field.
-template <typename... Fields> bool areNumberFields(const Fields &...fields) {
+template <typename... Fields>
+[[gnu::always_inline]] inline bool areNumberFields(const Fields &...fields) {
   if ((nonDigitBytesOf(std::string_view(fields.data(), fields.size())) | ...) == 0)
     return true;
   return (isNumberFieldGeneral(std::string_view(fields.data(), fields.size())) && ...);

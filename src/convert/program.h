@@ -60,6 +60,9 @@ private:
   void holdScratchForThisRun();
   void checkNumberFields(std::uint64_t line);
   [[noreturn]] void stopAtRecord(textio::ErrorStop stop, std::uint64_t record);
+  // Reads the first answer; false when the input ended before it while the
+  // command line has names, which leaves every answer blank.
+  bool readFirstAnswer();
 
   textio::Runtime &runtime_;
   ProgramVariables variables_;

@@ -155,10 +155,27 @@ void Console::refillConsoleBuffer() {
     channel.end = static_cast<std::ptrdiff_t>(count);
   }
   viewRecordFrom(0);
-  if (inputIsCharacterDevice_ && count == CONSOLE_BUFFER_SIZE && !endsWithLineFeed)
+  if (inputIsCharacterDevice_ && count == CONSOLE_BUFFER_SIZE && !endsWithLineFeed) {
+    dropRestOfTypedLine();
     errorStop(ErrorNumber::TypedLineTooLong, Statement::Read, CONSOLE_NAME);
+  }
   if (count >= 3 && channel.buffer[count - 3] == CONTROL_Z)
     errorStop(ErrorNumber::EndOfInput, Statement::Read, CONSOLE_NAME);
+}
+
+void Console::dropRestOfTypedLine() {
+  // Left in the terminal, the rest of the line would be read by whatever
+  // reads the terminal after this run, a shell that runs it as a command.
+  char rest[CONSOLE_BUFFER_SIZE];
+  const FileHandle standardInput = platform_.standardStream(StandardStream::Input);
+  for (;;) {
+    const Outcome<std::size_t> received = platform_.read(standardInput, rest, sizeof rest);
+    if (!received.succeeded() || received.value == 0)
+      return;
+    const std::string_view piece(rest, std::min(received.value, sizeof rest));
+    if (piece.find('\n') != std::string_view::npos)
+      return;
+  }
 }
 
 char Console::nextChar() {

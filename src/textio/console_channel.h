@@ -74,6 +74,8 @@ private:
   std::size_t inputPosition() const;
   void viewRecordFrom(std::size_t position);
   void refillConsoleBuffer();
+  // Reads and drops a typed line up to its line end.
+  void dropRestOfTypedLine();
   // One read of standard input; end of input and failures stop the run.
   std::size_t readStandardInput(char *buffer, std::size_t count);
   AnswerText readTypedAnswer();

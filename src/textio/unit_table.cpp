@@ -171,6 +171,12 @@ std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name,
                                                         Existence existence,
                                                         bool afterCreateFoundTheNameTaken) {
   const NameKind kind = platform_.probeName(name);
+  // Refused before anything is created: the number is the one the open
+  // would have stopped with, the cause says why.
+  if (kind == NameKind::LinkToNothing)
+    errorStop(existence == Existence::MustExist ? ErrorNumber::FileNotFound
+                                                : ErrorNumber::FileAppeared,
+              Statement::Open, name, FailureCause::LinkToNothing);
   const bool existed = kind != NameKind::Missing;
   if (!existed && existence == Existence::MustExist)
     errorStop(ErrorNumber::FileNotFound, Statement::Open, name);

@@ -1,5 +1,6 @@
 // The program's messages: one line for every error number the runtime stops
-// with, none for the others.
+// with, none for the others, and words that name the cause where the user
+// can act on it.
 #include "convert/error_messages.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,59 @@ TEST(ErrorMessages, EveryErrorNumberHasAMessageOfOneLine) {
         textio::ErrorNumber::DelimitedValueForNumber})
     EXPECT_FALSE(convert::errorMessage(number).empty()) << static_cast<int>(number);
   EXPECT_TRUE(convert::errorMessage(static_cast<textio::ErrorNumber>(6999)).empty());
+}
+
+TEST(ErrorMessages, TheWordsNameTheCauseWhereTheUserCanActOnIt) {
+  using textio::ErrorNumber;
+  using textio::FailureCause;
+  using textio::Statement;
+  struct Case {
+    ErrorNumber number;
+    Statement statement;
+    std::string unit;
+    FailureCause cause;
+    std::string_view expected; // empty: the number's usual words
+  };
+  const std::string_view linkToNothing =
+      "the name is a symbolic link to nothing - the file it points to does not exist";
+  const std::string_view scratchRefused = "access denied to \"scratch\" - the current folder may "
+                                          "not be writable (or \"scratch\" is a folder)";
+  const std::string_view readerGone =
+      "the pipe's reader has gone - nothing reads what is written to it any more";
+  const std::string_view atAQuestion = "end of input at a question - to take the names from the "
+                                       "command line, answer ',' to each question, or give no "
+                                       "input at all";
+  const Case cases[] = {
+      {ErrorNumber::FileAppeared, Statement::Open, "r.csv", FailureCause::LinkToNothing,
+       linkToNothing},
+      {ErrorNumber::FileAppeared, Statement::Open, "scratch", FailureCause::LinkToNothing,
+       linkToNothing},
+      {ErrorNumber::FileAppeared, Statement::Open, "r.csv", FailureCause::AlreadyExists, {}},
+      {ErrorNumber::FileNotFound, Statement::Open, "in.gsi", FailureCause::LinkToNothing,
+       linkToNothing},
+      {ErrorNumber::FileNotFound, Statement::Open, "in.gsi", FailureCause::None, {}},
+      {ErrorNumber::AccessDenied, Statement::Open, "scratch", FailureCause::AccessDenied,
+       scratchRefused},
+      // A pipe named "scratch" is refused for what it is, with no platform cause.
+      {ErrorNumber::AccessDenied, Statement::Open, "scratch", FailureCause::None, {}},
+      {ErrorNumber::AccessDenied, Statement::Open, "sub/scratch", FailureCause::AccessDenied, {}},
+      {ErrorNumber::AccessDenied, Statement::Open, "r.csv", FailureCause::AccessDenied, {}},
+      {ErrorNumber::WriteFailed, Statement::Write, "con", FailureCause::BrokenPipe, readerGone},
+      {ErrorNumber::WriteFailed, Statement::Close, "fifo.csv", FailureCause::BrokenPipe,
+       readerGone},
+      {ErrorNumber::WriteFailed, Statement::Write, "con", FailureCause::Other, {}},
+      {ErrorNumber::EndOfInput, Statement::Read, "CON", FailureCause::None, atAQuestion},
+      {ErrorNumber::EndOfInput, Statement::Open, "", FailureCause::None, atAQuestion},
+      {ErrorNumber::EndOfInput, Statement::Read, "scratch", FailureCause::None, {}},
+  };
+  for (const Case &example : cases) {
+    const std::string words = convert::errorReportMessage(
+        textio::ErrorStop(example.number, example.statement, example.unit, example.cause));
+    const std::string_view expected =
+        example.expected.empty() ? convert::errorMessage(example.number) : example.expected;
+    EXPECT_EQ(words, expected) << static_cast<int>(example.number) << " " << example.unit;
+    EXPECT_EQ(words.find_first_of("\r\n"), std::string::npos);
+  }
 }
 
 } // namespace

@@ -211,9 +211,9 @@ TEST_F(NoSilentLoss, AFailedWriteToTheConsoleAsReportIsReportedOnce) {
   platform.injectFault(fault);
   const ProgramRun outcome = testing_support::runProgram(platform);
   EXPECT_EQ(outcome.exitStatus, 1);
-  EXPECT_EQ(outcome.standardError,
-            "\r\nrun-time error F6423: WRITE(con)\r\n- " +
-                std::string(convert::errorMessage(ErrorNumber::WriteFailed)) + "\r\n");
+  // The words say why: the console's reader has gone.
+  EXPECT_EQ(outcome.standardError, "\r\nrun-time error F6423: WRITE(con)\r\n- the pipe's reader "
+                                   "has gone - nothing reads what is written to it any more\r\n");
 }
 
 TEST_F(NoSilentLoss, AFailureInPass1LeavesNoEarlierReport) {

@@ -159,4 +159,74 @@ TEST_F(ProgramTest, BlankAnswersTakeTheCommandLineArguments) {
   EXPECT_EQ(platform.contents("out.csv"), GOOD_LINE);
 }
 
+TEST_F(ProgramTest, AnInputWithoutAnAnswerLeavesEveryAnswerBlankWhenTheCommandLineHasNames) {
+  // No input at all, only empty lines, only blanks, or a Ctrl-Z line at a
+  // terminal: the names come from the arguments, and the console shows the
+  // dialogue of blank answers.
+  struct Case {
+    std::vector<std::string> input;
+    bool terminal;
+  };
+  const Case cases[] = {{{}, false}, {{"\n\n"}, false}, {{"   \r\n"}, false}, {{"\x1a\r\n"}, true}};
+  FakePlatform answered;
+  answered.setArguments({"in.gsi", "out.csv"});
+  answered.addFile("in.gsi", GOOD + "\r\n");
+  answered.setStandardInput({",\n,\n"});
+  const testing_support::ProgramRun withCommas = testing_support::runProgram(answered);
+  ASSERT_EQ(withCommas.exitStatus, 0) << withCommas.standardError;
+  for (const Case &example : cases) {
+    FakePlatform fake;
+    fake.setArguments({"in.gsi", "out.csv"});
+    fake.addFile("in.gsi", GOOD + "\r\n");
+    fake.setStandardInput(example.input);
+    fake.setCharacterDevice(StandardStream::Input, example.terminal);
+    const testing_support::ProgramRun outcome = testing_support::runProgram(fake);
+    const std::string description = testing::PrintToString(example.input);
+    EXPECT_EQ(outcome.exitStatus, 0) << description << outcome.standardError;
+    EXPECT_EQ(fake.contents("out.csv"), GOOD_LINE) << description;
+    EXPECT_EQ(outcome.standardOutput, withCommas.standardOutput) << description;
+    EXPECT_EQ(outcome.standardError, "") << description;
+  }
+}
+
+TEST_F(ProgramTest, TheEndOfInputAtAQuestionSaysHowToGiveTheNames) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string firstLine;
+  };
+  const std::string words = "- end of input at a question - to take the names from the command "
+                            "line, answer ',' to each question, or give no input at all\r\n";
+  const Case cases[] = {
+      // No names to take: the first question meets the end as before.
+      {{}, "", "run-time error F6501: READ(CON)"},
+      // The input ends after the first answer: still the end of input.
+      {{"in.gsi", "out.csv"}, "in.gsi\n", "run-time error F6501: READ(CON)"},
+      {{"in.gsi", "out.csv"}, ",\n", "run-time error F6501: READ(CON)"},
+      // One name: the report's name is asked for, and the input has ended.
+      {{"in.gsi"}, "", "run-time error F6501: OPEN()"},
+  };
+  for (const Case &example : cases) {
+    FakePlatform fake;
+    fake.setArguments(example.arguments);
+    fake.addFile("in.gsi", GOOD + "\r\n");
+    fake.setStandardInput({example.input});
+    const testing_support::ProgramRun outcome = testing_support::runProgram(fake);
+    EXPECT_EQ(outcome.exitStatus, 1) << example.input;
+    EXPECT_EQ(outcome.standardError, "\r\n" + example.firstLine + "\r\n" + words) << example.input;
+    EXPECT_FALSE(fake.hasFile("out.csv")) << example.input;
+  }
+}
+
+TEST_F(ProgramTest, AFailedReadOfTheInputIsNoEndOfIt) {
+  platform.setArguments({"in.gsi", "out.csv"});
+  platform.addFile("in.gsi", GOOD + "\r\n");
+  platform.failCall(testing_support::CallKind::Read, textio::FailureCause::Other);
+  testing_support::ProgramRun outcome = run("");
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_TRUE(outcome.standardError.starts_with("\r\nrun-time error F6500: READ(CON)\r\n"))
+      << outcome.standardError;
+  EXPECT_FALSE(platform.hasFile("out.csv"));
+}
+
 } // namespace

@@ -104,8 +104,9 @@ TEST_F(EndToEnd, EndOfInputAtAPromptStopsTheRun) {
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.standardError,
-              "\r\nrun-time error F6501: READ(CON)\r\n- end of input - no answer left, or a "
-              "number field of the last GSI line was empty\r\n")
+              "\r\nrun-time error F6501: READ(CON)\r\n- end of input at a question - to take the "
+              "names from the command line, answer ',' to each question, or give no input at "
+              "all\r\n")
         << testing::PrintToString(example.input);
     EXPECT_TRUE(run.standardOutput.ends_with("\r\n"));
   }

@@ -146,6 +146,54 @@ ProgramRun runWithPipes(const std::filesystem::path &directory, const std::strin
   return run;
 }
 
+ProgramRun runWithoutInput(const std::filesystem::path &directory, NoInput no,
+                           const std::vector<std::string> &arguments) {
+  int outputPipe[2], errorPipe[2];
+  makePipe(outputPipe);
+  makePipe(errorPipe);
+  pid_t child = fork();
+  if (child == 0) {
+    close(0);
+    if (no == NoInput::NullDevice && open("/dev/null", O_RDONLY) != 0)
+      _exit(127);
+    dup2(outputPipe[1], 1);
+    dup2(errorPipe[1], 2);
+    startProgram(directory, arguments);
+  }
+  close(outputPipe[1]);
+  close(errorPipe[1]);
+  ProgramRun run;
+  exchange(child, -1, "", outputPipe[0], run.standardOutput, errorPipe[0], run.standardError, run);
+  run.exitStatus = waitForExit(child);
+  return run;
+}
+
+ProgramRun runWithUnreadOutput(const std::filesystem::path &directory, const std::string &input,
+                               const std::vector<std::string> &arguments) {
+  int inputPipe[2], outputPipe[2], errorPipe[2];
+  makePipe(inputPipe);
+  makePipe(outputPipe);
+  makePipe(errorPipe);
+  // Closed before the fork, so that no process ever holds the reading end.
+  close(outputPipe[0]);
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(inputPipe[0], 0);
+    dup2(outputPipe[1], 1);
+    dup2(errorPipe[1], 2);
+    startProgram(directory, arguments);
+  }
+  close(inputPipe[0]);
+  close(outputPipe[1]);
+  close(errorPipe[1]);
+  signal(SIGPIPE, SIG_IGN);
+  ProgramRun run;
+  exchange(child, inputPipe[1], input, -1, run.standardOutput, errorPipe[0], run.standardError,
+           run);
+  run.exitStatus = waitForExit(child);
+  return run;
+}
+
 ProgramRun runInTerminal(const std::filesystem::path &directory, const std::string &typed,
                          const std::vector<std::string> &arguments) {
   int master = -1, terminal = -1;

@@ -26,6 +26,20 @@ void setProgramCommand(std::vector<std::string> command);
 ProgramRun runWithPipes(const std::filesystem::path &directory, const std::string &input,
                         const std::vector<std::string> &arguments = {});
 
+// How a run that gets no input at all starts: standard input is the null
+// device, or closed.
+enum class NoInput { NullDevice, Closed };
+
+// Standard input as no says; output and error are pipes.
+ProgramRun runWithoutInput(const std::filesystem::path &directory, NoInput no,
+                           const std::vector<std::string> &arguments = {});
+
+// Standard output is a pipe that nothing reads: its reading end is closed
+// before the program starts, so every write to it finds the reader gone.
+// Standard input is a pipe holding input; error is a pipe.
+ProgramRun runWithUnreadOutput(const std::filesystem::path &directory, const std::string &input,
+                               const std::vector<std::string> &arguments = {});
+
 // Standard input and output are one pseudo-terminal in canonical mode, with
 // echo and output processing off so that the test sees exactly the bytes
 // the program wrote; typed is what the user types (LF ends a line).

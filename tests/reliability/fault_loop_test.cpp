@@ -56,6 +56,8 @@ struct Expectation {
   std::string notice;
   // A failed read of scratch names the GSI line of the record it reads.
   std::optional<std::uint64_t> gsiLine;
+  // The platform's cause, where it chooses the words of the report.
+  FailureCause cause = FailureCause::None;
 };
 
 Expectation completes() {
@@ -65,7 +67,8 @@ Expectation completes() {
 }
 
 Expectation stops(ErrorNumber number, Statement statement, std::string unit) {
-  return Expectation{false, number, statement, std::move(unit), std::nullopt, {}, std::nullopt};
+  return Expectation{false,        number, statement,    std::move(unit),
+                     std::nullopt, {},     std::nullopt, FailureCause::None};
 }
 
 // The runs: a number of GSI lines, and whether the GSI file and the report
@@ -82,15 +85,23 @@ void PrintTo(const Setting &setting, std::ostream *stream) {
 // A pipe hands the GSI file over in pieces that do not end with its lines.
 constexpr std::size_t PIPE_PIECE = 700;
 
+// The words of the report: a failed read of scratch names its GSI line.
+std::string reportWords(const Expectation &expected, Statement statement) {
+  textio::ErrorStop stop(expected.number, statement, expected.unit, expected.cause);
+  if (expected.gsiLine)
+    stop.setRecordNumber(*expected.gsiLine);
+  return convert::errorReportMessage(stop);
+}
+
 // The report's first line and the rest, built here rather than by the
-// runtime's formatter, so that a wrong label or number shows as such.
+// runtime's formatter, so that a wrong label or number shows as such; the
+// words are the program's for that stop.
 std::string errorReport(const Expectation &expected, Statement statement) {
   static const char *const LABELS[] = {": OPEN(",   ": READ(", ": WRITE(",
                                        ": REWIND(", ": EOF(",  ": CLOSE("};
   return "\r\nrun-time error F" + std::to_string(static_cast<int>(expected.number)) +
          LABELS[static_cast<int>(statement)] + expected.unit + ")\r\n- " +
-         std::string(convert::errorMessage(expected.number)) +
-         (expected.gsiLine ? " (GSI line " + std::to_string(*expected.gsiLine) + ")" : "") + "\r\n";
+         reportWords(expected, statement) + "\r\n";
 }
 
 bool followedBy(const std::vector<PlatformCall> &log, std::size_t index, CallKind kind) {
@@ -355,7 +366,9 @@ TEST_P(FaultLoop, EveryOpenFailingInAllItsAttemptsStopsAtThatOpen) {
       fault.times = 3;
       platform.injectFault(fault);
       const ProgramRun run = runFaulty(platform, description);
-      check(run, platform, stops(number, Statement::Open, log[index].target), description);
+      Expectation expected = stops(number, Statement::Open, log[index].target);
+      expected.cause = cause;
+      check(run, platform, expected, description);
       // Nothing had been written when an open failed.
       EXPECT_EQ(platform.contents("scratch"), EARLIER_SCRATCH) << description;
       EXPECT_EQ(platform.contents("out.csv"), GetParam().pipes ? "" : EARLIER_REPORT)

@@ -237,6 +237,12 @@ void FakePlatform::addHardLink(std::string_view existingName, std::string_view n
   files_[path] = file;
 }
 
+void FakePlatform::addLinkToNothing(std::string_view name) {
+  const std::string path = normalise(name);
+  addDirectoriesOf(path);
+  linksToNothing_.push_back(path);
+}
+
 void FakePlatform::setReadOnly(std::string_view name, bool readOnly) {
   auto file = findFile(name);
   if (!file)
@@ -426,6 +432,8 @@ NameKind FakePlatform::probeName(const std::string &name) {
   const auto found = files_.find(path);
   if (found != files_.end())
     return found->second->pipe ? NameKind::Stream : NameKind::File;
+  if (std::find(linksToNothing_.begin(), linksToNothing_.end(), path) != linksToNothing_.end())
+    return NameKind::LinkToNothing;
   return directoryExists(path) ? NameKind::File : NameKind::Missing;
 }
 
@@ -450,8 +458,10 @@ Outcome<FileHandle> FakePlatform::open(const std::string &name, Disposition disp
   if (handles_.size() >= handleLimit_)
     return fail(FailureCause::TooManyOpenFiles);
   auto found = files_.find(path);
+  const bool linkToNothing =
+      std::find(linksToNothing_.begin(), linksToNothing_.end(), path) != linksToNothing_.end();
   if (disposition == Disposition::CreateNew) {
-    if (found != files_.end())
+    if (found != files_.end() || linkToNothing)
       return fail(FailureCause::AlreadyExists);
     found = files_.emplace(path, newFile()).first;
   }

@@ -1,7 +1,7 @@
 // An operating system in memory for tests: files by name (read-only files,
-// directories, hard links, sparse files far beyond 4 GiB), devices, the
-// standard streams, the command line, a log of every call, and failures
-// injected into chosen calls. Nothing touches the real file system.
+// directories, hard links, links to nothing, sparse files far beyond 4 GiB),
+// devices, the standard streams, the command line, a log of every call, and
+// failures injected into chosen calls. Nothing touches the real file system.
 //
 // Names are paths with "/" between their parts; "." parts and "a/.." pairs
 // are resolved, so "./scratch", "sub/../scratch" and "scratch" are one file.
@@ -102,6 +102,9 @@ public:
   void addSizelessFile(std::string_view name, std::string_view content);
   // Another name for the file of an existing name: the same identity and content.
   void addHardLink(std::string_view existingName, std::string_view newName);
+  // A symbolic link whose target does not exist: probed it is a link to
+  // nothing, opened it is missing, and a create through it finds it taken.
+  void addLinkToNothing(std::string_view name);
   void setReadOnly(std::string_view name, bool readOnly = true);
   // Another run holds the lock on this file until this run waits for it:
   // a lock without waiting finds it held, a lock with waiting gets it (the
@@ -238,6 +241,7 @@ private:
 
   std::map<std::string, std::shared_ptr<FileNode>> files_;
   std::vector<std::string> directories_;
+  std::vector<std::string> linksToNothing_;
   std::uint64_t nextIndex_ = 1;
 
   std::map<textio::FileHandle, OpenHandle> handles_;

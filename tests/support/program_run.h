@@ -1,11 +1,12 @@
 // The whole program run once in memory over a fake platform, as the
-// process runs it: a fresh runtime, the program, the end of run and the exit
-// status. Shared by the reliability tests and the whole-run fuzz target, so
-// it needs nothing of GoogleTest.
+// process runs it: the command line, then a fresh runtime, the program, the
+// end of run and the exit status. Shared by the reliability tests and the
+// whole-run fuzz target, so it needs nothing of GoogleTest.
 #pragma once
 
 #include <string>
 
+#include "convert/command_line.h"
 #include "convert/error_messages.h"
 #include "convert/program.h"
 #include "support/fake_platform.h"
@@ -20,6 +21,11 @@ struct ProgramRun {
 };
 
 inline ProgramRun runProgram(FakePlatform &platform) {
+  const convert::CommandLineRequest request = convert::readCommandLine(platform);
+  if (request != convert::CommandLineRequest::Convert) {
+    const int status = convert::answerCommandLine(platform, request);
+    return {status, platform.standardOutput(), platform.standardError()};
+  }
   textio::Runtime runtime(platform, convert::errorReportMessage);
   convert::Program program(runtime);
   const int status = runtime.run([&] { program.run(); });

@@ -171,6 +171,50 @@ TEST_F(ConsoleTest, TypedLinesOfUpTo130CharactersAreRead) {
             "\r\nrun-time error F6407: READ(CON)\r");
 }
 
+TEST_F(ConsoleTest, ATypedLineTooLongIsReadToItsLineEndBeforeTheStop) {
+  // What is left of the line would otherwise be read by whatever reads the
+  // terminal next. The next line stays.
+  struct Case {
+    std::vector<std::string> line;
+  };
+  const Case cases[] = {
+      {{std::string(131, 'a') + "\r\n"}},
+      {{std::string(132, 'a') + "\r\n"}},
+      {{std::string(400, 'a') + "/tail\r\n"}},
+      // A terminal that hands the rest over in several pieces.
+      {{std::string(132, 'a'), std::string(20, 'b'), "c\r\n"}},
+  };
+  for (const Case &example : cases) {
+    FakePlatform fake;
+    fake.setCharacterDevice(StandardStream::Input);
+    fake.setCharacterDevice(StandardStream::Output);
+    std::vector<std::string> input = example.line;
+    input.push_back("next\r\n");
+    fake.setStandardInput(input);
+    Console console(fake);
+    EXPECT_EQ(errorNumberOf([&] { console.nextChar(); }), 6407) << example.line.front().size();
+    char left[16] = {};
+    const auto received = fake.read(fake.standardStream(StandardStream::Input), left, sizeof left);
+    EXPECT_EQ(std::string(left, received.value), "next\r\n") << example.line.front().size();
+  }
+}
+
+TEST_F(ConsoleTest, ATypedLineTooLongWhoseRestCannotBeReadStillStops) {
+  for (const textio::FailureCause cause :
+       {textio::FailureCause::None, textio::FailureCause::Other}) {
+    FakePlatform fake;
+    fake.setCharacterDevice(StandardStream::Input);
+    fake.setCharacterDevice(StandardStream::Output);
+    // Only the first 132 bytes arrive; the terminal then ends or fails.
+    fake.setStandardInput({std::string(132, 'a')});
+    if (cause != textio::FailureCause::None)
+      fake.failCall(testing_support::CallKind::Read, cause, 2);
+    Console console(fake);
+    EXPECT_EQ(errorNumberOf([&] { console.nextChar(); }), 6407);
+    EXPECT_EQ(fake.callCount(testing_support::CallKind::Read), 2u);
+  }
+}
+
 TEST_F(ConsoleTest, LongRedirectedLinesAreNoError) {
   std::string line(500, 'c');
   platform.setStandardInput({line + "\n"});

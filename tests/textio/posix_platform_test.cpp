@@ -58,6 +58,20 @@ TEST_F(PosixPlatformTest, OpenFailuresComeBackAsTheirCauses) {
   EXPECT_EQ(platform.probeName(path("absent")), textio::NameKind::Missing);
 }
 
+TEST_F(PosixPlatformTest, ASymbolicLinkIsProbedAsWhatItLeadsTo) {
+  write("file", "x");
+  std::filesystem::create_symlink("file", directory / "to-file");
+  std::filesystem::create_symlink("absent", directory / "to-nothing");
+  std::filesystem::create_symlink("missing/absent", directory / "to-nowhere");
+  std::filesystem::create_symlink("to-nothing", directory / "to-a-link-to-nothing");
+  EXPECT_EQ(platform.probeName(path("to-file")), textio::NameKind::File);
+  EXPECT_EQ(platform.probeName(path("to-nothing")), textio::NameKind::LinkToNothing);
+  EXPECT_EQ(platform.probeName(path("to-nowhere")), textio::NameKind::LinkToNothing);
+  EXPECT_EQ(platform.probeName(path("to-a-link-to-nothing")), textio::NameKind::LinkToNothing);
+  // A name under a missing folder is missing, whatever the folder's name.
+  EXPECT_EQ(platform.probeName(path("to-nothing/file")), textio::NameKind::Missing);
+}
+
 TEST_F(PosixPlatformTest, ReadsWritesAndCutsByOffset) {
   auto opened = platform.open(path("data"), Disposition::CreateNew, Access::ReadWrite);
   ASSERT_TRUE(opened.succeeded());

@@ -75,6 +75,33 @@ TEST_F(OpenTest, MustExistRefusesAMissingFileAndCreatesNothing) {
   EXPECT_EQ(platform.callCount(CallKind::Open), 0u);
 }
 
+TEST_F(OpenTest, ALinkToNothingIsRefusedForWhatItIsBeforeAnythingIsCreated) {
+  platform.addLinkToNothing("report.csv");
+  platform.addLinkToNothing("station.gsi");
+  struct Case {
+    std::string name;
+    textio::UnitAction action;
+    Existence existence;
+    ErrorNumber expected;
+  };
+  // The numbers the opens gave before: a name taken at the create, a GSI
+  // file that is not there.
+  const Case cases[] = {
+      {"report.csv", textio::UnitAction::Write, Existence::CreateIfMissing,
+       ErrorNumber::FileAppeared},
+      {"station.gsi", textio::UnitAction::Read, Existence::MustExist, ErrorNumber::FileNotFound},
+  };
+  for (const Case &example : cases) {
+    const auto stop = stopOf([&] { open(100, example.name, example.action, example.existence); });
+    EXPECT_TRUE(stoppedWith(stop, example.expected, Statement::Open, example.name));
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->cause(), FailureCause::LinkToNothing) << example.name;
+  }
+  EXPECT_EQ(platform.callCount(CallKind::Open), 0u);
+  EXPECT_TRUE(platform.fileNames().empty());
+  EXPECT_EQ(units.connectedCount(), 0u);
+}
+
 TEST_F(OpenTest, MustExistAcceptsExistingFilesAndDevices) {
   platform.addFile("data.gsi");
   open(100, "data.gsi", textio::UnitAction::Read, Existence::MustExist);

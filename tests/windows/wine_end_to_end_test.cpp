@@ -3,6 +3,7 @@
 // platform layer underneath. Only what needs no terminal is run here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -61,8 +62,9 @@ TEST_F(WindowsEndToEnd, EndOfInputStopsTheRunWithTheErrorStopsBytes) {
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitStatus, 1) << input;
     EXPECT_EQ(run.standardError,
-              "\r\nrun-time error F6501: READ(CON)\r\n- end of input - no answer left, or a "
-              "number field of the last GSI line was empty\r\n")
+              "\r\nrun-time error F6501: READ(CON)\r\n- end of input at a question - to take the "
+              "names from the command line, answer ',' to each question, or give no input at "
+              "all\r\n")
         << input;
     EXPECT_TRUE(run.standardOutput.ends_with("\r\n")) << input;
   }
@@ -292,6 +294,145 @@ TEST(WindowsProcess, AFloatingPointTrapEndsTheRunWithTheMathReport) {
     EXPECT_EQ(run.standardError, example.standardError) << example.kind;
   }
   end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PROGRAM});
+}
+
+// --- First contact: the command line, and no input at all ---
+
+TEST_F(WindowsEndToEnd, HelpAndVersionAnswerBeforeTheBannerWithNothingOpened) {
+  struct Case {
+    std::string argument;
+    std::string begins;
+    std::string ends;
+  };
+  const Case cases[] = {
+      {"--help", "Usage: gsi2csv [GSI-FILE [REPORT-FILE]]\r\n",
+       "(README.txt beside gsi2csv.exe).\r\n"},
+      {"-h", "Usage: gsi2csv [GSI-FILE [REPORT-FILE]]\r\n", "(README.txt beside gsi2csv.exe).\r\n"},
+      {"--version", "gsi2csv " GSI2CSV_VERSION "\r\n", "gsi2csv " GSI2CSV_VERSION "\r\n"},
+      {"-V", "gsi2csv " GSI2CSV_VERSION "\r\n", "gsi2csv " GSI2CSV_VERSION "\r\n"},
+  };
+  for (const Case &request : cases) {
+    for (const end_to_end::ProgramRun &run :
+         {runWithPipes(directory.path(), "station.gsi\nstation.csv\n", {request.argument}),
+          end_to_end::runWithoutInput(directory.path(), end_to_end::NoInput::NullDevice,
+                                      {request.argument})}) {
+      ASSERT_FALSE(run.timedOut) << request.argument;
+      EXPECT_EQ(run.exitStatus, 0) << request.argument;
+      EXPECT_TRUE(run.standardOutput.starts_with(request.begins)) << run.standardOutput;
+      EXPECT_TRUE(run.standardOutput.ends_with(request.ends)) << run.standardOutput;
+      EXPECT_EQ(run.standardError, "") << request.argument;
+      EXPECT_EQ(directory.names(), std::vector<std::string>{"station.gsi"}) << request.argument;
+    }
+  }
+}
+
+TEST_F(WindowsEndToEnd, ThreeNamesStopWithStatus2AndTouchNothing) {
+  const std::vector<std::string> names = {"a.gsi", "b.gsi", "c.gsi"};
+  for (const std::string &name : names)
+    directory.write(name, "raw field data\r\n");
+  auto run = runWithPipes(directory.path(), ",\n,\n", names);
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(run.standardOutput, "");
+  EXPECT_TRUE(run.standardError.starts_with("gsi2csv: at most two names can be given"))
+      << run.standardError;
+  for (const std::string &name : names)
+    EXPECT_EQ(directory.read(name), "raw field data\r\n");
+  EXPECT_EQ(directory.names(),
+            (std::vector<std::string>{"a.gsi", "b.gsi", "c.gsi", "station.gsi"}));
+}
+
+TEST_F(WindowsEndToEnd, WithNoInputAtAllTheNamesComeFromTheCommandLine) {
+  auto run = end_to_end::runWithoutInput(directory.path(), end_to_end::NoInput::NullDevice,
+                                         {"station.gsi", "station.csv"});
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(run.standardOutput, REDIRECTED_DIALOGUE);
+  EXPECT_EQ(directory.read("station.csv"), example("station.csv"));
+  // One name: the report's is asked for, and no input answers it.
+  auto oneName = runWithPipes(directory.path(), "", {"station.gsi"});
+  EXPECT_EQ(oneName.exitStatus, 1);
+  EXPECT_EQ(oneName.standardError,
+            "\r\nrun-time error F6501: OPEN()\r\n- end of input at a question - to take the "
+            "names from the command line, answer ',' to each question, or give no input at "
+            "all\r\n");
+}
+
+// The Windows name of a file of the Unix side, as Wine's drive Z: shows it.
+std::string windowsPath(const std::filesystem::path &path) {
+  std::string name = "Z:" + std::filesystem::absolute(path).string();
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
+
+TEST(WindowsPipeAtTheConsole, AnswersWithoutALastLineEndAreReadAsFromAFile) {
+  // As Notepad saves a file, and as "type answers.txt | gsi2csv.exe" hands
+  // it over: the end of a Windows pipe arrives as a broken pipe.
+  struct Case {
+    std::string answers;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"station.gsi\r\nstation.csv", {}},
+      {"station.gsi\r\nstation.csv\r\n", {}},
+      {",\r\n,", {"station.gsi", "station.csv"}},
+  };
+  end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PIPE_FEEDER});
+  for (const Case &example : cases) {
+    TemporaryDirectory directory;
+    directory.write("station.gsi", end_to_end::example("station.gsi"));
+    directory.write("answers.txt", example.answers);
+    std::vector<std::string> arguments = {"answers.txt", windowsPath(GSI2CSV_PROGRAM)};
+    arguments.insert(arguments.end(), example.arguments.begin(), example.arguments.end());
+    auto run = runWithPipes(directory.path(), "", arguments);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 0) << example.answers << run.standardError;
+    EXPECT_EQ(run.standardOutput, REDIRECTED_DIALOGUE) << example.answers;
+    EXPECT_EQ(directory.read("station.csv"), end_to_end::example("station.csv")) << example.answers;
+  }
+  end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PROGRAM});
+}
+
+TEST(WindowsPipeAtTheConsole, ItsEndBeforeTheSecondAnswerIsTheEndOfInput) {
+  TemporaryDirectory directory;
+  directory.write("station.gsi", end_to_end::example("station.gsi"));
+  directory.write("answers.txt", "station.gsi");
+  end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PIPE_FEEDER});
+  auto run = runWithPipes(directory.path(), "", {"answers.txt", windowsPath(GSI2CSV_PROGRAM)});
+  end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PROGRAM});
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6501: READ(CON)");
+  EXPECT_FALSE(directory.exists("scratch"));
+}
+
+TEST(WindowsStandardHandles, ARunStartedWithoutStandardOutputLosesOnlyTheDialogue) {
+  // The null device holds the missing handle: the dialogue is lost without
+  // a word, a report to the console fails as a failed write, and no file
+  // takes the stream's place.
+  TemporaryDirectory directory;
+  directory.write("station.gsi", end_to_end::example("station.gsi"));
+  struct Case {
+    std::string answers;
+    int exitStatus;
+    std::string standardError;
+  };
+  const Case cases[] = {
+      {"station.gsi\r\nstation.csv\r\n", 0, ""},
+      {"station.gsi\r\ncon\r\n", 1, "run-time error F6423: WRITE(con)"},
+  };
+  end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PIPE_FEEDER, "--without-output"});
+  for (const Case &example : cases) {
+    directory.write("answers.txt", example.answers);
+    auto run = runWithPipes(directory.path(), "", {"answers.txt", windowsPath(GSI2CSV_PROGRAM)});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, example.exitStatus) << example.answers << run.standardError;
+    EXPECT_EQ(firstReportLine(run.standardError), example.standardError) << example.answers;
+    EXPECT_EQ(run.standardOutput, "") << example.answers;
+    EXPECT_EQ(directory.read("station.gsi"), end_to_end::example("station.gsi"));
+  }
+  end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PROGRAM});
+  EXPECT_EQ(directory.read("station.csv"), end_to_end::example("station.csv"));
 }
 
 } // namespace

@@ -21,6 +21,7 @@ enum class FailureCause {
   TooManyOpenFiles, // the process or the system has no handle left
   DiskFull,
   BrokenPipe,
+  LinkToNothing, // the name is a symbolic link whose target does not exist
   Other,
 };
 
@@ -37,8 +38,10 @@ struct FileIdentity {
 // What a name leads to before anything is opened. A stream (a pipe, FIFO,
 // socket or character device) has no size and no offsets: it is read and
 // written in sequence, and an open for both directions would keep a FIFO
-// from ever reaching its end.
-enum class NameKind { Missing, File, Stream };
+// from ever reaching its end. A link to nothing is a symbolic link whose
+// target does not exist: a create through it would make a file elsewhere,
+// under another name, and an exclusive create refuses it as a name taken.
+enum class NameKind { Missing, File, Stream, LinkToNothing };
 
 // What a request for a run's own hold on a file came to. Unsupported: the
 // file system keeps no such locks, or refused the request.
@@ -65,8 +68,8 @@ public:
   virtual ~Platform() = default;
 
   // --- Files by name ---
-  // Whether the name exists, and as what: a file or directory, or a stream.
-  // A failed query counts as Missing.
+  // Whether the name exists, and as what: a file or directory, a stream, or
+  // a link to nothing. A failed query counts as Missing.
   virtual NameKind probeName(const std::string &name) = 0;
   // Opens an existing file without truncating it, or creates a new one that
   // must not exist yet; other processes may read and write it meanwhile. A

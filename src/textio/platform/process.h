@@ -21,7 +21,9 @@ using MathTrapHandler = void (*)(MathFault fault);
 // pipe made a failed write rather than a killed process.
 void prepareProcess(MathTrapHandler handler);
 
-// Ends the process at once with status, running nothing more.
+// Ends the process at once with status, running nothing more; on Windows a
+// console window made for the process alone first waits for Enter, as it
+// does after a normal end.
 [[noreturn]] void exitProcessNow(int status);
 
 } // namespace textio

@@ -95,8 +95,11 @@ PosixPlatform::PosixPlatform(int argumentCount, char **arguments)
 
 NameKind PosixPlatform::probeName(const std::string &name) {
   struct stat status;
-  if (::stat(name.c_str(), &status) != 0)
-    return NameKind::Missing;
+  if (::stat(name.c_str(), &status) != 0) {
+    // The link itself is there; what it points to is not.
+    const bool linkToNothing = errno == ENOENT && ::lstat(name.c_str(), &status) == 0;
+    return linkToNothing ? NameKind::LinkToNothing : NameKind::Missing;
+  }
   // A directory is a File here: its open refuses it as the access it is.
   if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
     return NameKind::File;

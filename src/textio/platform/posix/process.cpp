@@ -38,14 +38,16 @@ void onFloatingPointTrap(int, siginfo_t *information, void *) {
 
 // A standard stream that the caller closed would hand its descriptor to the
 // first file opened, and the console's writes would then land in that
-// file. The null device holds each closed one, opened the other way round,
-// so that its reads and writes fail as those of the closed stream did.
+// file. The null device holds each closed one. A closed output is opened
+// for reading only, so that its writes fail as those of the closed stream
+// did; a closed input is opened for reading, where it has ended at once:
+// a run started with no input at all is one that gets no answers.
 void holdClosedStandardStreams() {
   for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF)
       continue;
     // The lowest free descriptor is this one.
-    ::open("/dev/null", (stream == STDIN_FILENO ? O_WRONLY : O_RDONLY) | O_NOCTTY);
+    ::open("/dev/null", O_RDONLY | O_NOCTTY);
   }
 }
 

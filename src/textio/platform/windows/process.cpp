@@ -1,8 +1,11 @@
-// The process's start-up on Windows: the floating-point control word, the
+// The process's start-up on Windows: the standard handles that are not
+// valid held by the null device, the floating-point control word, the
 // exception handler that turns a floating-point trap into the run's math
-// error, the system's error boxes kept off, and the immediate exit.
+// error, the system's error boxes kept off, the console control handler,
+// the wait for Enter in a window of the run's own, and the immediate exit.
 #include "textio/platform/process.h"
 
+#include <cstdlib>
 #include <float.h>
 #include <optional>
 
@@ -12,6 +15,7 @@
 #endif
 #include <windows.h>
 
+#include "textio/platform/windows/console_session.h"
 #include "textio/platform/windows/windows_platform.h"
 
 namespace textio {
@@ -78,7 +82,9 @@ LONG CALLBACK onException(EXCEPTION_POINTERS *exception) {
 } // namespace
 
 std::unique_ptr<Platform> makeProcessPlatform(int argumentCount, char **arguments) {
-  return std::make_unique<WindowsPlatform>(argumentCount, arguments);
+  auto platform = std::make_unique<WindowsPlatform>(argumentCount, arguments);
+  platform->holdMissingStandardStreams();
+  return platform;
 }
 
 void prepareProcess(MathTrapHandler handler) {
@@ -86,6 +92,11 @@ void prepareProcess(MathTrapHandler handler) {
   // A drive without its medium fails the call that touched it instead of
   // waiting for an answer in a message box.
   SetErrorMode(SEM_FAILCRITICALERRORS);
+  // Ctrl-C and Ctrl-Break end the run at once, with no report.
+  installConsoleControlHandler();
+  // A window made for the run alone stays until its user has read it; the
+  // runtime returns from main after its end of run.
+  std::atexit(waitForEnterIfTheWindowIsOurs);
   AddVectoredExceptionHandler(1, onException);
   unsigned int control = 0;
   _clearfp();
@@ -100,6 +111,7 @@ void prepareProcess(MathTrapHandler handler) {
 }
 
 void exitProcessNow(int status) {
+  waitForEnterIfTheWindowIsOurs();
   ExitProcess(static_cast<UINT>(status));
 }
 

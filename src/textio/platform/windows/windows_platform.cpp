@@ -13,6 +13,9 @@
 #endif
 #include <windows.h>
 
+#include "textio/platform/console_interrupts.h"
+#include "textio/platform/windows/console_session.h"
+
 namespace textio {
 namespace {
 
@@ -136,6 +139,27 @@ Outcome<std::size_t> readOutcome(BOOL succeeded, DWORD received) {
   if (error == ERROR_HANDLE_EOF)
     return {0, FailureCause::None};
   return {0, causeOf(error)};
+}
+
+// One read of a stream, and whether it came from console input.
+struct StreamRead {
+  BOOL succeeded = FALSE;
+  DWORD received = 0;
+  DWORD error = ERROR_SUCCESS;
+  bool fromConsole = false;
+};
+
+// A console in its line input mode returns one typed line, CR LF included,
+// and keeps what did not fit for the next call; the mode is set for the
+// read, whatever an earlier program left.
+StreamRead readStream(HANDLE handle, char *buffer, DWORD count) {
+  StreamRead done;
+  const ConsoleReadMode lineInput(handle);
+  done.fromConsole = lineInput.isConsoleInput();
+  done.succeeded = ReadFile(handle, buffer, count, &done.received, nullptr);
+  // Taken before the mode is put back, which sets the error of its own call.
+  done.error = done.succeeded ? ERROR_SUCCESS : GetLastError();
+  return done;
 }
 
 } // namespace
@@ -291,12 +315,18 @@ bool WindowsPlatform::isCharacterDevice(FileHandle handle) {
 Outcome<std::size_t> WindowsPlatform::read(FileHandle handle, char *buffer, std::size_t count) {
   if (count == 0)
     return {0, FailureCause::None};
-  // A console in its line input mode returns one typed line, CR LF
-  // included, and keeps what did not fit for the next call.
-  DWORD received = 0;
-  const BOOL succeeded =
-      ReadFile(win32Handle(handle), buffer, transferSize(count), &received, nullptr);
-  return readOutcome(succeeded, received);
+  const StreamRead done = readStream(win32Handle(handle), buffer, transferSize(count));
+  if (consoleReadWasInterrupted(done.fromConsole, done.succeeded != FALSE,
+                                done.error == ERROR_OPERATION_ABORTED, done.received))
+    awaitTheInterruptHandler();
+  // A pipe whose writer has gone reports a broken pipe where a file or a
+  // Unix pipe reads no bytes: it is the same end of the data, and the reader
+  // completes a last line without its line end as for any other source.
+  if (!done.succeeded && done.error == ERROR_BROKEN_PIPE)
+    return {0, FailureCause::None};
+  SetLastError(done.error);
+  const Outcome<std::size_t> outcome = readOutcome(done.succeeded, done.received);
+  return {outcome.value, heldStreams_.failureOf(handle, outcome.cause)};
 }
 
 Outcome<std::size_t> WindowsPlatform::write(FileHandle handle, const char *data,
@@ -305,7 +335,7 @@ Outcome<std::size_t> WindowsPlatform::write(FileHandle handle, const char *data,
   while (done < count) {
     DWORD written = 0;
     if (!WriteFile(win32Handle(handle), data + done, transferSize(count - done), &written, nullptr))
-      return {done, lastCause()};
+      return {done, heldStreams_.failureOf(handle, lastCause())};
     if (written == 0)
       break;
     done += written;

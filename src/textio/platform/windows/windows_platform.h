@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "textio/platform/platform.h"
+#include "textio/platform/standard_handles.h"
 
 namespace textio {
 
@@ -14,6 +15,10 @@ class WindowsPlatform : public Platform {
 public:
   // The arguments as the C runtime split the process's command line.
   WindowsPlatform(int argumentCount, char **arguments);
+
+  // Replaces each standard handle that is missing or stale with the null
+  // device; called once at start-up, before anything is opened.
+  void holdMissingStandardStreams();
 
   NameKind probeName(const std::string &name) override;
   Outcome<FileHandle> open(const std::string &name, Disposition disposition,
@@ -42,6 +47,7 @@ public:
 
 private:
   std::vector<std::string> arguments_;
+  HeldStandardStreams heldStreams_;
 };
 
 } // namespace textio

@@ -1,0 +1,33 @@
+// The command line, read before the banner: a request for the usage text or
+// the version, answered with nothing opened, or too many names, refused with
+// nothing opened; otherwise the arguments stay for the blank answers.
+#pragma once
+
+#include <string_view>
+
+#include "textio/platform/platform.h"
+
+namespace convert {
+
+// The usage convention's status for a command line that cannot be run.
+inline constexpr int EXIT_WRONG_COMMAND_LINE = 2;
+
+// At most two names can ever be taken: one per blank answer.
+inline constexpr std::size_t MOST_NAMES = 2;
+
+enum class CommandLineRequest { Convert, Help, Version, TooManyNames };
+
+// What the arguments ask for. "--help", "-h", "--version" and "-V" count
+// only as the one argument; beside a name they are names like any other.
+CommandLineRequest readCommandLine(textio::Platform &platform);
+
+// Answers a request other than Convert: the usage text or the version on
+// standard output, or the usage message on standard error. The exit status.
+int answerCommandLine(textio::Platform &platform, CommandLineRequest request);
+
+// The texts, as they are written.
+std::string_view usageText();
+std::string_view versionText();
+std::string_view tooManyNamesText();
+
+} // namespace convert

@@ -1,0 +1,137 @@
+// The command line over the fake platform: which arguments are requests,
+// their answers on the standard streams and their exit statuses, and that a
+// request is answered with no file probed, opened or created and nothing read.
+#include "convert/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_platform.h"
+#include "support/program_run.h"
+
+namespace {
+
+using convert::CommandLineRequest;
+using testing_support::CallKind;
+using testing_support::FakePlatform;
+
+TEST(CommandLine, OnlyALoneOptionIsARequestAndThreeNamesAreTooMany) {
+  struct Case {
+    std::vector<std::string> arguments;
+    CommandLineRequest expected;
+  };
+  const Case cases[] = {
+      {{}, CommandLineRequest::Convert},
+      {{"--help"}, CommandLineRequest::Help},
+      {{"-h"}, CommandLineRequest::Help},
+      {{"--version"}, CommandLineRequest::Version},
+      {{"-V"}, CommandLineRequest::Version},
+      // Names, as they always were: letter case and a second argument count.
+      {{"--HELP"}, CommandLineRequest::Convert},
+      {{"-v"}, CommandLineRequest::Convert},
+      {{"--help", "out.csv"}, CommandLineRequest::Convert},
+      {{"in.gsi", "-V"}, CommandLineRequest::Convert},
+      {{"station.gsi"}, CommandLineRequest::Convert},
+      {{"station.gsi", "station.csv"}, CommandLineRequest::Convert},
+      {{"a.gsi", "b.gsi", "c.gsi"}, CommandLineRequest::TooManyNames},
+      {{"--help", "-h", "-V"}, CommandLineRequest::TooManyNames},
+      {{"", "", "", ""}, CommandLineRequest::TooManyNames},
+  };
+  for (const Case &example : cases) {
+    FakePlatform platform;
+    platform.setArguments(example.arguments);
+    EXPECT_EQ(convert::readCommandLine(platform), example.expected)
+        << testing::PrintToString(example.arguments);
+  }
+}
+
+TEST(CommandLine, RequestsAreAnsweredBeforeTheBannerWithNothingOpenedOrRead) {
+  struct Case {
+    std::string argument;
+    std::string standardOutput;
+  };
+  const Case cases[] = {
+      {"--help", std::string(convert::usageText())},
+      {"-h", std::string(convert::usageText())},
+      {"--version", "gsi2csv " GSI2CSV_VERSION "\r\n"},
+      {"-V", "gsi2csv " GSI2CSV_VERSION "\r\n"},
+  };
+  for (const Case &example : cases) {
+    FakePlatform platform;
+    platform.addFile("scratch", "earlier\r\n");
+    platform.setArguments({example.argument});
+    platform.setStandardInput({"in.gsi\nout.csv\n"});
+    const testing_support::ProgramRun run = testing_support::runProgram(platform);
+    EXPECT_EQ(run.exitStatus, 0) << example.argument;
+    EXPECT_EQ(run.standardOutput, example.standardOutput) << example.argument;
+    EXPECT_EQ(run.standardError, "") << example.argument;
+    for (const CallKind kind : {CallKind::ProbeName, CallKind::Open, CallKind::Read})
+      EXPECT_EQ(platform.callCount(kind), 0u) << example.argument;
+    EXPECT_EQ(platform.fileNames(), std::vector<std::string>{"scratch"});
+    EXPECT_EQ(platform.contents("scratch"), "earlier\r\n");
+  }
+}
+
+TEST(CommandLine, ThreeNamesStopWithTheUsageOnStandardErrorAndStatus2) {
+  FakePlatform platform;
+  for (const std::string name : {"a.gsi", "b.gsi", "c.gsi"})
+    platform.addFile(name, "raw field data\r\n");
+  platform.setArguments({"a.gsi", "b.gsi", "c.gsi"});
+  platform.setStandardInput({",\n,\n"});
+  const testing_support::ProgramRun run = testing_support::runProgram(platform);
+  EXPECT_EQ(run.exitStatus, convert::EXIT_WRONG_COMMAND_LINE);
+  EXPECT_EQ(run.standardOutput, "");
+  EXPECT_EQ(run.standardError, convert::tooManyNamesText());
+  EXPECT_TRUE(run.standardError.starts_with("gsi2csv: at most two names can be given"));
+  for (const CallKind kind : {CallKind::ProbeName, CallKind::Open, CallKind::Read})
+    EXPECT_EQ(platform.callCount(kind), 0u);
+  for (const std::string name : {"a.gsi", "b.gsi", "c.gsi"})
+    EXPECT_EQ(platform.contents(name), "raw field data\r\n");
+  EXPECT_FALSE(platform.hasFile("scratch"));
+}
+
+TEST(CommandLine, AnAnswerThatDoesNotReachStandardOutputIsNoSuccess) {
+  struct Case {
+    textio::FailureCause cause;
+    std::size_t bytesWritten;
+  };
+  // Refused, cut short by a reader gone, and a write of nothing at all.
+  const Case cases[] = {{textio::FailureCause::AccessDenied, 0},
+                        {textio::FailureCause::BrokenPipe, 10},
+                        {textio::FailureCause::None, 0}};
+  for (const std::string argument : {"--help", "--version"}) {
+    for (const Case &example : cases) {
+      FakePlatform platform;
+      platform.setArguments({argument});
+      testing_support::Fault fault;
+      fault.kind = CallKind::Write;
+      fault.target = testing_support::STANDARD_OUTPUT;
+      fault.cause = example.cause;
+      fault.bytesWritten = example.bytesWritten;
+      platform.injectFault(fault);
+      EXPECT_EQ(testing_support::runProgram(platform).exitStatus, 1)
+          << argument << " " << static_cast<int>(example.cause);
+    }
+  }
+}
+
+TEST(CommandLine, TheUsageTextNamesWhatAUserNeedsInLinesOfAtMost80Columns) {
+  const std::string_view text = convert::usageText();
+  for (const std::string_view needed :
+       {"Usage: gsi2csv [GSI-FILE [REPORT-FILE]]", "Nome do ficheiro de input:",
+        "Nome do ficheiro de output:", "A blank answer (a lone comma)", "</dev/null",
+        "the second is the report", "nul (discards the report)", "Exit status: 0",
+        "2 for a command line", "man gsi2csv"})
+    EXPECT_NE(text.find(needed), std::string_view::npos) << needed;
+  ASSERT_TRUE(text.ends_with("\r\n"));
+  std::size_t start = 0;
+  for (std::size_t end = text.find("\r\n"); end != std::string_view::npos;
+       end = text.find("\r\n", start)) {
+    const std::string_view line = text.substr(start, end - start);
+    EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string_view::npos) << line;
+    start = end + 2;
+  }
+  EXPECT_EQ(start, text.size());
+}
+
+} // namespace
