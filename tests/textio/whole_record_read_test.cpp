@@ -270,11 +270,12 @@ TEST(WholeRecordRead, RandomRecords) {
 
 // Texts and runs shorter than a word, longer than one and not a multiple of
 // it, the longest run, a record shorter than a word after its apostrophe,
-// and the most runs.
-using Shapes =
-    testing::Types<UsualShape, RecordShape<0, 8>, RecordShape<1, 1>, RecordShape<3, 5, 7>,
-                   RecordShape<7, 8, 1, 2>, RecordShape<9, 2, 6>, RecordShape<16, 8>,
-                   RecordShape<17, 4, 8, 3>, RecordShape<12, 3, 3, 3, 3, 3, 3, 3, 3>>;
+// the most runs, and a text of more than 64 bytes, which a block's end
+// cuts at every one of its places.
+using Shapes = testing::Types<UsualShape, RecordShape<0, 8>, RecordShape<1, 1>,
+                              RecordShape<3, 5, 7>, RecordShape<7, 8, 1, 2>, RecordShape<9, 2, 6>,
+                              RecordShape<16, 8>, RecordShape<17, 4, 8, 3>,
+                              RecordShape<12, 3, 3, 3, 3, 3, 3, 3, 3>, RecordShape<70, 8>>;
 
 template <typename Shape> class WholeRecordReadOfShape : public testing::Test {};
 TYPED_TEST_SUITE(WholeRecordReadOfShape, Shapes);
