@@ -101,11 +101,11 @@ void Console::writeToStandardOutput(std::string_view bytes) {
   // console is only a view of the run, not one of its products.
 }
 
-void Console::writeConsoleRecord(std::string_view record, bool endedByBackslash) {
+void Console::writeConsoleRecord(std::string_view record, FormatEnd formatEnd) {
   output_->handle = platform_.standardStream(StandardStream::Output);
   output_->position = 0;
   std::string bytes;
-  renderConsoleRecord(record, endedByBackslash, output_->record, bytes);
+  renderConsoleRecord(record, formatEnd, output_->record, bytes);
   writeToStandardOutput(bytes);
 }
 
@@ -134,15 +134,15 @@ std::size_t Console::readStandardInput(char *buffer, std::size_t count) {
 
 void Console::refillConsoleBuffer() {
   ConsoleChannel &channel = *input_;
-  std::size_t count = readStandardInput(channel.buffer, CONSOLE_BUFFER_SIZE);
+  std::size_t count = readStandardInput(channel.buffer, CONSOLE_LINE_SIZE);
   if (count == 0)
     errorStop(ErrorNumber::EndOfInput, Statement::Read, CONSOLE_NAME);
   // A pipe may hand over a line in pieces. Only the end of the data may
   // complete a line with a supplied line end; a piece is topped up instead,
   // so that a name is never cut where a read happened to stop.
-  while (!inputIsCharacterDevice_ && count < CONSOLE_BUFFER_SIZE &&
+  while (!inputIsCharacterDevice_ && count < CONSOLE_LINE_SIZE &&
          channel.buffer[count - 1] != '\n') {
-    std::size_t more = readStandardInput(channel.buffer + count, CONSOLE_BUFFER_SIZE - count);
+    std::size_t more = readStandardInput(channel.buffer + count, CONSOLE_LINE_SIZE - count);
     if (more == 0)
       break;
     count += more;
@@ -150,12 +150,12 @@ void Console::refillConsoleBuffer() {
   channel.end = static_cast<std::ptrdiff_t>(count) - 1;
   bool endsWithLineFeed = channel.buffer[count - 1] == '\n';
   // The last line of redirected data always gets a line end.
-  if (count < CONSOLE_BUFFER_SIZE && !endsWithLineFeed) {
+  if (count < CONSOLE_LINE_SIZE && !endsWithLineFeed) {
     channel.buffer[count] = '\n';
     channel.end = static_cast<std::ptrdiff_t>(count);
   }
   viewRecordFrom(0);
-  if (inputIsCharacterDevice_ && count == CONSOLE_BUFFER_SIZE && !endsWithLineFeed) {
+  if (inputIsCharacterDevice_ && count == CONSOLE_LINE_SIZE && !endsWithLineFeed) {
     dropRestOfTypedLine();
     errorStop(ErrorNumber::TypedLineTooLong, Statement::Read, CONSOLE_NAME);
   }
@@ -166,7 +166,7 @@ void Console::refillConsoleBuffer() {
 void Console::dropRestOfTypedLine() {
   // Left in the terminal, the rest of the line would be read by whatever
   // reads the terminal after this run, a shell that runs it as a command.
-  char rest[CONSOLE_BUFFER_SIZE];
+  char rest[CONSOLE_LINE_SIZE];
   const FileHandle standardInput = platform_.standardStream(StandardStream::Input);
   for (;;) {
     const Outcome<std::size_t> received = platform_.read(standardInput, rest, sizeof rest);

@@ -17,14 +17,12 @@
 
 namespace textio {
 
-inline constexpr std::size_t CONSOLE_BUFFER_SIZE = 132;
-
 class AnswerText;
 
 struct ConsoleChannel {
   std::string name{CONSOLE_NAME};
   FileHandle handle = 0;
-  char buffer[CONSOLE_BUFFER_SIZE] = {};
+  char buffer[CONSOLE_LINE_SIZE] = {};
   // Output: characters placed in the record. The index of the next input
   // byte is the record source's view.
   std::size_t position = 0;
@@ -43,9 +41,8 @@ public:
 
   bool isShared() const { return input_ == output_; }
 
-  // Shows one finished record of a write statement; endedByBackslash when
-  // the format ended with "\", which keeps the cursor behind the record.
-  void writeConsoleRecord(std::string_view record, bool endedByBackslash);
+  // Shows one finished record of a write statement.
+  void writeConsoleRecord(std::string_view record, FormatEnd formatEnd);
 
   // The start of a read statement on the console.
   void beginConsoleRead();

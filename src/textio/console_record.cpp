@@ -30,7 +30,7 @@ std::size_t consoleRecordEnd(std::string_view bytes) {
   return std::min(bytes.find_first_of("\r\n"), bytes.size());
 }
 
-void renderConsoleRecord(std::string_view record, bool endedByBackslash, ConsoleRecordState &state,
+void renderConsoleRecord(std::string_view record, FormatEnd formatEnd, ConsoleRecordState &state,
                          std::string &output) {
   if (state.skipCarriageControl) {
     output += record;
@@ -42,7 +42,7 @@ void renderConsoleRecord(std::string_view record, bool endedByBackslash, Console
     output += "\r\n";
   }
   state.lineEndPending = true;
-  state.skipCarriageControl = endedByBackslash;
+  state.skipCarriageControl = formatEnd == FormatEnd::Backslash;
 }
 
 } // namespace textio

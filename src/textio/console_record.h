@@ -12,6 +12,15 @@
 
 namespace textio {
 
+// The bytes of one console read, and of one record of a device's input
+// kept at once; a typed line fits with its CR LF.
+inline constexpr std::size_t CONSOLE_LINE_SIZE = 132;
+inline constexpr std::size_t LONGEST_TYPED_LINE = CONSOLE_LINE_SIZE - 2;
+
+// How the format of a write statement ends: plainly, or with "\", which
+// keeps the cursor behind the record.
+enum class FormatEnd { Plain, Backslash };
+
 struct ConsoleRecordState {
   // The text of a record has been written and its line end is still owed.
   bool lineEndPending = false;
@@ -24,7 +33,7 @@ struct ConsoleRecordState {
 std::size_t consoleRecordEnd(std::string_view bytes);
 
 // Appends to output the bytes that show record, and updates state.
-void renderConsoleRecord(std::string_view record, bool endedByBackslash, ConsoleRecordState &state,
+void renderConsoleRecord(std::string_view record, FormatEnd formatEnd, ConsoleRecordState &state,
                          std::string &output);
 
 } // namespace textio

@@ -10,7 +10,7 @@ namespace textio {
 DeviceConnection::DeviceConnection(Platform &platform, std::string name, FileHandle handle,
                                    DeviceTarget device)
     : UnitConnection(ConnectionKind::Device, std::move(name), handle, ConnectionMode::Reading,
-                     DEVICE_BUFFER_SIZE),
+                     CONSOLE_LINE_SIZE),
       platform_(platform), device_(device) {
   viewRecordFrom(0);
 }
@@ -86,7 +86,7 @@ void DeviceConnection::putChars(std::string_view bytes) {
 
 void DeviceConnection::endRecord() {
   std::string bytes;
-  renderConsoleRecord(record_, false, recordState_, bytes);
+  renderConsoleRecord(record_, FormatEnd::Plain, recordState_, bytes);
   record_.clear();
   recordStarted_ = false;
   if (!bytes.empty())
@@ -107,7 +107,7 @@ void DeviceConnection::writeBytes(const std::string &bytes, Statement statement)
 void DeviceConnection::close(std::vector<ErrorStop> &failures) {
   std::string bytes;
   if (recordStarted_)
-    renderConsoleRecord(record_, false, recordState_, bytes);
+    renderConsoleRecord(record_, FormatEnd::Plain, recordState_, bytes);
   if (recordState_.lineEndPending)
     bytes += RECORD_END;
   recordStarted_ = false;

@@ -56,7 +56,7 @@ private:
   std::string record_;
   bool recordStarted_ = false;
   ConsoleRecordState recordState_;
-  std::array<char, DEVICE_BUFFER_SIZE> input_{};
+  std::array<char, CONSOLE_LINE_SIZE> input_{};
   std::size_t inputFilled_ = 0;
 };
 

@@ -25,7 +25,6 @@
 namespace textio {
 
 inline constexpr std::size_t DISK_BUFFER_SIZE = 1024;
-inline constexpr std::size_t DEVICE_BUFFER_SIZE = 132;
 // The record end that every written record gets.
 inline constexpr std::string_view RECORD_END = "\r\n";
 

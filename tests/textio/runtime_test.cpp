@@ -20,7 +20,7 @@ TEST(Runtime, AnErrorStopIsReportedAndTheEndOfRunStillRuns) {
   FakePlatform platform;
   textio::Runtime runtime(platform, testMessage);
   int status = runtime.run([&] {
-    runtime.console().writeConsoleRecord(" text", false);
+    runtime.console().writeConsoleRecord(" text", textio::FormatEnd::Plain);
     runtime.units().openUnit(200, "scratch");
     runtime.units().beginFileWrite(200);
     runtime.units().putChars(200, "kept");
