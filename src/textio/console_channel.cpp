@@ -8,6 +8,7 @@
 
 #include "textio/console_record.h"
 #include "textio/error_stop.h"
+#include "textio/unit_errors.h"
 #include "textio/unit_names.h"
 
 namespace textio {
@@ -90,15 +91,10 @@ void Console::viewRecordFrom(std::size_t position) {
 void Console::writeToStandardOutput(std::string_view bytes) {
   if (bytes.empty())
     return;
-  Outcome<std::size_t> written =
+  const Outcome<std::size_t> written =
       platform_.write(platform_.standardStream(StandardStream::Output), bytes.data(), bytes.size());
-  if (written.cause == FailureCause::AccessDenied)
-    errorStop(ErrorNumber::WriteRefused, Statement::Write, CONSOLE_NAME);
-  bool nothingWritten = written.value == 0;
-  if (nothingWritten && (written.succeeded() || written.cause == FailureCause::DiskFull))
-    errorStop(ErrorNumber::DiskFull, Statement::Write, CONSOLE_NAME);
-  // Any other failure, a partial write included, leaves the run going: the
-  // console is only a view of the run, not one of its products.
+  if (const std::optional<ErrorNumber> number = consoleWriteErrorFor(written))
+    errorStop(*number, Statement::Write, CONSOLE_NAME);
 }
 
 void Console::writeConsoleRecord(std::string_view record, FormatEnd formatEnd) {
@@ -123,10 +119,8 @@ void Console::beginConsoleRead() {
 }
 
 std::size_t Console::readStandardInput(char *buffer, std::size_t count) {
-  Outcome<std::size_t> received =
-      platform_.read(platform_.standardStream(StandardStream::Input), buffer, count);
-  if (received.cause == FailureCause::BrokenPipe)
-    errorStop(ErrorNumber::EndOfInput, Statement::Read, CONSOLE_NAME);
+  const Outcome<std::size_t> received = endOfInputAtBrokenPipe(
+      platform_.read(platform_.standardStream(StandardStream::Input), buffer, count));
   if (!received.succeeded())
     errorStop(ErrorNumber::ReadFailed, Statement::Read, CONSOLE_NAME);
   return std::min(received.value, count);
@@ -217,8 +211,9 @@ void Console::skipRestOfRecord() {
 AnswerText Console::readTypedAnswer() {
   char line[TYPED_ANSWER_READ];
   FileHandle standardInput = platform_.standardStream(StandardStream::Input);
-  Outcome<std::size_t> received = platform_.read(standardInput, line, TYPED_ANSWER_READ);
-  if (received.cause == FailureCause::BrokenPipe || (received.succeeded() && received.value == 0))
+  Outcome<std::size_t> received =
+      endOfInputAtBrokenPipe(platform_.read(standardInput, line, TYPED_ANSWER_READ));
+  if (received.succeeded() && received.value == 0)
     errorStop(ErrorNumber::EndOfInput, Statement::Open, "");
   if (!received.succeeded())
     errorStop(ErrorNumber::ReadFailed, Statement::Open, "");

@@ -28,9 +28,8 @@ void DeviceConnection::viewRecordFrom(std::size_t position) {
 }
 
 void DeviceConnection::readInput() {
-  Outcome<std::size_t> outcome = platform_.read(handle_, input_.data(), input_.size());
-  if (outcome.cause == FailureCause::BrokenPipe)
-    outcome = {};
+  const Outcome<std::size_t> outcome =
+      endOfInputAtBrokenPipe(platform_.read(handle_, input_.data(), input_.size()));
   if (!outcome.succeeded())
     errorStop(ErrorNumber::ReadFailed, Statement::Read, name_, outcome.cause);
   if (outcome.value == 0)

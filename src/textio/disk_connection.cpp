@@ -231,10 +231,7 @@ void DiskConnection::refill(Statement statement) {
   if (!sequential_) {
     outcome = platform_.readAt(handle_, offset, block, DISK_BUFFER_SIZE);
   } else {
-    outcome = platform_.read(handle_, block, DISK_BUFFER_SIZE);
-    // A pipe whose writer has gone has ended.
-    if (outcome.cause == FailureCause::BrokenPipe)
-      outcome = {};
+    outcome = endOfInputAtBrokenPipe(platform_.read(handle_, block, DISK_BUFFER_SIZE));
   }
   if (!outcome.succeeded())
     errorStop(ErrorNumber::ReadFailed, statement, name_, outcome.cause);
