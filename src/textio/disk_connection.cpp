@@ -284,7 +284,7 @@ void DiskConnection::switchToWriting() {
     if (!size.succeeded())
       errorStop(writeErrorFor(size.cause), Statement::Write, name_, size.cause);
     if (size.value > offset) {
-      const FailureCause cause = platform_.cut(handle_, offset);
+      const FailureCause cause = platform_.truncate(handle_, offset);
       if (cause != FailureCause::None)
         errorStop(writeErrorFor(cause), Statement::Write, name_, cause);
     }

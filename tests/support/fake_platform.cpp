@@ -66,8 +66,8 @@ std::string_view callKindName(CallKind kind) {
     return "writeAt";
   case CallKind::FileSize:
     return "fileSize";
-  case CallKind::Cut:
-    return "cut";
+  case CallKind::Truncate:
+    return "truncate";
   case CallKind::Close:
     return "close";
   case CallKind::StandardStream:
@@ -607,8 +607,8 @@ Outcome<std::uint64_t> FakePlatform::fileSize(FileHandle handle) {
   return {file.pipe || file.sizeless ? 0 : file.size(), FailureCause::None};
 }
 
-FailureCause FakePlatform::cut(FileHandle handle, std::uint64_t length) {
-  if (const Fault *fault = record(makeCall(CallKind::Cut, targetOf(handle), length)))
+FailureCause FakePlatform::truncate(FileHandle handle, std::uint64_t length) {
+  if (const Fault *fault = record(makeCall(CallKind::Truncate, targetOf(handle), length)))
     return fault->cause;
   const OpenHandle *open = findHandle(handle);
   if (!open || open->kind != HandleKind::File || !allowsWriting(open->access)) {

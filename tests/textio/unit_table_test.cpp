@@ -137,7 +137,7 @@ TEST_F(EmptyUnitTest, RecordsAfterwardsAreNotCutAgain) {
   writeRecord(200, "b");
   units.rewindUnit(200);
   EXPECT_EQ(readAllRecords(200), (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(platform.callCount(CallKind::Cut), 1u);
+  EXPECT_EQ(platform.callCount(CallKind::Truncate), 1u);
 }
 
 TEST_F(EmptyUnitTest, EmptyOrCreatedFileIsNotCut) {
@@ -149,7 +149,7 @@ TEST_F(EmptyUnitTest, EmptyOrCreatedFileIsNotCut) {
   units.truncateUnit(1);
   units.truncateUnit(2);
   units.truncateUnit(3);
-  EXPECT_EQ(platform.callCount(CallKind::Cut), 0u);
+  EXPECT_EQ(platform.callCount(CallKind::Truncate), 0u);
   EXPECT_TRUE(closeAll().empty());
 }
 

@@ -209,7 +209,7 @@ TEST_F(WriteTest, FirstWriteCutsAnExistingFileBehindTheNewRecords) {
   writeRecord(300, "newer");
   EXPECT_TRUE(closeAll().empty());
   EXPECT_EQ(platform.contents("report.csv"), "new\r\nnewer\r\n");
-  const auto cuts = platform.callsOf(CallKind::Cut);
+  const auto cuts = platform.callsOf(CallKind::Truncate);
   ASSERT_EQ(cuts.size(), 1u);
   EXPECT_EQ(cuts[0].offset, 0u);
 }
@@ -221,7 +221,7 @@ TEST_F(WriteTest, WriteAfterReadingCutsAtTheLogicalPosition) {
   writeRecord(1, "added");
   closeAll();
   EXPECT_EQ(platform.contents("f"), "keep\r\nadded\r\n");
-  EXPECT_EQ(platform.callsOf(CallKind::Cut).at(0).offset, 6u);
+  EXPECT_EQ(platform.callsOf(CallKind::Truncate).at(0).offset, 6u);
 }
 
 TEST_F(WriteTest, FileNoWriteReachesKeepsItsContent) {
@@ -236,7 +236,7 @@ TEST_F(WriteTest, RewindThenWriteCutsAtTheStart) {
   open(200, "scratch");
   readRecord(200);
   units.rewindUnit(200);
-  EXPECT_EQ(platform.callCount(CallKind::Cut), 0u);
+  EXPECT_EQ(platform.callCount(CallKind::Truncate), 0u);
   writeRecord(200, "z");
   closeAll();
   EXPECT_EQ(platform.contents("scratch"), "z\r\n");
@@ -265,7 +265,7 @@ TEST_F(WriteTest, RefusedCutStopsByCause) {
     textio::UnitTable table(fresh, noNames);
     fresh.addFile("report.csv", "old\r\n");
     table.openUnit(300, fixedName("report.csv"));
-    fresh.failCall(CallKind::Cut, item.cause);
+    fresh.failCall(CallKind::Truncate, item.cause);
     EXPECT_TRUE(stoppedWith(stopOf([&] { table.beginFileWrite(300); }), item.expected,
                             Statement::Write, "report.csv"));
   }
@@ -347,7 +347,7 @@ TEST_F(EndOfFileTest, RewindReadsAgainFromTheFirstRecord) {
   EXPECT_EQ(readAllRecords(100), (std::vector<std::string>{"one", "two"}));
   units.rewindUnit(100);
   EXPECT_EQ(readAllRecords(100), (std::vector<std::string>{"one", "two"}));
-  EXPECT_EQ(platform.callCount(CallKind::WriteAt) + platform.callCount(CallKind::Cut), 0u);
+  EXPECT_EQ(platform.callCount(CallKind::WriteAt) + platform.callCount(CallKind::Truncate), 0u);
 }
 
 // --- Offsets beyond 4 GiB ---
@@ -367,7 +367,7 @@ TEST_F(LargeFileTest, ReadsWritesAndCutsBeyond4GiB) {
   EXPECT_EQ(readRecord(100), "abc");
   EXPECT_EQ(platform.callsOf(CallKind::ReadAt).at(0).offset, BEYOND_4_GIB);
   writeRecord(100, "new");
-  EXPECT_EQ(platform.callsOf(CallKind::Cut).at(0).offset, BEYOND_4_GIB + 5);
+  EXPECT_EQ(platform.callsOf(CallKind::Truncate).at(0).offset, BEYOND_4_GIB + 5);
   EXPECT_TRUE(units.endOfFile(100));
   EXPECT_TRUE(closeAll().empty());
   EXPECT_EQ(platform.sizeOf("big"), BEYOND_4_GIB + 10);

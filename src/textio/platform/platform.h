@@ -97,7 +97,7 @@ public:
                                std::size_t count) = 0;
   virtual Outcome<std::uint64_t> fileSize(FileHandle handle) = 0;
   // Makes length the end of the file.
-  virtual FailureCause cut(FileHandle handle, std::uint64_t length) = 0;
+  virtual FailureCause truncate(FileHandle handle, std::uint64_t length) = 0;
   virtual FailureCause close(FileHandle handle) = 0;
 
   // --- Streams: the standard ones, devices, and files of NameKind::Stream ---

@@ -204,7 +204,7 @@ Outcome<std::uint64_t> PosixPlatform::fileSize(FileHandle handle) {
   return {static_cast<std::uint64_t>(status.st_size), FailureCause::None};
 }
 
-FailureCause PosixPlatform::cut(FileHandle handle, std::uint64_t length) {
+FailureCause PosixPlatform::truncate(FileHandle handle, std::uint64_t length) {
   int result;
   do {
     result = ::ftruncate(descriptor(handle), static_cast<off_t>(length));

@@ -269,7 +269,7 @@ Outcome<std::uint64_t> WindowsPlatform::fileSize(FileHandle handle) {
   return {static_cast<std::uint64_t>(size.QuadPart), FailureCause::None};
 }
 
-FailureCause WindowsPlatform::cut(FileHandle handle, std::uint64_t length) {
+FailureCause WindowsPlatform::truncate(FileHandle handle, std::uint64_t length) {
   LARGE_INTEGER distance;
   distance.QuadPart = static_cast<LONGLONG>(length);
   if (!SetFilePointerEx(win32Handle(handle), distance, nullptr, FILE_BEGIN))
