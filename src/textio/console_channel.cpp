@@ -66,13 +66,11 @@ Console::Console(Platform &platform) : platform_(platform) {
   FileHandle standardOutput = platform.standardStream(StandardStream::Output);
   inputIsCharacterDevice_ = platform.isCharacterDevice(standardInput);
   bool outputIsCharacterDevice = platform.isCharacterDevice(standardOutput);
-  shared_.handle = standardInput;
   input_ = &shared_;
   output_ = &shared_;
   viewRecordFrom(0);
   if (inputIsCharacterDevice_ && outputIsCharacterDevice)
     return;
-  separateOutput_.handle = standardOutput;
   output_ = &separateOutput_;
 }
 
@@ -98,8 +96,6 @@ void Console::writeToStandardOutput(std::string_view bytes) {
 }
 
 void Console::writeConsoleRecord(std::string_view record, FormatEnd formatEnd) {
-  output_->handle = platform_.standardStream(StandardStream::Output);
-  output_->position = 0;
   std::string bytes;
   renderConsoleRecord(record, formatEnd, output_->record, bytes);
   writeToStandardOutput(bytes);
@@ -107,7 +103,6 @@ void Console::writeConsoleRecord(std::string_view record, FormatEnd formatEnd) {
 
 void Console::beginConsoleRead() {
   ConsoleChannel &channel = *input_;
-  channel.handle = platform_.standardStream(StandardStream::Input);
   if (!channel.record.lineEndPending)
     return;
   // Only the shared channel gets here: the read follows a write on it.

@@ -19,13 +19,11 @@ namespace textio {
 
 class AnswerText;
 
+// One way of the console: its input buffer and its record state. The index
+// of the next input byte is the record source's view; the standard streams
+// are asked for at each call, never kept.
 struct ConsoleChannel {
-  std::string name{CONSOLE_NAME};
-  FileHandle handle = 0;
   char buffer[CONSOLE_LINE_SIZE] = {};
-  // Output: characters placed in the record. The index of the next input
-  // byte is the record source's view.
-  std::size_t position = 0;
   // Input: index of the last valid byte; -1 while the buffer is empty.
   std::ptrdiff_t end = -1;
   ConsoleRecordState record;
