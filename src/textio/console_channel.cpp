@@ -24,14 +24,6 @@ static_assert(ANSWER_LIMIT > MAX_FILE_NAME_LENGTH);
 constexpr std::string_view NAME_PROMPT =
     "File name missing or blank - please enter file name\r\nUNIT ";
 
-std::string trimBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos)
-    return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 } // namespace
 
 // An answer to the name question as it arrives: leading blanks dropped, at
@@ -251,7 +243,7 @@ AnswerText Console::readRedirectedAnswer() {
 std::string Console::askFileName(int unit) {
   if (nextArgument_ < platform_.argumentCount()) {
     std::string argument = platform_.argument(nextArgument_++);
-    std::string name = trimBlanks(argument);
+    std::string name(withoutOuterBlanks(argument));
     if (!name.empty())
       return name;
   } else if (output_->record.lineEndPending) {
@@ -267,7 +259,7 @@ std::string Console::askFileName(int unit) {
       // The failure belongs to the open that asked for the name.
       throw ErrorStop(stop.number(), Statement::Open, "", stop.cause());
     }
-    std::string name = trimBlanks(answer.take());
+    std::string name(withoutOuterBlanks(answer.take()));
     if (!name.empty())
       return name;
   }

@@ -53,13 +53,16 @@ bool beginsWithExceptedLetter(std::string_view stem) {
 
 } // namespace
 
-std::string prepareFileName(std::string_view name) {
-  name = name.substr(0, std::min(name.find('\0'), name.size()));
-  const std::size_t first = name.find_first_not_of(' ');
+std::string_view withoutOuterBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos)
-    return "";
-  const std::size_t last = name.find_last_not_of(' ');
-  return std::string(name.substr(first, last - first + 1));
+    return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+std::string prepareFileName(std::string_view name) {
+  return std::string(withoutOuterBlanks(name.substr(0, std::min(name.find('\0'), name.size()))));
 }
 
 NameMeaning classifyFileName(std::string prepared) {

@@ -27,6 +27,9 @@ enum class DeviceTarget {
   Lpt4,
 };
 
+// text without its leading and trailing blanks; only the blank counts.
+std::string_view withoutOuterBlanks(std::string_view text);
+
 // The bytes before the first NUL, without leading and trailing blanks. Only
 // the blank is trimmed; case and every other byte stay. Nothing is cut: the
 // open refuses a name longer than MAX_FILE_NAME_LENGTH.
