@@ -30,11 +30,10 @@ inline constexpr std::size_t WHOLE_RECORD_RUN_LIMIT = 8;
 inline constexpr std::size_t LONGEST_DIGIT_RUN = WORD_BYTES;
 
 // The high bit of each byte of word that a delimited value does not take as
-// it is: an apostrophe, which would close or double, and a CR or LF, which
-// would go on into the next record.
-inline std::uint64_t delimitedStopBytes(std::uint64_t word) {
-  return zeroBytes(word ^ (EACH_BYTE * '\'')) | zeroBytes(word ^ (EACH_BYTE * '\r')) |
-         zeroBytes(word ^ (EACH_BYTE * '\n'));
+// it is: an apostrophe, which would close or double. A record's view holds
+// no record end.
+inline std::uint64_t apostropheBytes(std::uint64_t word) {
+  return zeroBytes(word ^ (EACH_BYTE * '\''));
 }
 
 // The values of a record taken whole, held until its record end is stepped
@@ -195,7 +194,7 @@ takeReadableRecord(const char *record, FixedPlacesValues<TextLength, RunCount> &
   const std::uint64_t digitFlaws =
       ((nonDigitBytes(words[Run]) & Places::DIGITS[Run]) | ... | std::uint64_t{0});
   const std::uint64_t textFlaws =
-      ((delimitedStopBytes(loadWord(record + Places::TEXT_WORD[Text])) & Places::TEXT_MASK) | ... |
+      ((apostropheBytes(loadWord(record + Places::TEXT_WORD[Text])) & Places::TEXT_MASK) | ... |
        std::uint64_t{0});
   if ((looseFlaws | frameFlaws | digitFlaws | textFlaws) != 0)
     return false;
@@ -212,8 +211,9 @@ takeReadableRecord(const char *record, FixedPlacesValues<TextLength, RunCount> &
 // A whole record of shape with every run exactly its width, checked at its
 // fixed places a word at a time:
 //   'TTTTTTTT' DDDDDDDD DDDD   for RecordShape<8, 8, 4>
-//   Takes: record is a whole record without its record end, of exactly
-//   the shape's length, and is such a record; a little-endian machine.
+//   Takes: record is a whole record as a record source's view gives it,
+//   its end taken off and so no CR or LF in it, of exactly the shape's
+//   length, and is such a record; a little-endian machine.
 //   Declines: anything else: false, with nothing in values.
 //   Equivalent to: the reader's value-by-value reading of that record,
 //   which takes the delimited value with its blank, each run with its
