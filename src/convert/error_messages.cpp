@@ -51,6 +51,22 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
      "a number field of a GSI line was empty - a line shorter than 92 columns?"},
 });
 
+// Words that fit a platform cause better than the usual words of its number,
+// where the user can act on the cause. The number stays the cause's usual
+// one: scripts read the number, people the words.
+struct CauseEntry {
+  textio::ErrorNumber number;
+  textio::FailureCause cause;
+  std::string_view text;
+};
+
+constexpr std::array CAUSE_MESSAGES = std::to_array<CauseEntry>({
+    {textio::ErrorNumber::AccessDenied, textio::FailureCause::InUse,
+     "the file is in use by another program - close it there and run again"},
+    {textio::ErrorNumber::WriteRefused, textio::FailureCause::InUse,
+     "the file is in use by another program - close it there and run again"},
+});
+
 } // namespace
 
 std::string_view errorMessage(textio::ErrorNumber number) {
@@ -62,6 +78,10 @@ std::string_view errorMessage(textio::ErrorNumber number) {
 }
 
 std::string errorReportMessage(const textio::ErrorStop &stop) {
+  for (const CauseEntry &entry : CAUSE_MESSAGES) {
+    if (entry.number == stop.number() && entry.cause == stop.cause())
+      return std::string(entry.text);
+  }
   return std::string(errorMessage(stop.number()));
 }
 

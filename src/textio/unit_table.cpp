@@ -15,13 +15,33 @@ namespace textio {
 
 namespace {
 
-constexpr Access ACCESS_ATTEMPTS[] = {Access::ReadWrite, Access::ReadOnly, Access::WriteOnly};
+constexpr Access READ_ONLY[] = {Access::ReadOnly};
+constexpr Access WRITE_ONLY[] = {Access::WriteOnly};
+constexpr Access READ_WRITE[] = {Access::ReadWrite};
+constexpr Access WRITE_ATTEMPTS[] = {Access::ReadWrite, Access::WriteOnly};
+
+// A unit is connected only with the rights its statements need. One that is
+// to be written is never connected for reading only: a file that another
+// program holds open (a report still shown in a spreadsheet) would open so
+// and fail only at its first write, with words that blame the file's
+// attributes; refused at the open, the failure keeps its own cause. A unit
+// that is read back needs both rights, and one that is only read asks for
+// no more, so that it can never change its file.
+std::span<const Access> diskAccess(UnitAction action) {
+  switch (action) {
+  case UnitAction::Read:
+    return READ_ONLY;
+  case UnitAction::Write:
+    return WRITE_ATTEMPTS;
+  case UnitAction::ReadWrite:
+    return READ_WRITE;
+  }
+  return READ_WRITE;
+}
 
 // A stream gets one attempt, for the unit's one direction: a FIFO opened for
 // reading and writing would be its own writer and never reach its end.
 std::span<const Access> streamAccess(UnitAction action) {
-  static constexpr Access READ_ONLY[] = {Access::ReadOnly};
-  static constexpr Access WRITE_ONLY[] = {Access::WriteOnly};
   return action == UnitAction::Read ? std::span<const Access>(READ_ONLY)
                                     : std::span<const Access>(WRITE_ONLY);
 }
@@ -174,8 +194,7 @@ std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name,
     errorStop(ErrorNumber::AccessDenied, Statement::Open, name);
   const Disposition disposition = existed ? Disposition::OpenExisting : Disposition::CreateNew;
   FailureCause lastCause = FailureCause::Other;
-  for (const Access access :
-       sequential ? streamAccess(action) : std::span<const Access>(ACCESS_ATTEMPTS)) {
+  for (const Access access : sequential ? streamAccess(action) : diskAccess(action)) {
     const Outcome<FileHandle> outcome = platform_.open(name, disposition, access);
     if (!outcome.succeeded()) {
       lastCause = outcome.cause;

@@ -68,8 +68,7 @@ public:
   bool endOfFile(int unit) { return connected(unit).endOfFile(); }
   void rewindUnit(int unit) { connected(unit).rewind(); }
   // Empties the unit's file as the first write statement would. A file that
-  // is already empty is not cut, so an empty read-only file passes here and
-  // is refused only when something is written to it.
+  // is already empty is not cut.
   void emptyUnit(int unit) { connected(unit).empty(); }
 
   // The end of run: slots 1 to 61 in order, each unit's buffer written and

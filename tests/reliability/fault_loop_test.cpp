@@ -125,11 +125,14 @@ Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
       return stops(cause == FailureCause::NotFound ? ErrorNumber::FileNotFound
                                                    : ErrorNumber::AccessDenied,
                    Statement::Open, target);
-    // The first attempt fails, reading only succeeds: harmless for the GSI
-    // file, refused at the cut for a file that is to be written.
-    if (target == "in.gsi")
+    // Only the report, which is never read, has a second attempt: writing
+    // only. The GSI file is opened for reading only and "scratch", which is
+    // read back, for both; each has that one attempt.
+    if (target == "out.csv")
       return completes();
-    return stops(ErrorNumber::WriteRefused, Statement::Write, target);
+    return stops(cause == FailureCause::NotFound ? ErrorNumber::FileNotFound
+                                                 : ErrorNumber::AccessDenied,
+                 Statement::Open, target);
   case CallKind::ReadAt:
     return stops(ErrorNumber::ReadFailed, Statement::Read, target);
   case CallKind::FileSize:

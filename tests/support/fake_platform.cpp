@@ -251,6 +251,14 @@ void FakePlatform::holdLockElsewhere(std::string_view name) {
   file->lockedElsewhere = true;
 }
 
+void FakePlatform::holdOpenElsewhere(std::string_view name, bool sharesReading) {
+  auto file = findFile(name);
+  if (!file)
+    throw std::logic_error("holdOpenElsewhere: no file " + std::string(name));
+  file->heldElsewhere = true;
+  file->heldSharesReading = sharesReading;
+}
+
 void FakePlatform::setDevicePresent(DeviceName device, bool present) {
   devicePresent_[device] = present;
 }
@@ -457,6 +465,8 @@ Outcome<FileHandle> FakePlatform::open(const std::string &name, Disposition disp
   }
   if (found == files_.end())
     return fail(FailureCause::NotFound);
+  if (found->second->heldElsewhere && (allowsWriting(access) || !found->second->heldSharesReading))
+    return fail(FailureCause::InUse);
   if (found->second->readOnly && allowsWriting(access))
     return fail(FailureCause::AccessDenied);
   OpenHandle handle;

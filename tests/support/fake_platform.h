@@ -107,6 +107,11 @@ public:
   // a lock without waiting finds it held, a lock with waiting gets it (the
   // other run having ended).
   void holdLockElsewhere(std::string_view name);
+  // Another program has the file open and shares it for reading only, as a
+  // spreadsheet does with the file it shows (or, sharesReading false, not at
+  // all): an open that asks for writing fails with InUse, and without
+  // sharing every open does.
+  void holdOpenElsewhere(std::string_view name, bool sharesReading = true);
   // The file system keeps no locks: every lock is Unsupported.
   void setLocksUnsupported(bool unsupported = true) { locksUnsupported_ = unsupported; }
   // Opens beyond this many handles at once fail with TooManyOpenFiles.
@@ -204,6 +209,8 @@ private:
     std::size_t nextChunk = 0;
     bool sizeless = false;
     bool lockedElsewhere = false;
+    bool heldElsewhere = false;
+    bool heldSharesReading = false;
     std::uint64_t size() const { return base + bytes.size(); }
   };
 

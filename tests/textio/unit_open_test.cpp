@@ -68,27 +68,64 @@ TEST_F(OpenTest, BlankOrUnassignedNameIsAskedForWithTheUnitNumber) {
   EXPECT_TRUE(platform.hasFile("second.csv"));
 }
 
-TEST_F(OpenTest, ReadOnlyFileIsOpenedOnTheSecondAttempt) {
+TEST_F(OpenTest, AUnitThatIsOnlyReadIsOpenedForReadingOnly) {
   platform.addReadOnlyFile("data.gsi", "x\r\n");
-  open(100, "data.gsi");
+  platform.addFile("writable.gsi", "y\r\n");
+  open(100, "data.gsi", textio::UnitAction::Read);
+  open(101, "writable.gsi", textio::UnitAction::Read);
   const auto opens = platform.callsOf(CallKind::Open);
   ASSERT_EQ(opens.size(), 2u);
+  EXPECT_EQ(opens[0].access, Access::ReadOnly);
   EXPECT_EQ(opens[1].access, Access::ReadOnly);
   EXPECT_EQ(readRecord(100), "x");
+  EXPECT_EQ(readRecord(101), "y");
 }
 
-TEST_F(OpenTest, ThirdAttemptIsWriteOnly) {
-  platform.addFile("data.gsi");
-  Fault fault;
-  fault.kind = CallKind::Open;
-  fault.cause = FailureCause::AccessDenied;
-  fault.times = 2;
-  platform.injectFault(fault);
-  open(100, "data.gsi");
+TEST_F(OpenTest, AUnitThatIsWrittenIsNeverConnectedForReadingOnly) {
+  for (const textio::UnitAction action :
+       {textio::UnitAction::Write, textio::UnitAction::ReadWrite}) {
+    FakePlatform fresh;
+    ListedFileNames noNames;
+    textio::UnitTable table(fresh, noNames);
+    fresh.addReadOnlyFile("report.csv", "old\r\n");
+    EXPECT_TRUE(stoppedWith(stopOf([&] { table.openUnit(300, fixedName("report.csv"), action); }),
+                            ErrorNumber::AccessDenied, Statement::Open, "report.csv"));
+    for (const PlatformCall &call : fresh.callsOf(CallKind::Open))
+      EXPECT_NE(call.access, Access::ReadOnly);
+    EXPECT_EQ(fresh.contents("report.csv"), "old\r\n");
+  }
+}
+
+TEST_F(OpenTest, AFileHeldByAnotherProgramIsInUseAtItsOpen) {
+  // A spreadsheet shares the report it shows for reading only.
+  platform.addFile("report.csv", "old\r\n");
+  platform.holdOpenElsewhere("report.csv");
+  const auto stop = stopOf([&] { open(300, "report.csv", textio::UnitAction::Write); });
+  EXPECT_TRUE(stoppedWith(stop, ErrorNumber::AccessDenied, Statement::Open, "report.csv"));
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->cause(), FailureCause::InUse);
+  // Reading it is still allowed, as that program shares it.
+  open(100, "report.csv", textio::UnitAction::Read);
+  EXPECT_EQ(readRecord(100), "old");
+}
+
+TEST_F(OpenTest, SecondAttemptOfAUnitThatIsOnlyWrittenIsWriteOnly) {
+  platform.addFile("data.csv");
+  platform.failCall(CallKind::Open, FailureCause::AccessDenied);
+  open(300, "data.csv", textio::UnitAction::Write);
   const auto opens = platform.callsOf(CallKind::Open);
-  ASSERT_EQ(opens.size(), 3u);
-  EXPECT_EQ(opens[2].access, Access::WriteOnly);
-  EXPECT_EQ(opens[2].disposition, Disposition::OpenExisting);
+  ASSERT_EQ(opens.size(), 2u);
+  EXPECT_EQ(opens[1].access, Access::WriteOnly);
+  EXPECT_EQ(opens[1].disposition, Disposition::OpenExisting);
+}
+
+TEST_F(OpenTest, AUnitThatIsReadBackHasOneAttempt) {
+  platform.addFile("scratch");
+  platform.failCall(CallKind::Open, FailureCause::AccessDenied);
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(200, "scratch"); }), ErrorNumber::AccessDenied,
+                          Statement::Open, "scratch"));
+  ASSERT_EQ(platform.callCount(CallKind::Open), 1u);
+  EXPECT_EQ(platform.callsOf(CallKind::Open)[0].access, Access::ReadWrite);
 }
 
 TEST_F(OpenTest, ErrorNumberComesFromTheCauseOfTheLastAttempt) {
@@ -98,6 +135,7 @@ TEST_F(OpenTest, ErrorNumberComesFromTheCauseOfTheLastAttempt) {
       {FailureCause::AlreadyExists, ErrorNumber::FileAppeared},
       {FailureCause::InvalidName, ErrorNumber::InvalidName},
       {FailureCause::TooManyOpenFiles, ErrorNumber::TooManyOpenFiles},
+      {FailureCause::InUse, ErrorNumber::AccessDenied},
       {FailureCause::DiskFull, ErrorNumber::OpenFailed},
       {FailureCause::Other, ErrorNumber::OpenFailed},
   };
@@ -105,14 +143,14 @@ TEST_F(OpenTest, ErrorNumberComesFromTheCauseOfTheLastAttempt) {
     FakePlatform fresh;
     ListedFileNames noNames;
     textio::UnitTable table(fresh, noNames);
-    // The first two attempts fail otherwise: only the third one's cause counts.
-    fresh.failCall(CallKind::Open, FailureCause::AccessDenied, 1);
-    fresh.failCall(CallKind::Open, FailureCause::NotFound, 2);
-    fresh.failCall(CallKind::Open, item.cause, 3);
-    const auto stop = stopOf([&] { table.openUnit(200, fixedName("scratch")); });
-    EXPECT_TRUE(stoppedWith(stop, item.expected, Statement::Open, "scratch"))
+    // The first attempt fails otherwise: only the second one's cause counts.
+    fresh.failCall(CallKind::Open, FailureCause::NotFound, 1);
+    fresh.failCall(CallKind::Open, item.cause, 2);
+    const auto stop =
+        stopOf([&] { table.openUnit(300, fixedName("report.csv"), textio::UnitAction::Write); });
+    EXPECT_TRUE(stoppedWith(stop, item.expected, Statement::Open, "report.csv"))
         << "cause " << static_cast<int>(item.cause);
-    EXPECT_EQ(fresh.callCount(CallKind::Open), 3u);
+    EXPECT_EQ(fresh.callCount(CallKind::Open), 2u);
   }
 }
 

@@ -234,6 +234,23 @@ TEST_F(BesideTheRun, ANamedPipeAsGsiFileIsConvertedWhole) {
   EXPECT_EQ(directory.read("r.csv"), example("station.csv"));
 }
 
+TEST_F(BesideTheRun, AReportShownInASpreadsheetIsInUseAtItsOpen) {
+  directory.write("r.csv", "earlier report\r\n");
+  start("show r.csv shown.marker", "shown.marker");
+  start("show station.gsi gsi.marker", "gsi.marker");
+  auto run = runWithPipes(directory.path(), "station.gsi\nr.csv\n");
+  // A GSI file shown the same way is only read, which that program shares.
+  auto other = runWithPipes(directory.path(), "station.gsi\nother.csv\n");
+  std::filesystem::remove(directory.path() / "shown.marker");
+  std::filesystem::remove(directory.path() / "gsi.marker");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardError, "\r\nrun-time error F6414: OPEN(r.csv)\r\n- the file is in use by "
+                               "another program - close it there and run again\r\n");
+  EXPECT_EQ(directory.read("r.csv"), "earlier report\r\n");
+  EXPECT_EQ(other.exitStatus, 0) << other.standardError;
+  EXPECT_EQ(directory.read("other.csv"), example("station.csv"));
+}
+
 TEST(WindowsProcess, AFloatingPointTrapEndsTheRunWithTheMathReport) {
   struct Case {
     std::string kind;

@@ -21,6 +21,9 @@ enum class FailureCause {
   TooManyOpenFiles, // the process or the system has no handle left
   DiskFull,
   BrokenPipe,
+  // Another program holds the file: opened without sharing it, a range of it
+  // locked, or mapped into its memory.
+  InUse,
   Other,
 };
 

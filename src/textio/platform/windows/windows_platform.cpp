@@ -29,10 +29,11 @@ FailureCause causeOf(DWORD error) {
   case ERROR_PATH_NOT_FOUND:
     return FailureCause::NotFound;
   case ERROR_ACCESS_DENIED:
-  case ERROR_SHARING_VIOLATION:
-  case ERROR_LOCK_VIOLATION:
   case ERROR_WRITE_PROTECT:
     return FailureCause::AccessDenied;
+  case ERROR_SHARING_VIOLATION:
+  case ERROR_LOCK_VIOLATION:
+    return FailureCause::InUse;
   case ERROR_FILE_EXISTS:
   case ERROR_ALREADY_EXISTS:
     return FailureCause::AlreadyExists;
