@@ -123,14 +123,15 @@ std::size_t UnitTable::connectedCount() const {
 // --- Opening ---
 
 void UnitTable::openUnit(int unit, std::string_view name, UnitAction action, Existence existence) {
-  std::string prepared = prepareFileName(name);
+  std::string prepared = platform_.nameText(prepareFileName(name));
   if (unit < -UNIT_NUMBER_LIMIT || unit > UNIT_NUMBER_LIMIT)
     errorStop(ErrorNumber::UnitNumberOutOfRange, Statement::Open, prepared);
   if (connection(unit))
     throw std::logic_error("unit " + std::to_string(unit) + " is already connected");
   if (prepared.empty())
-    prepared = prepareFileName(names_.askFileName(unit));
-  // Cut to the longest name, it would be another file's name.
+    prepared = platform_.nameText(prepareFileName(names_.askFileName(unit)));
+  // Cut to the longest name, it would be another file's name. The length is
+  // the name's length as the platform keeps it (on Windows, its UTF-8).
   if (prepared.size() > MAX_FILE_NAME_LENGTH)
     errorStop(ErrorNumber::InvalidName, Statement::Open, prepared);
   const NameMeaning meaning = classifyFileName(std::move(prepared));

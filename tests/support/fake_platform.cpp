@@ -734,6 +734,12 @@ Outcome<std::size_t> FakePlatform::write(FileHandle handle, const char *data, st
   return {written, fault ? fault->cause : FailureCause::None};
 }
 
+// --- Names as text ---
+
+std::string FakePlatform::nameText(std::string name) {
+  return nameText_ ? nameText_(std::move(name)) : name;
+}
+
 // --- The process ---
 
 std::size_t FakePlatform::argumentCount() {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -114,6 +115,8 @@ public:
   void holdOpenElsewhere(std::string_view name, bool sharesReading = true);
   // The file system keeps no locks: every lock is Unsupported.
   void setLocksUnsupported(bool unsupported = true) { locksUnsupported_ = unsupported; }
+  // The form in which names are kept (nameText); unset, the bytes as they are.
+  void setNameText(std::function<std::string(std::string)> rule) { nameText_ = std::move(rule); }
   // Opens beyond this many handles at once fail with TooManyOpenFiles.
   void setHandleLimit(std::size_t limit) { handleLimit_ = limit; }
 
@@ -194,6 +197,7 @@ public:
                                     std::size_t count) override;
   textio::Outcome<std::size_t> write(textio::FileHandle handle, const char *data,
                                      std::size_t count) override;
+  std::string nameText(std::string name) override;
   std::size_t argumentCount() override;
   std::string argument(std::size_t index) override;
 
@@ -261,6 +265,7 @@ private:
   std::map<textio::StandardStream, bool> characterDevice_;
   std::map<textio::StandardStream, std::shared_ptr<FileNode>> standardStreamFile_;
   bool locksUnsupported_ = false;
+  std::function<std::string(std::string)> nameText_;
   std::string standardOutput_;
   std::string standardError_;
 

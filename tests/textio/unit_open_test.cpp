@@ -258,6 +258,28 @@ TEST_F(OpenTest, SameFileOnAnotherUnitIsRefused) {
   }
 }
 
+TEST_F(OpenTest, ANameIsKeptAndMeasuredInThePlatformsForm) {
+  // As on Windows, where code page 850's o acute (one byte) is kept in UTF-8 (two).
+  platform.setNameText([](std::string name) {
+    std::string text;
+    for (const char byte : name)
+      text += byte == '\xA2' ? std::string("\xC3\xB3") : std::string(1, byte);
+    return text;
+  });
+  open(300, "relat\xA2rio.csv");
+  EXPECT_EQ(units.connection(300)->name(), "relat\xC3\xB3rio.csv");
+  EXPECT_TRUE(platform.hasFile("relat\xC3\xB3rio.csv"));
+  // 129 such letters fit in 258 bytes; 130 do not, though they are typed in 130.
+  open(1, std::string(129, '\xA2'));
+  const std::string tooLong(130, '\xA2');
+  std::string shown;
+  for (int count = 0; count < 130; ++count)
+    shown += "\xC3\xB3";
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(2, tooLong); }), ErrorNumber::InvalidName,
+                          Statement::Open, shown));
+  EXPECT_FALSE(platform.hasFile(shown));
+}
+
 TEST_F(OpenTest, ErrorNamesThePreparedName) {
   platform.addDirectory("out");
   names.names = {"out"};

@@ -251,6 +251,28 @@ TEST_F(BesideTheRun, AReportShownInASpreadsheetIsInUseAtItsOpen) {
   EXPECT_EQ(directory.read("other.csv"), example("station.csv"));
 }
 
+TEST_F(WindowsEndToEnd, NamesBeyondAsciiAreTheFilesOfThoseNames) {
+  directory.write("março.gsi", example("station.gsi"));
+  // Piped answers in UTF-8, and arguments from the wide command line.
+  auto answered = runWithPipes(directory.path(), "'março.gsi'\n'relatório.csv'\n");
+  auto argued = runWithPipes(directory.path(), ",\n,\n", {"março.gsi", "estação à rua.csv"});
+  EXPECT_EQ(answered.exitStatus, 0) << answered.standardError;
+  EXPECT_EQ(argued.exitStatus, 0) << argued.standardError;
+  EXPECT_EQ(directory.read("relatório.csv"), example("station.csv"));
+  EXPECT_EQ(directory.read("estação à rua.csv"), example("station.csv"));
+  // Bytes that are not UTF-8 are in the OEM code page without a console
+  // (437 or 850 here, which both have o acute at 0xA2).
+  auto oem = runWithPipes(directory.path(), "station.gsi\n'relat\xA2rio2.csv'\n");
+  EXPECT_EQ(oem.exitStatus, 0) << oem.standardError;
+  EXPECT_EQ(directory.read("relatório2.csv"), example("station.csv"));
+  // A report to a pipe names the file in UTF-8.
+  auto missing = runWithPipes(directory.path(), "'ação.gsi'\nr.csv\n");
+  EXPECT_EQ(firstReportLine(missing.standardError), "run-time error F6416: OPEN(ação.gsi)");
+  EXPECT_EQ(directory.names(),
+            (std::vector<std::string>{"estação à rua.csv", "março.gsi", "relatório.csv",
+                                      "relatório2.csv", "scratch", "station.gsi"}));
+}
+
 TEST(WindowsProcess, AFloatingPointTrapEndsTheRunWithTheMathReport) {
   struct Case {
     std::string kind;

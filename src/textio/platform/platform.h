@@ -113,6 +113,17 @@ public:
   // the number of bytes written, also when the cause says why it stopped.
   virtual Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) = 0;
 
+  // --- Names as text ---
+  // A prepared name in the form in which this platform's names are kept,
+  // measured and shown. Where the system takes names as text (Windows), that
+  // is UTF-8, decoded from the code page of the name's source where its
+  // bytes are not UTF-8; elsewhere the bytes stay as they are.
+  virtual std::string nameText(std::string name) { return name; }
+  // An error report, whose names are in the form above, as standard error
+  // is to receive it: in the console's code page where it is a console that
+  // shows text in one.
+  virtual std::string standardErrorText(std::string report) { return report; }
+
   // --- The process ---
   // The command-line arguments as the platform splits them; 0 is the program.
   virtual std::size_t argumentCount() = 0;

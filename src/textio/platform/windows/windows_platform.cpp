@@ -1,7 +1,9 @@
 // Win32 calls behind the Platform interface. Every handle is opened for
 // synchronous use, so a read or write by offset passes its offset in an
 // OVERLAPPED record and returns once the transfer is done; the file pointer
-// matters only to the cut. GetLastError becomes a FailureCause.
+// matters only to the cut. GetLastError becomes a FailureCause. Names are
+// kept in UTF-8 and reach the system through its wide (UTF-16) calls, so
+// that a name means the same file whatever code page the console has.
 #include "textio/platform/windows/windows_platform.h"
 
 #include <algorithm>
@@ -12,9 +14,16 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include "textio/platform/windows/portable/name_text.h"
 
 namespace textio {
 namespace {
+
+using windows_rules::utf16FromUtf8;
+using windows_rules::utf8FromUtf16;
 
 // One ReadFile or WriteFile moves at most a DWORD's count; larger requests
 // go in pieces of this size.
@@ -58,6 +67,58 @@ FailureCause causeOf(DWORD error) {
 
 FailureCause lastCause() {
   return causeOf(GetLastError());
+}
+
+// The name as the wide calls take it.
+std::wstring wide(std::string_view utf8) {
+  const std::u16string text = utf16FromUtf8(utf8);
+  return std::wstring(text.begin(), text.end());
+}
+
+std::string utf8(const wchar_t *text) {
+  const std::wstring_view view(text);
+  return utf8FromUtf16(std::u16string(view.begin(), view.end()));
+}
+
+std::u16string decodeInCodePage(unsigned codePage, std::string_view bytes) {
+  if (bytes.empty())
+    return {};
+  const int length = static_cast<int>(bytes.size());
+  const int needed = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
+  if (needed <= 0)
+    return {};
+  std::wstring text(static_cast<std::size_t>(needed), L'\0');
+  MultiByteToWideChar(codePage, 0, bytes.data(), length, text.data(), needed);
+  return std::u16string(text.begin(), text.end());
+}
+
+std::string encodeInCodePage(unsigned codePage, std::string_view utf8Text) {
+  const std::wstring text = wide(utf8Text);
+  if (text.empty())
+    return {};
+  const int length = static_cast<int>(text.size());
+  const int needed =
+      WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0)
+    return std::string(utf8Text);
+  std::string bytes(static_cast<std::size_t>(needed), '\0');
+  WideCharToMultiByte(codePage, 0, text.data(), length, bytes.data(), needed, nullptr, nullptr);
+  return bytes;
+}
+
+// The arguments as the system splits its wide command line, in UTF-8: the
+// C runtime's own split would give them in the ANSI code page, where a
+// letter that it lacks is lost.
+std::vector<std::string> wideCommandLineArguments(int argumentCount, char **arguments) {
+  int count = 0;
+  LPWSTR *split = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (split == nullptr)
+    return std::vector<std::string>(arguments, arguments + argumentCount);
+  std::vector<std::string> result;
+  for (int index = 0; index < count; ++index)
+    result.push_back(utf8(split[index]));
+  LocalFree(split);
+  return result;
 }
 
 HANDLE win32Handle(FileHandle handle) {
@@ -142,13 +203,13 @@ Outcome<std::size_t> readOutcome(BOOL succeeded, DWORD received) {
 } // namespace
 
 WindowsPlatform::WindowsPlatform(int argumentCount, char **arguments)
-    : arguments_(arguments, arguments + argumentCount) {}
+    : arguments_(wideCommandLineArguments(argumentCount, arguments)) {}
 
 NameKind WindowsPlatform::probeName(const std::string &name) {
   // They have no attributes to ask for: whether one is there shows at its open.
   if (isPipeName(name))
     return NameKind::Stream;
-  if (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES)
+  if (GetFileAttributesW(wide(name).c_str()) == INVALID_FILE_ATTRIBUTES)
     return NameKind::Missing;
   return NameKind::File;
 }
@@ -158,18 +219,19 @@ Outcome<FileHandle> WindowsPlatform::open(const std::string &name, Disposition d
   // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open at all: it
   // is refused with ERROR_ACCESS_DENIED, which is the cause wanted for it.
   const DWORD creation = disposition == Disposition::CreateNew ? CREATE_NEW : OPEN_EXISTING;
-  return openedOrCause(CreateFileA(name.c_str(), accessRights(access), SHARE_READ_AND_WRITE,
+  return openedOrCause(CreateFileW(wide(name).c_str(), accessRights(access), SHARE_READ_AND_WRITE,
                                    nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 Outcome<FileHandle> WindowsPlatform::openDevice(DeviceName device) {
   const char *name = deviceName(device);
-  HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, SHARE_READ_AND_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
+  const std::wstring wideName = wide(name);
+  HANDLE file = CreateFileW(wideName.c_str(), GENERIC_READ | GENERIC_WRITE, SHARE_READ_AND_WRITE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
   // A printer port may take writes only.
   if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
-    file =
-        CreateFileA(name, GENERIC_WRITE, SHARE_READ_AND_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    file = CreateFileW(wideName.c_str(), GENERIC_WRITE, SHARE_READ_AND_WRITE, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
   return openedOrCause(file);
 }
 
@@ -181,8 +243,8 @@ std::optional<FileIdentity> WindowsPlatform::probeIdentity(const std::string &na
   // No access rights: the probe neither reads nor writes, and with full
   // sharing it cannot stand in the way of any other open of the file.
   HANDLE probe =
-      CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      CreateFileW(wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (probe == INVALID_HANDLE_VALUE)
     return std::nullopt;
   const Outcome<FileIdentity> identity = identify(fileHandle(probe));
@@ -312,6 +374,20 @@ Outcome<std::size_t> WindowsPlatform::write(FileHandle handle, const char *data,
     done += written;
   }
   return {done, FailureCause::None};
+}
+
+std::string WindowsPlatform::nameText(std::string name) {
+  const unsigned codePage = windows_rules::answerCodePage(GetConsoleCP(), GetOEMCP());
+  return windows_rules::utf8Name(name, codePage, decodeInCodePage);
+}
+
+std::string WindowsPlatform::standardErrorText(std::string report) {
+  // A console shows bytes in its output code page; a file or pipe gets the
+  // UTF-8, which says the same in every code page.
+  DWORD mode = 0;
+  if (!GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode))
+    return report;
+  return encodeInCodePage(GetConsoleOutputCP(), report);
 }
 
 } // namespace textio

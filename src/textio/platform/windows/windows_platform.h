@@ -12,7 +12,8 @@ namespace textio {
 
 class WindowsPlatform : public Platform {
 public:
-  // The arguments as the C runtime split the process's command line.
+  // The arguments are taken from the wide command line, in UTF-8; those of
+  // the C runtime are the fallback should the system not split it.
   WindowsPlatform(int argumentCount, char **arguments);
 
   NameKind probeName(const std::string &name) override;
@@ -36,6 +37,9 @@ public:
   bool isCharacterDevice(FileHandle handle) override;
   Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) override;
   Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) override;
+
+  std::string nameText(std::string name) override;
+  std::string standardErrorText(std::string report) override;
 
   std::size_t argumentCount() override { return arguments_.size(); }
   std::string argument(std::size_t index) override { return arguments_.at(index); }
