@@ -202,12 +202,29 @@ std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name,
       continue;
     }
     const FileHandle handle = outcome.value;
+    const OpenedKind opened = platform_.openedKind(handle);
+    // Whatever its name, a device is used as the reserved names' devices
+    // are: records written through, no end of file to test.
+    if (opened == OpenedKind::Device)
+      return std::make_unique<DeviceConnection>(platform_, name, handle, DeviceTarget::Named);
+    if (opened == OpenedKind::Stream && !sequential)
+      return streamFoundAtItsOpen(name, handle, action);
     const Outcome<FileIdentity> identity = platform_.identify(handle);
     return std::make_unique<DiskConnection>(platform_, name, handle, existed, sequential,
                                             identity.succeeded() ? std::optional(identity.value)
                                                                  : platform_.probeIdentity(name));
   }
   errorStop(openErrorFor(lastCause), Statement::Open, name, lastCause);
+}
+
+std::unique_ptr<UnitConnection>
+UnitTable::streamFoundAtItsOpen(const std::string &name, FileHandle handle, UnitAction action) {
+  // As for a stream that its name showed: what is read back cannot be one.
+  if (action == UnitAction::ReadWrite) {
+    platform_.close(handle);
+    errorStop(ErrorNumber::AccessDenied, Statement::Open, name);
+  }
+  return std::make_unique<DiskConnection>(platform_, name, handle, true, true, std::nullopt);
 }
 
 void UnitTable::addConnection(int unit, std::unique_ptr<UnitConnection> opened) {

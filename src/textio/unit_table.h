@@ -108,6 +108,8 @@ private:
   std::unique_ptr<UnitConnection> openDevice(const NameMeaning &meaning);
   std::unique_ptr<UnitConnection> openDiskFile(const std::string &name, UnitAction action,
                                                Existence existence);
+  std::unique_ptr<UnitConnection> streamFoundAtItsOpen(const std::string &name, FileHandle handle,
+                                                       UnitAction action);
   void addConnection(int unit, std::unique_ptr<UnitConnection> connection);
 
   Platform &platform_;

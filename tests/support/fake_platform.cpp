@@ -58,6 +58,8 @@ std::string_view callKindName(CallKind kind) {
     return "probeIdentity";
   case CallKind::Identify:
     return "identify";
+  case CallKind::OpenedKind:
+    return "openedKind";
   case CallKind::LockFile:
     return "lockFile";
   case CallKind::ReadAt:
@@ -214,6 +216,16 @@ void FakePlatform::addPipe(std::string_view name, std::vector<std::string> chunk
   FileNode &node = *findFile(name);
   node.pipe = true;
   node.chunks = std::move(chunks);
+}
+
+void FakePlatform::addPipeNamedAsFile(std::string_view name, std::vector<std::string> chunks) {
+  addPipe(name, std::move(chunks));
+  findFile(name)->pipeNamedAsFile = true;
+}
+
+void FakePlatform::addDevicePath(std::string_view name) {
+  addFile(name);
+  findFile(name)->device = true;
 }
 
 void FakePlatform::addSizelessFile(std::string_view name, std::string_view content) {
@@ -433,7 +445,8 @@ NameKind FakePlatform::probeName(const std::string &name) {
     return NameKind::Missing;
   const auto found = files_.find(path);
   if (found != files_.end())
-    return found->second->pipe ? NameKind::Stream : NameKind::File;
+    return found->second->pipe && !found->second->pipeNamedAsFile ? NameKind::Stream
+                                                                  : NameKind::File;
   return directoryExists(path) ? NameKind::File : NameKind::Missing;
 }
 
@@ -521,6 +534,16 @@ Outcome<FileIdentity> FakePlatform::identify(FileHandle handle) {
             FailureCause::None};
   return {FileIdentity{DEVICE_VOLUME, static_cast<std::uint64_t>(open->stream)},
           FailureCause::None};
+}
+
+textio::OpenedKind FakePlatform::openedKind(FileHandle handle) {
+  record(makeCall(CallKind::OpenedKind, targetOf(handle)));
+  const OpenHandle *open = findHandle(handle);
+  if (!open || open->kind != HandleKind::File)
+    return textio::OpenedKind::File;
+  if (open->file->device)
+    return textio::OpenedKind::Device;
+  return open->file->pipe ? textio::OpenedKind::Stream : textio::OpenedKind::File;
 }
 
 LockOutcome FakePlatform::lockFile(FileHandle handle, bool wait) {
@@ -710,7 +733,9 @@ Outcome<std::size_t> FakePlatform::write(FileHandle handle, const char *data, st
   const Fault *fault =
       record(makeCall(CallKind::Write, targetOf(handle), 0, count, std::string(data, count)));
   const OpenHandle *open = findHandle(handle);
-  const bool toPipe = open && open->kind == HandleKind::File && open->file->pipe;
+  // A device reached by a path keeps what it is given, as a pipe does.
+  const bool toPipe =
+      open && open->kind == HandleKind::File && (open->file->pipe || open->file->device);
   if (!open || (open->kind == HandleKind::File && !toPipe)) {
     setResult(FailureCause::Other);
     return {0, FailureCause::Other};

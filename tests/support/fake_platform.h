@@ -30,6 +30,7 @@ enum class CallKind {
   OpenDevice,
   ProbeIdentity,
   Identify,
+  OpenedKind,
   LockFile,
   ReadAt,
   WriteAt,
@@ -99,6 +100,15 @@ public:
   // returns the next chunk (at most count bytes of it), and none left reads
   // as 0 bytes. What is written to it is kept, as contents() shows.
   void addPipe(std::string_view name, std::vector<std::string> chunks = {});
+  // A pipe whose name looks like a file's: probeName says File, and only
+  // the handle's kind (openedKind) shows the pipe, as a pipe reached by a
+  // name of its own does.
+  void addPipeNamedAsFile(std::string_view name, std::vector<std::string> chunks = {});
+  // A name under which the system opens a device though no reserved name
+  // matches it (a serial port such as COM5, nul in another folder): it
+  // exists as a file would, and its handle is a device's. What is written
+  // to it is kept, as contents() shows; it gives no bytes to read.
+  void addDevicePath(std::string_view name);
   // A file that reports a size of 0 whatever it holds, as those of /proc do.
   void addSizelessFile(std::string_view name, std::string_view content);
   // Another name for the file of an existing name: the same identity and content.
@@ -182,6 +192,7 @@ public:
   textio::Outcome<textio::FileHandle> openDevice(textio::DeviceName device) override;
   std::optional<textio::FileIdentity> probeIdentity(const std::string &name) override;
   textio::Outcome<textio::FileIdentity> identify(textio::FileHandle handle) override;
+  textio::OpenedKind openedKind(textio::FileHandle handle) override;
   textio::LockOutcome lockFile(textio::FileHandle handle, bool wait) override;
   textio::Outcome<std::size_t> readAt(textio::FileHandle handle, std::uint64_t offset, char *buffer,
                                       std::size_t count) override;
@@ -209,6 +220,8 @@ private:
     std::uint64_t base = 0;
     std::string bytes;
     bool pipe = false;
+    bool pipeNamedAsFile = false;
+    bool device = false;
     std::vector<std::string> chunks; // a pipe's bytes still to be read
     std::size_t nextChunk = 0;
     bool sizeless = false;

@@ -258,6 +258,39 @@ TEST_F(OpenTest, SameFileOnAnotherUnitIsRefused) {
   }
 }
 
+TEST_F(OpenTest, ADeviceShownOnlyByItsOpenIsUsedAsADevice) {
+  platform.addDevicePath("COM5");
+  platform.addDevicePath("sub/nul.csv");
+  open(100, "COM5", textio::UnitAction::Read, Existence::MustExist);
+  open(300, "sub/nul.csv", textio::UnitAction::Write);
+  EXPECT_EQ(units.connection(100)->kind(), ConnectionKind::Device);
+  // As the GSI file it stops at the first end-of-file test, before any read
+  // could wait for a serial cable or take what had arrived as a whole file.
+  EXPECT_TRUE(stoppedWith(stopOf([&] { units.endOfFile(100); }), ErrorNumber::EndOfFileTestOnDevice,
+                          Statement::EndOfFileTest, "COM5"));
+  EXPECT_EQ(platform.callCount(CallKind::Read) + platform.callCount(CallKind::ReadAt), 0u);
+  // As the report it is written through, record by record, by the console's rules.
+  writeRecord(300, " first");
+  EXPECT_EQ(platform.contents("sub/nul.csv"), "first");
+  writeRecord(300, " second");
+  EXPECT_TRUE(closeAll().empty());
+  EXPECT_EQ(platform.contents("sub/nul.csv"), "first\r\nsecond\r\n");
+  EXPECT_EQ(platform.callCount(CallKind::WriteAt) + platform.callCount(CallKind::Cut), 0u);
+}
+
+TEST_F(OpenTest, APipeShownOnlyByItsOpenIsReadInSequence) {
+  platform.addPipeNamedAsFile("served.gsi", {"a\r\nb", "\r\n"});
+  open(100, "served.gsi", textio::UnitAction::Read);
+  EXPECT_EQ(readRecord(100), "a");
+  EXPECT_EQ(readRecord(100), "b");
+  EXPECT_EQ(platform.callCount(CallKind::ReadAt), 0u);
+  // What is to be read back cannot be a pipe: refused, its handle closed.
+  platform.addPipeNamedAsFile("scratch");
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(200, "scratch"); }), ErrorNumber::AccessDenied,
+                          Statement::Open, "scratch"));
+  EXPECT_EQ(platform.openHandlesOn("scratch"), 0u);
+}
+
 TEST_F(OpenTest, ANameIsKeptAndMeasuredInThePlatformsForm) {
   // As on Windows, where code page 850's o acute (one byte) is kept in UTF-8 (two).
   platform.setNameText([](std::string name) {

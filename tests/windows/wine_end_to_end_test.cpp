@@ -273,6 +273,34 @@ TEST_F(WindowsEndToEnd, NamesBeyondAsciiAreTheFilesOfThoseNames) {
                                       "relatório2.csv", "scratch", "station.gsi"}));
 }
 
+TEST_F(WindowsEndToEnd, ADeviceUnderANameTheReservedListDoesNotHoldIsADevice) {
+  std::filesystem::create_directory(directory.path() / "sub");
+  // Read as disk files, each was an empty GSI file and the run ended with 0.
+  for (const std::string name : {"sub\\nul.gsi", "x\\..\\nul.gsi", "nul .gsi"}) {
+    auto run = runWithPipes(directory.path(), "'" + name + "'\nr.csv\n");
+    EXPECT_EQ(run.exitStatus, 1) << name;
+    EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6401: EOF(" + name + ")");
+  }
+  auto report = runWithPipes(directory.path(), "station.gsi\n'sub\\nul.csv'\n");
+  EXPECT_EQ(report.exitStatus, 0) << report.standardError;
+  EXPECT_EQ(directory.names(),
+            (std::vector<std::string>{"r.csv", "scratch", "station.gsi", "sub"}));
+}
+
+TEST_F(BesideTheRun, APipeNameInAnyLetterCaseAndWithEitherSlashIsAPipe) {
+  const std::string names[] = {"\\\\.\\PIPE\\gsi2csv-upper", "//./Pipe/gsi2csv-slashes"};
+  const std::string served[] = {"gsi2csv-upper", "gsi2csv-slashes"};
+  for (int index = 0; index < 2; ++index) {
+    const std::string marker = served[index] + ".marker";
+    start("serve " + served[index] + " station.gsi " + marker, marker);
+    auto run = runWithPipes(directory.path(), ",\n,\n", {names[index], "r.csv"});
+    waitUntilGone(marker);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 0) << names[index] << ": " << run.standardError;
+    EXPECT_EQ(directory.read("r.csv"), example("station.csv")) << names[index];
+  }
+}
+
 TEST(WindowsProcess, AFloatingPointTrapEndsTheRunWithTheMathReport) {
   struct Case {
     std::string kind;

@@ -43,6 +43,12 @@ struct FileIdentity {
 // from ever reaching its end.
 enum class NameKind { Missing, File, Stream };
 
+// What an open handle turned out to be, where the system can say more than
+// the name did: a pipe reached by a name of its own, or a device reached by
+// a name that no reserved name matches (a serial port, the null device in
+// another folder).
+enum class OpenedKind { File, Stream, Device };
+
 // What a request for a run's own hold on a file came to. Unsupported: the
 // file system keeps no such locks, or refused the request.
 enum class LockOutcome { Held, HeldByAnother, Unsupported };
@@ -82,6 +88,9 @@ public:
   // reading or writing; nothing when the name does not lead to a file.
   virtual std::optional<FileIdentity> probeIdentity(const std::string &name) = 0;
   virtual Outcome<FileIdentity> identify(FileHandle handle) = 0;
+  // What the handle that open gave leads to. A platform whose names already
+  // tell streams from files answers File.
+  virtual OpenedKind openedKind(FileHandle) { return OpenedKind::File; }
   // The system's advisory lock on the whole of an open file, held until the
   // handle is closed or the process ends, however it ends. Without wait, a
   // lock that another process holds is HeldByAnother at once; with wait, the

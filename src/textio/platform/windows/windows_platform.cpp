@@ -17,11 +17,14 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include "textio/platform/windows/portable/handle_rules.h"
+#include "textio/platform/windows/portable/name_rules.h"
 #include "textio/platform/windows/portable/name_text.h"
 
 namespace textio {
 namespace {
 
+using windows_rules::isPipeName;
 using windows_rules::utf16FromUtf8;
 using windows_rules::utf8FromUtf16;
 
@@ -166,10 +169,11 @@ const char *deviceName(DeviceName device) {
   return "NUL";
 }
 
-// Named pipes are the streams that a Windows file name can lead to.
-bool isPipeName(std::string_view name) {
-  return name.starts_with("\\\\.\\pipe\\") || name.starts_with("//./pipe/");
-}
+static_assert(windows_rules::FILE_TYPE_UNKNOWN_VALUE == FILE_TYPE_UNKNOWN);
+static_assert(windows_rules::FILE_TYPE_DISK_VALUE == FILE_TYPE_DISK);
+static_assert(windows_rules::FILE_TYPE_CHAR_VALUE == FILE_TYPE_CHAR);
+static_assert(windows_rules::FILE_TYPE_PIPE_VALUE == FILE_TYPE_PIPE);
+static_assert(windows_rules::FILE_TYPE_REMOTE_VALUE == FILE_TYPE_REMOTE);
 
 DWORD transferSize(std::size_t count) {
   return static_cast<DWORD>(std::min(count, LARGEST_TRANSFER));
@@ -261,6 +265,12 @@ Outcome<FileIdentity> WindowsPlatform::identify(FileHandle handle) {
   const std::uint64_t index =
       (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
   return {{information.dwVolumeSerialNumber, index}, FailureCause::None};
+}
+
+OpenedKind WindowsPlatform::openedKind(FileHandle handle) {
+  // A name shows neither a device outside the reserved list (COM5, nul in
+  // a folder, "nul .gsi") nor a pipe under another spelling; the handle does.
+  return windows_rules::openedKindOfFileType(GetFileType(win32Handle(handle)));
 }
 
 LockOutcome WindowsPlatform::lockFile(FileHandle handle, bool wait) {

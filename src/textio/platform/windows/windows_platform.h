@@ -22,6 +22,7 @@ public:
   Outcome<FileHandle> openDevice(DeviceName device) override;
   std::optional<FileIdentity> probeIdentity(const std::string &name) override;
   Outcome<FileIdentity> identify(FileHandle handle) override;
+  OpenedKind openedKind(FileHandle handle) override;
   LockOutcome lockFile(FileHandle handle, bool wait) override;
 
   Outcome<std::size_t> readAt(FileHandle handle, std::uint64_t offset, char *buffer,
