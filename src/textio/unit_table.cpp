@@ -184,7 +184,10 @@ std::unique_ptr<UnitConnection> UnitTable::openDevice(const NameMeaning &meaning
 
 std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name, UnitAction action,
                                                         Existence existence) {
-  const NameKind kind = platform_.probeName(name);
+  const Outcome<NameKind> query = platform_.queryName(name);
+  if (!query.succeeded())
+    errorStop(openErrorFor(query.cause), Statement::Open, name, query.cause);
+  const NameKind kind = query.value;
   const bool existed = kind != NameKind::Missing;
   if (!existed && existence == Existence::MustExist)
     errorStop(ErrorNumber::FileNotFound, Statement::Open, name);

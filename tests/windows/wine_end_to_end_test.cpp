@@ -301,6 +301,31 @@ TEST_F(BesideTheRun, APipeNameInAnyLetterCaseAndWithEitherSlashIsAPipe) {
   }
 }
 
+TEST_F(WindowsEndToEnd, AColonThatWouldNameAHiddenStreamIsRefused) {
+  directory.write("out.csv", "earlier report\r\n");
+  struct Case {
+    std::string answers;
+    std::string refused;
+  };
+  const Case cases[] = {
+      {"station.gsi\nobs10:30.csv\n", "obs10:30.csv"},
+      {"station.gsi\nout.csv:x\n", "out.csv:x"},
+      {"station.gsi:x\nr.csv\n", "station.gsi:x"},
+  };
+  for (const Case &item : cases) {
+    auto run = runWithPipes(directory.path(), item.answers);
+    EXPECT_EQ(run.exitStatus, 1) << item.refused;
+    EXPECT_EQ(firstReportLine(run.standardError),
+              "run-time error F6412: OPEN(" + item.refused + ")");
+  }
+  EXPECT_EQ(directory.read("out.csv"), "earlier report\r\n");
+  EXPECT_EQ(directory.names(), (std::vector<std::string>{"out.csv", "scratch", "station.gsi"}));
+  // A drive letter keeps its colon: Wine's drive Z: holds the current folder.
+  auto run = runWithPipes(directory.path(), "station.gsi\nZ:r.csv\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(directory.read("r.csv"), example("station.csv"));
+}
+
 TEST(WindowsProcess, AFloatingPointTrapEndsTheRunWithTheMathReport) {
   struct Case {
     std::string kind;

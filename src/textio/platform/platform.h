@@ -77,6 +77,12 @@ public:
   // Whether the name exists, and as what: a file or directory, or a stream.
   // A failed query counts as Missing.
   virtual NameKind probeName(const std::string &name) = 0;
+  // The same, with the cause where the query failed for another reason than
+  // a missing file or folder: such a name is not known to be missing. A
+  // platform whose query gives no cause answers as probeName.
+  virtual Outcome<NameKind> queryName(const std::string &name) {
+    return {probeName(name), FailureCause::None};
+  }
   // Opens an existing file without truncating it, or creates a new one that
   // must not exist yet; other processes may read and write it meanwhile. A
   // directory is refused as AccessDenied.

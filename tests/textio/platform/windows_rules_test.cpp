@@ -26,6 +26,19 @@ TEST(WindowsNames, OtherNamesAreNotPipes) {
   }
 }
 
+TEST(WindowsNames, AColonOnlyAfterALeadingDriveLetter) {
+  for (const std::string_view allowed :
+       {"out.csv", "C:out.csv", "c:\\survey\\out.csv", "z:/out.csv", "\\\\?\\C:\\out.csv",
+        "//./D:/out.csv", "\\\\server\\share\\out.csv", "\\\\.\\pipe\\a:b"}) {
+    EXPECT_FALSE(hasStreamColon(allowed)) << allowed;
+  }
+  for (const std::string_view refused :
+       {"obs10:30.csv", "out.csv:x", "out.csv::$DATA", "C:out.csv:x", "c:\\a:b.csv", "1:out.csv",
+        ":out.csv", "ab:out.csv", "\\\\?\\C:\\out.csv:x", "C:\\dir\\D:x"}) {
+    EXPECT_TRUE(hasStreamColon(refused)) << refused;
+  }
+}
+
 TEST(WindowsHandles, TheFileTypeSaysWhatAHandleIs) {
   struct Case {
     std::uint32_t fileType;

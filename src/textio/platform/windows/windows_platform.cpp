@@ -24,6 +24,7 @@
 namespace textio {
 namespace {
 
+using windows_rules::hasStreamColon;
 using windows_rules::isPipeName;
 using windows_rules::utf16FromUtf8;
 using windows_rules::utf8FromUtf16;
@@ -210,18 +211,26 @@ WindowsPlatform::WindowsPlatform(int argumentCount, char **arguments)
     : arguments_(wideCommandLineArguments(argumentCount, arguments)) {}
 
 NameKind WindowsPlatform::probeName(const std::string &name) {
+  return queryName(name).value;
+}
+
+Outcome<NameKind> WindowsPlatform::queryName(const std::string &name) {
   // They have no attributes to ask for: whether one is there shows at its open.
   if (isPipeName(name))
-    return NameKind::Stream;
+    return {NameKind::Stream, FailureCause::None};
+  if (hasStreamColon(name))
+    return {NameKind::Missing, FailureCause::InvalidName};
   if (GetFileAttributesW(wide(name).c_str()) == INVALID_FILE_ATTRIBUTES)
-    return NameKind::Missing;
-  return NameKind::File;
+    return {NameKind::Missing, FailureCause::None};
+  return {NameKind::File, FailureCause::None};
 }
 
 Outcome<FileHandle> WindowsPlatform::open(const std::string &name, Disposition disposition,
                                           Access access) {
   // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open at all: it
   // is refused with ERROR_ACCESS_DENIED, which is the cause wanted for it.
+  if (hasStreamColon(name))
+    return {0, FailureCause::InvalidName};
   const DWORD creation = disposition == Disposition::CreateNew ? CREATE_NEW : OPEN_EXISTING;
   return openedOrCause(CreateFileW(wide(name).c_str(), accessRights(access), SHARE_READ_AND_WRITE,
                                    nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -242,7 +251,7 @@ Outcome<FileHandle> WindowsPlatform::openDevice(DeviceName device) {
 std::optional<FileIdentity> WindowsPlatform::probeIdentity(const std::string &name) {
   // Opened, a pipe would be connected: the probe would take the instance
   // that the open itself is to have.
-  if (isPipeName(name))
+  if (isPipeName(name) || hasStreamColon(name))
     return std::nullopt;
   // No access rights: the probe neither reads nor writes, and with full
   // sharing it cannot stand in the way of any other open of the file.

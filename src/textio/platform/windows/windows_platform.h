@@ -17,6 +17,7 @@ public:
   WindowsPlatform(int argumentCount, char **arguments);
 
   NameKind probeName(const std::string &name) override;
+  Outcome<NameKind> queryName(const std::string &name) override;
   Outcome<FileHandle> open(const std::string &name, Disposition disposition,
                            Access access) override;
   Outcome<FileHandle> openDevice(DeviceName device) override;

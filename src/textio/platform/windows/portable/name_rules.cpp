@@ -15,7 +15,28 @@ bool sameLetterIgnoringCase(char left, char right) {
          std::tolower(static_cast<unsigned char>(right));
 }
 
+bool isDriveLetter(char character) {
+  return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z');
+}
+
+// The name without a leading "\\?\" or "\\.\", either slash.
+std::string_view withoutDevicePrefix(std::string_view name) {
+  if (name.size() >= 4 && isSlash(name[0]) && isSlash(name[1]) &&
+      (name[2] == '?' || name[2] == '.') && isSlash(name[3]))
+    return name.substr(4);
+  return name;
+}
+
 } // namespace
+
+bool hasStreamColon(std::string_view name) {
+  if (isPipeName(name))
+    return false;
+  std::string_view rest = withoutDevicePrefix(name);
+  if (rest.size() >= 2 && isDriveLetter(rest[0]) && rest[1] == ':')
+    rest.remove_prefix(2);
+  return rest.find(':') != std::string_view::npos;
+}
 
 bool isPipeName(std::string_view name) {
   // Slashes where the pattern has '/', letters in any case elsewhere.
