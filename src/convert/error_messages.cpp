@@ -65,6 +65,22 @@ constexpr std::array CAUSE_MESSAGES = std::to_array<CauseEntry>({
      "the file is in use by another program - close it there and run again"},
     {textio::ErrorNumber::WriteRefused, textio::FailureCause::InUse,
      "the file is in use by another program - close it there and run again"},
+    {textio::ErrorNumber::OpenFailed, textio::FailureCause::NetworkUnreachable,
+     "the network path cannot be reached - is the share connected?"},
+    {textio::ErrorNumber::WriteFailed, textio::FailureCause::NetworkUnreachable,
+     "the network path cannot be reached - is the share connected?"},
+    {textio::ErrorNumber::ReadFailed, textio::FailureCause::NetworkUnreachable,
+     "the network path cannot be reached - is the share connected?"},
+    {textio::ErrorNumber::OpenFailed, textio::FailureCause::NotReady,
+     "the drive is not ready - is the card or disk in it?"},
+    {textio::ErrorNumber::ReadFailed, textio::FailureCause::NotReady,
+     "the drive is not ready - is the card or disk in it?"},
+    {textio::ErrorNumber::DiskFull, textio::FailureCause::QuotaExceeded,
+     "your disk quota is used up"},
+    {textio::ErrorNumber::OpenFailed, textio::FailureCause::QuotaExceeded,
+     "your disk quota is used up"},
+    {textio::ErrorNumber::WriteFailed, textio::FailureCause::FileTooLarge,
+     "the file is too large for its drive (FAT32 holds at most 4 GiB per file)"},
 });
 
 } // namespace

@@ -34,6 +34,7 @@ inline ErrorNumber writeErrorFor(FailureCause cause) {
   case FailureCause::InUse:
     return ErrorNumber::WriteRefused;
   case FailureCause::DiskFull:
+  case FailureCause::QuotaExceeded:
     return ErrorNumber::DiskFull;
   default:
     return ErrorNumber::WriteFailed;

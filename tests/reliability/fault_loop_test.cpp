@@ -114,11 +114,9 @@ Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
   const bool pipe = pipes && (target == "in.gsi" || target == "out.csv");
   switch (call.kind) {
   case CallKind::ProbeName:
-    // A name that seems missing: the GSI file must exist; the others are
-    // created new, which finds them taken.
-    if (target == "in.gsi")
-      return stops(ErrorNumber::FileNotFound, Statement::Open, target);
-    return stops(ErrorNumber::FileAppeared, Statement::Open, target);
+    // A name query that failed is no proof that the name is missing: the
+    // open stops with the query's cause.
+    return stops(ErrorNumber::OpenFailed, Statement::Open, target);
   case CallKind::Open:
     // A pipe has its one attempt, for its one direction.
     if (pipe)

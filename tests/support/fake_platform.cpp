@@ -440,14 +440,22 @@ std::string FakePlatform::targetOf(FileHandle handle) const {
 // --- Files by name ---
 
 NameKind FakePlatform::probeName(const std::string &name) {
+  return queryName(name).value;
+}
+
+Outcome<NameKind> FakePlatform::queryName(const std::string &name) {
   const std::string path = normalise(name);
-  if (record(makeCall(CallKind::ProbeName, path)))
-    return NameKind::Missing;
+  if (const Fault *fault = record(makeCall(CallKind::ProbeName, path))) {
+    if (fault->cause == FailureCause::NotFound)
+      return {NameKind::Missing, FailureCause::None};
+    return {NameKind::Missing, fault->cause};
+  }
   const auto found = files_.find(path);
-  if (found != files_.end())
-    return found->second->pipe && !found->second->pipeNamedAsFile ? NameKind::Stream
-                                                                  : NameKind::File;
-  return directoryExists(path) ? NameKind::File : NameKind::Missing;
+  if (found != files_.end()) {
+    const bool stream = found->second->pipe && !found->second->pipeNamedAsFile;
+    return {stream ? NameKind::Stream : NameKind::File, FailureCause::None};
+  }
+  return {directoryExists(path) ? NameKind::File : NameKind::Missing, FailureCause::None};
 }
 
 Outcome<FileHandle> FakePlatform::open(const std::string &name, Disposition disposition,

@@ -187,6 +187,9 @@ public:
 
   // --- textio::Platform ---
   textio::NameKind probeName(const std::string &name) override;
+  // A fault injected into the name query: NotFound answers Missing, any
+  // other cause is the query's failure.
+  textio::Outcome<textio::NameKind> queryName(const std::string &name) override;
   textio::Outcome<textio::FileHandle> open(const std::string &name, textio::Disposition disposition,
                                            textio::Access access) override;
   textio::Outcome<textio::FileHandle> openDevice(textio::DeviceName device) override;

@@ -24,6 +24,10 @@ enum class FailureCause {
   // Another program holds the file: opened without sharing it, a range of it
   // locked, or mapped into its memory.
   InUse,
+  NetworkUnreachable, // a network path, share or server that cannot be reached
+  NotReady,           // a drive without its medium: an empty card reader
+  QuotaExceeded,      // the user's disk quota is used up
+  FileTooLarge,       // larger than the file system holds (FAT32: 4 GiB)
   Other,
 };
 

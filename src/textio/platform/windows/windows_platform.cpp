@@ -17,6 +17,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include "textio/platform/windows/portable/error_table.h"
 #include "textio/platform/windows/portable/handle_rules.h"
 #include "textio/platform/windows/portable/name_rules.h"
 #include "textio/platform/windows/portable/name_text.h"
@@ -36,37 +37,50 @@ constexpr std::size_t LARGEST_TRANSFER = std::size_t{1} << 30;
 // Other processes may read and write a connected file meanwhile.
 constexpr DWORD SHARE_READ_AND_WRITE = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
+// The table's codes are the system's.
+static_assert(windows_rules::win32_error::FILE_NOT_FOUND == ERROR_FILE_NOT_FOUND);
+static_assert(windows_rules::win32_error::PATH_NOT_FOUND == ERROR_PATH_NOT_FOUND);
+static_assert(windows_rules::win32_error::TOO_MANY_OPEN_FILES == ERROR_TOO_MANY_OPEN_FILES);
+static_assert(windows_rules::win32_error::ACCESS_DENIED == ERROR_ACCESS_DENIED);
+static_assert(windows_rules::win32_error::INVALID_DRIVE == ERROR_INVALID_DRIVE);
+static_assert(windows_rules::win32_error::WRITE_PROTECT == ERROR_WRITE_PROTECT);
+static_assert(windows_rules::win32_error::NOT_READY == ERROR_NOT_READY);
+static_assert(windows_rules::win32_error::SHARING_VIOLATION == ERROR_SHARING_VIOLATION);
+static_assert(windows_rules::win32_error::LOCK_VIOLATION == ERROR_LOCK_VIOLATION);
+static_assert(windows_rules::win32_error::HANDLE_DISK_FULL == ERROR_HANDLE_DISK_FULL);
+static_assert(windows_rules::win32_error::REM_NOT_LIST == ERROR_REM_NOT_LIST);
+static_assert(windows_rules::win32_error::BAD_NETPATH == ERROR_BAD_NETPATH);
+static_assert(windows_rules::win32_error::NETWORK_BUSY == ERROR_NETWORK_BUSY);
+static_assert(windows_rules::win32_error::DEV_NOT_EXIST == ERROR_DEV_NOT_EXIST);
+static_assert(windows_rules::win32_error::BAD_NET_RESP == ERROR_BAD_NET_RESP);
+static_assert(windows_rules::win32_error::UNEXP_NET_ERR == ERROR_UNEXP_NET_ERR);
+static_assert(windows_rules::win32_error::NETNAME_DELETED == ERROR_NETNAME_DELETED);
+static_assert(windows_rules::win32_error::NETWORK_ACCESS_DENIED == ERROR_NETWORK_ACCESS_DENIED);
+static_assert(windows_rules::win32_error::BAD_NET_NAME == ERROR_BAD_NET_NAME);
+static_assert(windows_rules::win32_error::FILE_EXISTS == ERROR_FILE_EXISTS);
+static_assert(windows_rules::win32_error::INVALID_PARAMETER == ERROR_INVALID_PARAMETER);
+static_assert(windows_rules::win32_error::DRIVE_LOCKED == ERROR_DRIVE_LOCKED);
+static_assert(windows_rules::win32_error::BROKEN_PIPE == ERROR_BROKEN_PIPE);
+static_assert(windows_rules::win32_error::DISK_FULL == ERROR_DISK_FULL);
+static_assert(windows_rules::win32_error::INVALID_NAME == ERROR_INVALID_NAME);
+static_assert(windows_rules::win32_error::BAD_PATHNAME == ERROR_BAD_PATHNAME);
+static_assert(windows_rules::win32_error::ALREADY_EXISTS == ERROR_ALREADY_EXISTS);
+static_assert(windows_rules::win32_error::FILENAME_EXCED_RANGE == ERROR_FILENAME_EXCED_RANGE);
+static_assert(windows_rules::win32_error::FILE_TOO_LARGE == ERROR_FILE_TOO_LARGE);
+static_assert(windows_rules::win32_error::NO_DATA == ERROR_NO_DATA);
+static_assert(windows_rules::win32_error::PIPE_NOT_CONNECTED == ERROR_PIPE_NOT_CONNECTED);
+static_assert(windows_rules::win32_error::NO_MEDIA_IN_DRIVE == ERROR_NO_MEDIA_IN_DRIVE);
+static_assert(windows_rules::win32_error::DEVICE_NOT_CONNECTED == ERROR_DEVICE_NOT_CONNECTED);
+static_assert(windows_rules::win32_error::NO_NET_OR_BAD_PATH == ERROR_NO_NET_OR_BAD_PATH);
+static_assert(windows_rules::win32_error::USER_MAPPED_FILE == ERROR_USER_MAPPED_FILE);
+static_assert(windows_rules::win32_error::NETWORK_UNREACHABLE == ERROR_NETWORK_UNREACHABLE);
+static_assert(windows_rules::win32_error::HOST_UNREACHABLE == ERROR_HOST_UNREACHABLE);
+// ERROR_DISK_QUOTA_EXCEEDED (1295) is missing from some headers.
+static_assert(windows_rules::win32_error::NOT_ENOUGH_QUOTA == ERROR_NOT_ENOUGH_QUOTA);
+static_assert(windows_rules::win32_error::NOT_CONNECTED == ERROR_NOT_CONNECTED);
+
 FailureCause causeOf(DWORD error) {
-  switch (error) {
-  case ERROR_FILE_NOT_FOUND:
-  case ERROR_PATH_NOT_FOUND:
-    return FailureCause::NotFound;
-  case ERROR_ACCESS_DENIED:
-  case ERROR_WRITE_PROTECT:
-    return FailureCause::AccessDenied;
-  case ERROR_SHARING_VIOLATION:
-  case ERROR_LOCK_VIOLATION:
-    return FailureCause::InUse;
-  case ERROR_FILE_EXISTS:
-  case ERROR_ALREADY_EXISTS:
-    return FailureCause::AlreadyExists;
-  case ERROR_INVALID_NAME:
-  case ERROR_BAD_PATHNAME:
-  case ERROR_FILENAME_EXCED_RANGE:
-  case ERROR_INVALID_PARAMETER:
-    return FailureCause::InvalidName;
-  case ERROR_TOO_MANY_OPEN_FILES:
-    return FailureCause::TooManyOpenFiles;
-  case ERROR_DISK_FULL:
-  case ERROR_HANDLE_DISK_FULL:
-    return FailureCause::DiskFull;
-  case ERROR_BROKEN_PIPE:
-  case ERROR_NO_DATA:
-  case ERROR_PIPE_NOT_CONNECTED:
-    return FailureCause::BrokenPipe;
-  default:
-    return FailureCause::Other;
-  }
+  return windows_rules::causeOfWindowsError(error);
 }
 
 FailureCause lastCause() {
@@ -220,9 +234,14 @@ Outcome<NameKind> WindowsPlatform::queryName(const std::string &name) {
     return {NameKind::Stream, FailureCause::None};
   if (hasStreamColon(name))
     return {NameKind::Missing, FailureCause::InvalidName};
-  if (GetFileAttributesW(wide(name).c_str()) == INVALID_FILE_ATTRIBUTES)
+  if (GetFileAttributesW(wide(name).c_str()) != INVALID_FILE_ATTRIBUTES)
+    return {NameKind::File, FailureCause::None};
+  // An empty card reader, a share out of reach, a refusal or a bad
+  // character is no proof that the file is missing: the cause is kept.
+  const FailureCause cause = lastCause();
+  if (windows_rules::meansMissing(cause))
     return {NameKind::Missing, FailureCause::None};
-  return {NameKind::File, FailureCause::None};
+  return {NameKind::Missing, cause};
 }
 
 Outcome<FileHandle> WindowsPlatform::open(const std::string &name, Disposition disposition,
