@@ -65,6 +65,8 @@ constexpr std::array CAUSE_MESSAGES = std::to_array<CauseEntry>({
      "the file is in use by another program - close it there and run again"},
     {textio::ErrorNumber::WriteRefused, textio::FailureCause::InUse,
      "the file is in use by another program - close it there and run again"},
+    {textio::ErrorNumber::FileAlreadyConnected, textio::FailureCause::NoIdentity,
+     "its drive cannot tell whether this is a file named before - copy it to a local drive"},
     {textio::ErrorNumber::OpenFailed, textio::FailureCause::NetworkUnreachable,
      "the network path cannot be reached - is the share connected?"},
     {textio::ErrorNumber::WriteFailed, textio::FailureCause::NetworkUnreachable,

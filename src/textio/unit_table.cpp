@@ -155,8 +155,14 @@ void UnitTable::checkSameFile(int unit, const NameMeaning &meaning) {
     return;
   }
   const std::optional<FileIdentity> identity = platform_.probeIdentity(meaning.name);
-  if (!identity)
+  if (!identity) {
+    // An existing file that cannot be told from the files already
+    // connected might be one of them: the survey data is not risked on it.
+    if (platform_.queryName(meaning.name).value == NameKind::File)
+      errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name,
+                FailureCause::NoIdentity);
     return;
+  }
   for (const Slot &slot : slots_) {
     const UnitConnection *other = slot.connection.get();
     if (!other || slot.unit == unit || other->kind() != ConnectionKind::DiskFile)

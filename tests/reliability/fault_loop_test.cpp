@@ -48,6 +48,8 @@ struct Expectation {
   std::string unit;
   // A pipe's refill may be the end-of-file test's or a read's: either label.
   std::optional<Statement> orStatement;
+  // The cause whose words the report gives, where a cause has words of its own.
+  FailureCause cause = FailureCause::None;
 };
 
 Expectation completes() {
@@ -57,7 +59,7 @@ Expectation completes() {
 }
 
 Expectation stops(ErrorNumber number, Statement statement, std::string unit) {
-  return Expectation{false, number, statement, std::move(unit), std::nullopt};
+  return Expectation{false, number, statement, std::move(unit), std::nullopt, FailureCause::None};
 }
 
 // The runs: a number of GSI lines, and whether the GSI file and the report
@@ -81,7 +83,9 @@ std::string errorReport(const Expectation &expected, Statement statement) {
                                        ": REWIND(", ": EOF(",  ": CLOSE("};
   return "\r\nrun-time error F" + std::to_string(static_cast<int>(expected.number)) +
          LABELS[static_cast<int>(statement)] + expected.unit + ")\r\n- " +
-         std::string(convert::errorMessage(expected.number)) + "\r\n";
+         convert::errorReportMessage(
+             textio::ErrorStop(expected.number, statement, expected.unit, expected.cause)) +
+         "\r\n";
 }
 
 bool followedBy(const std::vector<PlatformCall> &log, std::size_t index, CallKind kind) {
@@ -165,8 +169,17 @@ Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
     if (afterFirstClose(log, index) || cause == FailureCause::Other)
       return completes();
     return stops(writeError(cause), Statement::Write, std::string(textio::CONSOLE_NAME));
+  case CallKind::ProbeIdentity: {
+    // An existing file that cannot be told from others is not risked; a
+    // pipe is never the same file as another unit's.
+    if (pipe)
+      return completes();
+    Expectation expected = stops(ErrorNumber::FileAlreadyConnected, Statement::Open, target);
+    expected.cause = FailureCause::NoIdentity;
+    return expected;
+  }
   default:
-    // Identity probes only weaken the same-file test; the other calls
+    // The handle's identity falls back to the probe; the other calls
     // cannot fail.
     return completes();
   }

@@ -23,6 +23,7 @@ namespace {
 
 constexpr std::uint64_t DISK_VOLUME = 7;
 constexpr std::uint64_t DEVICE_VOLUME = 0;
+constexpr std::uint64_t FOLDER_INDEX_BASE = std::uint64_t{1} << 40;
 // Materialising the unstored zeros of a sparse file beyond this is a test bug.
 constexpr std::uint64_t MATERIALISE_LIMIT = std::uint64_t{64} << 20;
 
@@ -522,9 +523,14 @@ std::optional<FileIdentity> FakePlatform::probeIdentity(const std::string &name)
   if (record(makeCall(CallKind::ProbeIdentity, path)))
     return std::nullopt;
   const auto found = files_.find(path);
-  if (found == files_.end())
+  if (found != files_.end())
+    return FileIdentity{DISK_VOLUME, found->second->index};
+  // A folder has an identity of its own, apart from every file's.
+  const auto folder = std::find(directories_.begin(), directories_.end(), path);
+  if (folder == directories_.end())
     return std::nullopt;
-  return FileIdentity{DISK_VOLUME, found->second->index};
+  return FileIdentity{DISK_VOLUME, FOLDER_INDEX_BASE +
+                                       static_cast<std::uint64_t>(folder - directories_.begin())};
 }
 
 Outcome<FileIdentity> FakePlatform::identify(FileHandle handle) {

@@ -313,6 +313,27 @@ TEST_F(OpenTest, ANameIsKeptAndMeasuredInThePlatformsForm) {
   EXPECT_FALSE(platform.hasFile(shown));
 }
 
+TEST_F(OpenTest, AnExistingFileThatCannotBeToldFromOthersIsRefused) {
+  // A drive that gives neither an index nor a final path for its files.
+  platform.addFile("station.gsi", "line\r\n");
+  platform.failCallsFrom(CallKind::ProbeIdentity, FailureCause::NoIdentity);
+  platform.failCallsFrom(CallKind::Identify, FailureCause::NoIdentity);
+  const auto stop = stopOf([&] { open(100, "station.gsi", textio::UnitAction::Read); });
+  EXPECT_TRUE(stoppedWith(stop, ErrorNumber::FileAlreadyConnected, Statement::Open, "station.gsi"));
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->cause(), FailureCause::NoIdentity);
+  EXPECT_EQ(platform.callCount(CallKind::Open), 0u);
+  // A file the open creates is no file named before.
+  open(300, "new.csv", textio::UnitAction::Write);
+  EXPECT_TRUE(platform.hasFile("new.csv"));
+}
+
+TEST_F(OpenTest, AFolderIsStillAccessDeniedWhereFoldersHaveIdentities) {
+  platform.addDirectory("folder");
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(100, "folder", textio::UnitAction::Read); }),
+                          ErrorNumber::AccessDenied, Statement::Open, "folder"));
+}
+
 TEST_F(OpenTest, ErrorNamesThePreparedName) {
   platform.addDirectory("out");
   names.names = {"out"};

@@ -24,6 +24,9 @@ enum class FailureCause {
   // Another program holds the file: opened without sharing it, a range of it
   // locked, or mapped into its memory.
   InUse,
+  // The file system gives neither an index nor a final path for the file,
+  // so it cannot be told from another.
+  NoIdentity,
   NetworkUnreachable, // a network path, share or server that cannot be reached
   NotReady,           // a drive without its medium: an empty card reader
   QuotaExceeded,      // the user's disk quota is used up
@@ -34,11 +37,31 @@ enum class FailureCause {
 // An opaque handle; what it holds is the platform layer's business.
 using FileHandle = std::intptr_t;
 
-// What makes two names the same file: the volume and the file's index on it.
+// What makes two names the same file: the volume and the file's index on
+// it, or, where a file system gives no index that can be trusted, the
+// file's final path as the system resolves it.
 struct FileIdentity {
+  FileIdentity() = default;
+  FileIdentity(std::uint64_t volumeNumber, std::uint64_t fileIndex)
+      : volume(volumeNumber), index(fileIndex) {}
+
   std::uint64_t volume = 0;
   std::uint64_t index = 0;
-  bool operator==(const FileIdentity &) const = default;
+  // The upper half of a 128-bit file index; 0 where indexes are 64 bits.
+  std::uint64_t indexHigh = 0;
+  // The final path in one letter case, for file systems where letter case
+  // does not tell files apart; empty where unknown.
+  std::string finalPath;
+
+  // All zeros is what some file systems give for every file.
+  bool hasIndex() const { return volume != 0 || index != 0 || indexHigh != 0; }
+  // The same file by index, or by final path: either is enough, since some
+  // file systems give an index that changes from one handle to the next.
+  bool operator==(const FileIdentity &other) const {
+    const bool sameIndex = hasIndex() && other.hasIndex() && volume == other.volume &&
+                           index == other.index && indexHigh == other.indexHigh;
+    return sameIndex || (!finalPath.empty() && finalPath == other.finalPath);
+  }
 };
 
 // What a name leads to before anything is opened. A stream (a pipe, FIFO,

@@ -1,5 +1,6 @@
 // The Windows layer's rules that need no system call: which names are
-// pipes, and what an open handle's file type makes of it.
+// pipes or hidden streams, what an open handle's file type makes of it, and
+// which of the system's answers about a file's identity to trust.
 #include <gtest/gtest.h>
 
 #include "textio/platform/windows/portable/handle_rules.h"
@@ -8,6 +9,7 @@
 namespace {
 
 using textio::OpenedKind;
+using textio::windows_rules::IdentityAnswers;
 using namespace textio::windows_rules;
 
 TEST(WindowsNames, ThePipePrefixInAnyLetterCaseAndWithEitherSlash) {
@@ -54,6 +56,74 @@ TEST(WindowsHandles, TheFileTypeSaysWhatAHandleIs) {
   };
   for (const Case &item : cases)
     EXPECT_EQ(openedKindOfFileType(item.fileType), item.expected) << item.fileType;
+}
+
+IdentityAnswers::FileIdInfo fileId(std::uint64_t volume, std::uint8_t low, std::uint8_t high) {
+  IdentityAnswers::FileIdInfo info;
+  info.volume = volume;
+  info.id[0] = low;
+  info.id[15] = high;
+  return info;
+}
+
+TEST(WindowsIdentity, The128BitIdIsTrustedWhereItIsAnswered) {
+  IdentityAnswers answers;
+  answers.fileIdInfo = fileId(0x1122334455667788u, 0x2A, 0x01);
+  answers.byHandle = IdentityAnswers::ByHandle{0x55667788u, 0x99};
+  answers.finalPath = "\\DEVICE\\HARDDISKVOLUME2\\SURVEY\\STATION.GSI";
+  const std::optional<textio::FileIdentity> identity = identityFrom(answers);
+  ASSERT_TRUE(identity);
+  EXPECT_EQ(identity->volume, 0x1122334455667788u);
+  EXPECT_EQ(identity->index, 0x2Au);
+  EXPECT_EQ(identity->indexHigh, std::uint64_t{1} << 56);
+  EXPECT_EQ(identity->finalPath, answers.finalPath);
+}
+
+TEST(WindowsIdentity, ZerosOrNoAnswerFallBackToTheOlderIndexThenToThePath) {
+  IdentityAnswers zeros;
+  zeros.fileIdInfo = fileId(7, 0, 0);
+  zeros.byHandle = IdentityAnswers::ByHandle{7, 0x99};
+  const auto older = identityFrom(zeros);
+  ASSERT_TRUE(older);
+  EXPECT_EQ(older->index, 0x99u);
+  EXPECT_EQ(older->indexHigh, 0u);
+
+  IdentityAnswers pathOnly;
+  pathOnly.fileIdInfo = fileId(0, 0, 0);
+  pathOnly.byHandle = IdentityAnswers::ByHandle{0, 0};
+  pathOnly.finalPath = "\\DEVICE\\MUP\\SERVER\\SHARE\\STATION.GSI";
+  const auto byPath = identityFrom(pathOnly);
+  ASSERT_TRUE(byPath);
+  EXPECT_FALSE(byPath->hasIndex());
+  EXPECT_EQ(byPath->finalPath, pathOnly.finalPath);
+
+  // Neither an index nor a path: the file cannot be told from another.
+  IdentityAnswers nothing;
+  nothing.fileIdInfo = fileId(0, 0, 0);
+  EXPECT_FALSE(identityFrom(nothing));
+  EXPECT_FALSE(identityFrom(IdentityAnswers{}));
+}
+
+TEST(WindowsIdentity, TheSameFileByIndexOrByFinalPath) {
+  textio::FileIdentity station(7, 42);
+  station.finalPath = "\\DEVICE\\MUP\\SERVER\\SHARE\\STATION.GSI";
+  // A drive whose ids change from one handle to the next.
+  textio::FileIdentity reopened(7, 43);
+  reopened.finalPath = station.finalPath;
+  textio::FileIdentity hardLink(7, 42);
+  hardLink.finalPath = "\\DEVICE\\MUP\\SERVER\\SHARE\\LINK.CSV";
+  textio::FileIdentity zerosOnly;
+  zerosOnly.finalPath = station.finalPath;
+  textio::FileIdentity other(7, 44);
+  other.finalPath = "\\DEVICE\\MUP\\SERVER\\SHARE\\OTHER.CSV";
+  EXPECT_EQ(station, reopened);
+  EXPECT_EQ(station, hardLink);
+  EXPECT_EQ(station, zerosOnly);
+  EXPECT_NE(station, other);
+  EXPECT_NE(hardLink, reopened);
+  // Zeros are no index: two files that give only zeros are not one file.
+  EXPECT_NE(textio::FileIdentity(), textio::FileIdentity());
+  EXPECT_NE(textio::FileIdentity(7, 42), textio::FileIdentity(8, 42));
 }
 
 } // namespace

@@ -124,6 +124,25 @@ std::string encodeInCodePage(unsigned codePage, std::string_view utf8Text) {
   return bytes;
 }
 
+// The path the system resolved the handle's name to, in upper case, since
+// letter case does not tell files apart here; empty when it cannot say.
+std::string finalPathOf(HANDLE file) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD length = GetFinalPathNameByHandleW(
+        file, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
+    if (length == 0)
+      return {};
+    if (length < path.size()) {
+      path.resize(length);
+      CharUpperBuffW(path.data(), length);
+      return utf8FromUtf16(std::u16string(path.begin(), path.end()));
+    }
+    path.assign(length + 1, L'\0');
+  }
+  return {};
+}
+
 // The arguments as the system splits its wide command line, in UTF-8: the
 // C runtime's own split would give them in the ANSI code page, where a
 // letter that it lacks is lost.
@@ -274,9 +293,10 @@ std::optional<FileIdentity> WindowsPlatform::probeIdentity(const std::string &na
     return std::nullopt;
   // No access rights: the probe neither reads nor writes, and with full
   // sharing it cannot stand in the way of any other open of the file.
+  // A folder opens too: it has an identity, and its own open refuses it.
   HANDLE probe =
       CreateFileW(wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (probe == INVALID_HANDLE_VALUE)
     return std::nullopt;
   const Outcome<FileIdentity> identity = identify(fileHandle(probe));
@@ -287,12 +307,30 @@ std::optional<FileIdentity> WindowsPlatform::probeIdentity(const std::string &na
 }
 
 Outcome<FileIdentity> WindowsPlatform::identify(FileHandle handle) {
+  // Some network, virtual-machine and remote-desktop drives give no index,
+  // zeros, or one that changes: the final path stands beside it.
+  HANDLE file = win32Handle(handle);
+  windows_rules::IdentityAnswers answers;
+  FILE_ID_INFO idInfo;
+  if (GetFileInformationByHandleEx(file, FileIdInfo, &idInfo, sizeof idInfo)) {
+    windows_rules::IdentityAnswers::FileIdInfo answer;
+    answer.volume = idInfo.VolumeSerialNumber;
+    std::copy(std::begin(idInfo.FileId.Identifier), std::end(idInfo.FileId.Identifier),
+              answer.id.begin());
+    answers.fileIdInfo = answer;
+  }
   BY_HANDLE_FILE_INFORMATION information;
-  if (!GetFileInformationByHandle(win32Handle(handle), &information))
-    return {{}, lastCause()};
-  const std::uint64_t index =
-      (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
-  return {{information.dwVolumeSerialNumber, index}, FailureCause::None};
+  if (GetFileInformationByHandle(file, &information)) {
+    const std::uint64_t index =
+        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+    answers.byHandle = windows_rules::IdentityAnswers::ByHandle{
+        static_cast<std::uint32_t>(information.dwVolumeSerialNumber), index};
+  }
+  answers.finalPath = finalPathOf(file);
+  const std::optional<FileIdentity> identity = windows_rules::identityFrom(answers);
+  if (!identity)
+    return {{}, FailureCause::NoIdentity};
+  return {*identity, FailureCause::None};
 }
 
 OpenedKind WindowsPlatform::openedKind(FileHandle handle) {

@@ -4,7 +4,10 @@
 // headers, which the Windows layer checks against them.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "textio/platform/platform.h"
 
@@ -21,5 +24,32 @@ inline constexpr std::uint32_t FILE_TYPE_REMOTE_VALUE = 0x8000;
 // a device. A type the system cannot tell is taken as a file, which is what
 // the name said before the open.
 OpenedKind openedKindOfFileType(std::uint32_t fileType);
+
+// What the system answered when asked who a handle's file is; nothing for
+// a question it refused.
+struct IdentityAnswers {
+  // GetFileInformationByHandleEx with FileIdInfo: the 64-bit volume serial
+  // number and the 128-bit file id, as its 16 bytes.
+  struct FileIdInfo {
+    std::uint64_t volume = 0;
+    std::array<std::uint8_t, 16> id{};
+  };
+  std::optional<FileIdInfo> fileIdInfo;
+  // GetFileInformationByHandle: the 32-bit serial number and 64-bit index,
+  // for file systems and systems that do not answer the first question.
+  struct ByHandle {
+    std::uint32_t volume = 0;
+    std::uint64_t index = 0;
+  };
+  std::optional<ByHandle> byHandle;
+  // GetFinalPathNameByHandle, in UTF-8 and in one letter case; empty when
+  // refused.
+  std::string finalPath;
+};
+
+// The identity to trust: the 128-bit id where it is answered and not all
+// zeros, else the older 64-bit index where it is not zero, and the final
+// path beside either; nothing when neither an index nor a path is had.
+std::optional<FileIdentity> identityFrom(const IdentityAnswers &answers);
 
 } // namespace textio::windows_rules
