@@ -326,6 +326,20 @@ TEST_F(WindowsEndToEnd, AColonThatWouldNameAHiddenStreamIsRefused) {
   EXPECT_EQ(directory.read("r.csv"), example("station.csv"));
 }
 
+TEST_F(WindowsEndToEnd, A259ByteNameInAFolderWhoseFullPathPasses260CharactersOpens) {
+  const std::string folders = std::string(120, 'a') + "/" + std::string(120, 'b');
+  std::filesystem::create_directories(directory.path() / folders);
+  const std::string inDeep = std::string(120, 'a') + "\\" + std::string(120, 'b') + "\\";
+  const std::string gsi = inDeep + "station_deep1.gsi";
+  const std::string report = inDeep + "station_deep1.csv";
+  ASSERT_EQ(report.size(), 259u);
+  ASSERT_GT(directory.path().string().size() + 1 + report.size(), 260u);
+  directory.write(folders + "/station_deep1.gsi", example("station.gsi"));
+  auto run = runWithPipes(directory.path(), ",\n,\n", {gsi, report});
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(directory.read(folders + "/station_deep1.csv"), example("station.csv"));
+}
+
 TEST(WindowsProcess, AFloatingPointTrapEndsTheRunWithTheMathReport) {
   struct Case {
     std::string kind;

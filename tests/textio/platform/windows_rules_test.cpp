@@ -41,6 +41,24 @@ TEST(WindowsNames, AColonOnlyAfterALeadingDriveLetter) {
   }
 }
 
+TEST(WindowsNames, AFullPathBeyond259CharactersTakesTheLongForm) {
+  const std::u16string deep(250, u'd');
+  struct Case {
+    std::u16string full;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {u"C:\\survey\\station.gsi", u"C:\\survey\\station.gsi"},
+      {u"C:\\" + std::u16string(256, u'x'), u"C:\\" + std::u16string(256, u'x')},
+      {u"C:\\" + std::u16string(257, u'x'), u"\\\\?\\C:\\" + std::u16string(257, u'x')},
+      {u"C:\\" + deep + u"\\station.gsi", u"\\\\?\\C:\\" + deep + u"\\station.gsi"},
+      {u"\\\\server\\share\\" + deep, u"\\\\?\\UNC\\server\\share\\" + deep},
+      {u"\\\\?\\C:\\" + deep + u"\\x", u"\\\\?\\C:\\" + deep + u"\\x"},
+  };
+  for (const Case &item : cases)
+    EXPECT_EQ(longPathForm(item.full), item.expected) << item.full.size();
+}
+
 TEST(WindowsHandles, TheFileTypeSaysWhatAHandleIs) {
   struct Case {
     std::uint32_t fileType;

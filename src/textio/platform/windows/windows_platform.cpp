@@ -124,6 +124,28 @@ std::string encodeInCodePage(unsigned codePage, std::string_view utf8Text) {
   return bytes;
 }
 
+// The name as the file calls are to take it: a full path beyond the usual
+// limit in its long form, since a relative name of up to 259 bytes in a deep
+// folder would otherwise fail. A pipe's name is passed as it is.
+std::wstring systemName(const std::string &name) {
+  const std::wstring given = wide(name);
+  if (isPipeName(name))
+    return given;
+  const DWORD needed = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+  if (needed == 0)
+    return given;
+  std::wstring full(needed, L'\0');
+  const DWORD length = GetFullPathNameW(given.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed)
+    return given;
+  full.resize(length);
+  if (full.size() <= windows_rules::LONGEST_USUAL_PATH)
+    return given;
+  const std::u16string longForm =
+      windows_rules::longPathForm(std::u16string(full.begin(), full.end()));
+  return std::wstring(longForm.begin(), longForm.end());
+}
+
 // The path the system resolved the handle's name to, in upper case, since
 // letter case does not tell files apart here; empty when it cannot say.
 std::string finalPathOf(HANDLE file) {
@@ -253,7 +275,7 @@ Outcome<NameKind> WindowsPlatform::queryName(const std::string &name) {
     return {NameKind::Stream, FailureCause::None};
   if (hasStreamColon(name))
     return {NameKind::Missing, FailureCause::InvalidName};
-  if (GetFileAttributesW(wide(name).c_str()) != INVALID_FILE_ATTRIBUTES)
+  if (GetFileAttributesW(systemName(name).c_str()) != INVALID_FILE_ATTRIBUTES)
     return {NameKind::File, FailureCause::None};
   // An empty card reader, a share out of reach, a refusal or a bad
   // character is no proof that the file is missing: the cause is kept.
@@ -270,8 +292,9 @@ Outcome<FileHandle> WindowsPlatform::open(const std::string &name, Disposition d
   if (hasStreamColon(name))
     return {0, FailureCause::InvalidName};
   const DWORD creation = disposition == Disposition::CreateNew ? CREATE_NEW : OPEN_EXISTING;
-  return openedOrCause(CreateFileW(wide(name).c_str(), accessRights(access), SHARE_READ_AND_WRITE,
-                                   nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return openedOrCause(CreateFileW(systemName(name).c_str(), accessRights(access),
+                                   SHARE_READ_AND_WRITE, nullptr, creation, FILE_ATTRIBUTE_NORMAL,
+                                   nullptr));
 }
 
 Outcome<FileHandle> WindowsPlatform::openDevice(DeviceName device) {
@@ -294,9 +317,9 @@ std::optional<FileIdentity> WindowsPlatform::probeIdentity(const std::string &na
   // No access rights: the probe neither reads nor writes, and with full
   // sharing it cannot stand in the way of any other open of the file.
   // A folder opens too: it has an identity, and its own open refuses it.
-  HANDLE probe =
-      CreateFileW(wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE probe = CreateFileW(systemName(name).c_str(), 0,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (probe == INVALID_HANDLE_VALUE)
     return std::nullopt;
   const Outcome<FileIdentity> identity = identify(fileHandle(probe));

@@ -38,6 +38,16 @@ bool hasStreamColon(std::string_view name) {
   return rest.find(':') != std::string_view::npos;
 }
 
+std::u16string longPathForm(std::u16string_view fullPath) {
+  if (fullPath.size() <= LONGEST_USUAL_PATH)
+    return std::u16string(fullPath);
+  if (fullPath.starts_with(u"\\\\?\\") || fullPath.starts_with(u"\\\\.\\"))
+    return std::u16string(fullPath);
+  if (fullPath.starts_with(u"\\\\"))
+    return u"\\\\?\\UNC\\" + std::u16string(fullPath.substr(2));
+  return u"\\\\?\\" + std::u16string(fullPath);
+}
+
 bool isPipeName(std::string_view name) {
   // Slashes where the pattern has '/', letters in any case elsewhere.
   constexpr std::string_view PATTERN = "//./pipe/";

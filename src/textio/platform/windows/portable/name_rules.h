@@ -4,6 +4,7 @@
 // calls the system, so the rules are built and tested on every platform.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace textio::windows_rules {
@@ -17,5 +18,15 @@ bool isPipeName(std::string_view name);
 // "obs10:30.csv" is a hidden stream of another file: a report written there
 // would leave an older file of the visible name on view as this run's.
 bool hasStreamColon(std::string_view name);
+
+// The longest full path the system's calls take in their usual form.
+inline constexpr std::size_t LONGEST_USUAL_PATH = 259;
+
+// The form in which the system takes a full path (as GetFullPathName gives
+// it: backslashes, no "." or ".." parts): unchanged up to
+// LONGEST_USUAL_PATH characters, else "\\?\C:\..." or, for a share,
+// "\\?\UNC\server\share\...", which no length limit applies to. A
+// path that already has a device prefix stays as it is.
+std::u16string longPathForm(std::u16string_view fullPath);
 
 } // namespace textio::windows_rules
