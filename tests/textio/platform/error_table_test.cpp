@@ -135,5 +135,37 @@ TEST(WindowsErrorTable, AFailedOpenOrWriteIsNumberedAndWordedByItsCause) {
   }
 }
 
+TEST(WindowsErrorTable, AFlushThatFailsAtTheCloseIsReportedAsTheClose) {
+  // A report on a share or a removable drive is flushed by its close, which
+  // then fails with the flush's cause; the other units are still closed.
+  const struct {
+    FailureCause cause;
+    std::string_view words;
+  } cases[] = {
+      {FailureCause::DiskFull, "the disk is full - the file's last bytes could not be written"},
+      {FailureCause::NetworkUnreachable,
+       "the network path cannot be reached - the file's last bytes may be lost"},
+  };
+  for (const auto &item : cases) {
+    FakePlatform platform;
+    ListedFileNames noNames;
+    textio::UnitTable units(platform, noNames);
+    platform.addFile("in.gsi", "line\r\n");
+    units.openUnit(100, fixedName("in.gsi"), textio::UnitAction::Read);
+    units.openUnit(300, fixedName("out.csv"), textio::UnitAction::Write);
+    units.putRecord(300, " report line");
+    Fault fault;
+    fault.kind = CallKind::Close;
+    fault.target = "out.csv";
+    fault.cause = item.cause;
+    platform.injectFault(fault);
+    const auto failures = units.closeAllUnits();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(stoppedWith(failures[0], ErrorNumber::CloseFailed, Statement::Close, "out.csv"));
+    EXPECT_EQ(convert::errorReportMessage(failures[0]), item.words);
+    EXPECT_EQ(platform.openHandleCount(), 0u);
+  }
+}
+
 } // namespace
 } // namespace testing_support

@@ -59,6 +59,31 @@ TEST(WindowsNames, AFullPathBeyond259CharactersTakesTheLongForm) {
     EXPECT_EQ(longPathForm(item.full), item.expected) << item.full.size();
 }
 
+TEST(WindowsHandles, AWritableFileOnAShareOrRemovableDriveIsFlushedBeforeItsClose) {
+  constexpr std::uint32_t FIXED = 3;
+  constexpr std::uint32_t UNKNOWN = 0;
+  struct Case {
+    bool writable;
+    std::uint32_t driveType;
+    bool remoteFile;
+    bool expected;
+  };
+  const Case cases[] = {
+      {true, DRIVE_REMOTE_VALUE, false, true},
+      {true, DRIVE_REMOVABLE_VALUE, false, true},
+      {true, FIXED, true, true},
+      {true, UNKNOWN, true, true},
+      {true, FIXED, false, false},
+      {true, UNKNOWN, false, false},
+      {false, DRIVE_REMOTE_VALUE, true, false},
+      {false, DRIVE_REMOVABLE_VALUE, false, false},
+  };
+  for (const Case &item : cases) {
+    EXPECT_EQ(flushesBeforeClose(item.writable, item.driveType, item.remoteFile), item.expected)
+        << item.writable << " " << item.driveType << " " << item.remoteFile;
+  }
+}
+
 TEST(WindowsHandles, TheFileTypeSaysWhatAHandleIs) {
   struct Case {
     std::uint32_t fileType;

@@ -165,6 +165,24 @@ std::string finalPathOf(HANDLE file) {
   return {};
 }
 
+// The type of the drive that holds the file name leads to, by the root of
+// its volume; DRIVE_UNKNOWN when the system cannot say.
+std::uint32_t driveTypeOf(const std::wstring &name) {
+  std::wstring root(std::max<std::size_t>(name.size() + 1, MAX_PATH), L'\0');
+  if (!GetVolumePathNameW(name.c_str(), root.data(), static_cast<DWORD>(root.size())))
+    return DRIVE_UNKNOWN;
+  return GetDriveTypeW(root.c_str());
+}
+
+// A file on a network share answers the question of its protocol; a local
+// one does not. This also covers shares reached through a drive letter
+// that the drive type does not show as remote.
+bool isRemoteFile(HANDLE file) {
+  FILE_REMOTE_PROTOCOL_INFO protocol = {};
+  return GetFileInformationByHandleEx(file, FileRemoteProtocolInfo, &protocol, sizeof protocol) !=
+         0;
+}
+
 // The arguments as the system splits its wide command line, in UTF-8: the
 // C runtime's own split would give them in the ANSI code page, where a
 // letter that it lacks is lost.
@@ -225,6 +243,8 @@ const char *deviceName(DeviceName device) {
   return "NUL";
 }
 
+static_assert(windows_rules::DRIVE_REMOVABLE_VALUE == DRIVE_REMOVABLE);
+static_assert(windows_rules::DRIVE_REMOTE_VALUE == DRIVE_REMOTE);
 static_assert(windows_rules::FILE_TYPE_UNKNOWN_VALUE == FILE_TYPE_UNKNOWN);
 static_assert(windows_rules::FILE_TYPE_DISK_VALUE == FILE_TYPE_DISK);
 static_assert(windows_rules::FILE_TYPE_CHAR_VALUE == FILE_TYPE_CHAR);
@@ -292,9 +312,17 @@ Outcome<FileHandle> WindowsPlatform::open(const std::string &name, Disposition d
   if (hasStreamColon(name))
     return {0, FailureCause::InvalidName};
   const DWORD creation = disposition == Disposition::CreateNew ? CREATE_NEW : OPEN_EXISTING;
-  return openedOrCause(CreateFileW(systemName(name).c_str(), accessRights(access),
-                                   SHARE_READ_AND_WRITE, nullptr, creation, FILE_ATTRIBUTE_NORMAL,
-                                   nullptr));
+  const std::wstring path = systemName(name);
+  const Outcome<FileHandle> opened =
+      openedOrCause(CreateFileW(path.c_str(), accessRights(access), SHARE_READ_AND_WRITE, nullptr,
+                                creation, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!opened.succeeded())
+    return opened;
+  const bool writable = access != Access::ReadOnly;
+  if (windows_rules::flushesBeforeClose(writable, driveTypeOf(path),
+                                        isRemoteFile(win32Handle(opened.value))))
+    flushedAtClose_.insert(opened.value);
+  return opened;
 }
 
 Outcome<FileHandle> WindowsPlatform::openDevice(DeviceName device) {
@@ -419,9 +447,15 @@ FailureCause WindowsPlatform::cut(FileHandle handle, std::uint64_t length) {
 }
 
 FailureCause WindowsPlatform::close(FileHandle handle) {
+  // What the system still buffers for a share or a removable drive is
+  // written now, while a failure can still be reported; the handle is
+  // closed in any case.
+  FailureCause flushed = FailureCause::None;
+  if (flushedAtClose_.erase(handle) > 0 && !FlushFileBuffers(win32Handle(handle)))
+    flushed = lastCause();
   if (!CloseHandle(win32Handle(handle)))
     return lastCause();
-  return FailureCause::None;
+  return flushed;
 }
 
 FileHandle WindowsPlatform::standardStream(StandardStream stream) {

@@ -3,6 +3,7 @@
 // raw byte streams, and the console's own line input.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
 
 private:
   std::vector<std::string> arguments_;
+  // Handles that may write to a network share or a removable drive: their
+  // close writes what the system still buffers first.
+  std::set<FileHandle> flushedAtClose_;
 };
 
 } // namespace textio

@@ -34,6 +34,12 @@ std::uint64_t half(const std::array<std::uint8_t, 16> &bytes, std::size_t first)
 
 } // namespace
 
+bool flushesBeforeClose(bool writable, std::uint32_t driveType, bool remoteFile) {
+  if (!writable)
+    return false;
+  return remoteFile || driveType == DRIVE_REMOTE_VALUE || driveType == DRIVE_REMOVABLE_VALUE;
+}
+
 std::optional<FileIdentity> identityFrom(const IdentityAnswers &answers) {
   FileIdentity identity;
   identity.finalPath = answers.finalPath;

@@ -25,6 +25,15 @@ inline constexpr std::uint32_t FILE_TYPE_REMOTE_VALUE = 0x8000;
 // the name said before the open.
 OpenedKind openedKindOfFileType(std::uint32_t fileType);
 
+inline constexpr std::uint32_t DRIVE_REMOVABLE_VALUE = 2;
+inline constexpr std::uint32_t DRIVE_REMOTE_VALUE = 4;
+
+// Whether a file's close must first write what the system still buffers
+// for it: CloseHandle does not, and on a network share or a removable
+// drive a write that fails later ("Delayed Write Failed") would follow a
+// run that ended with 0. Only a handle that may write has such bytes.
+bool flushesBeforeClose(bool writable, std::uint32_t driveType, bool remoteFile);
+
 // What the system answered when asked who a handle's file is; nothing for
 // a question it refused.
 struct IdentityAnswers {
