@@ -65,4 +65,9 @@ awk '/example answers\.txt:$/ { found = 1; next }
   <<<"$readme" >"$folder/answers.txt"
 (cd "$folder" && "$WINE" cmd /c 'gsi2csv.exe < answers.txt' >/dev/null)
 cmp "$folder/station.csv" examples/station.csv
+# Its unattended form: the names as arguments and an empty input.
+grep -q -E '^ +gsi2csv\.exe station\.gsi station\.csv < nul$' <<<"$readme"
+rm "$folder/station.csv"
+(cd "$folder" && cp examples/station.gsi . && "$WINE" cmd /c 'gsi2csv.exe station.gsi station.csv < nul' >/dev/null)
+cmp "$folder/station.csv" examples/station.csv
 echo "==> $(grep -c '^\[       OK \]' "$results") Wine tests passed, and the zip's gsi2csv.exe converts the example, also as its README.txt shows"

@@ -49,11 +49,20 @@ struct MessageEntry {
   textio::ErrorNumber number;
   std::string_view text;
   Occasion occasion = Occasion::Any;
+  // An entry with a cause fits only the stops of that platform cause.
+  textio::FailureCause cause = textio::FailureCause::None;
 };
 
+bool fits(const MessageEntry &entry, const textio::ErrorStop &stop) {
+  return entry.number == stop.number() && isOccasion(entry.occasion, stop) &&
+         (entry.cause == textio::FailureCause::None || entry.cause == stop.cause());
+}
+
 // Keep in step with the table in README.md and the manual page (a test
-// compares the three). Each number has its usual words (Occasion::Any);
-// the words for an occasion come before them, so that they are found first.
+// compares the three). Each number has its usual words (Occasion::Any, no
+// cause); the words for an occasion or a platform cause the user can act on
+// come before them, so that they are found first. The number stays the
+// usual one: scripts read the number, people the words.
 constexpr std::array MESSAGES = std::to_array<MessageEntry>({
     {textio::ErrorNumber::RepeatCountTooLarge, "repeat count before '*' is too large"},
     {textio::ErrorNumber::RepeatCountNotInteger,
@@ -71,11 +80,17 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
     {textio::ErrorNumber::InvalidName,
      "the system rejects this file name, or it is longer than 259 bytes"},
     {textio::ErrorNumber::FileAlreadyConnected,
+     "its drive cannot tell whether this is a file named before - copy it to a local drive",
+     Occasion::Any, textio::FailureCause::NoIdentity},
+    {textio::ErrorNumber::FileAlreadyConnected,
      "the same file named twice, a file named \"scratch\", or the file standard output goes to"},
     {textio::ErrorNumber::AccessDenied,
      "access denied to \"scratch\" - the current folder may not be writable (or \"scratch\" "
      "is a folder)",
      Occasion::ScratchRefused},
+    {textio::ErrorNumber::AccessDenied,
+     "the file is in use by another program - close it there and run again", Occasion::Any,
+     textio::FailureCause::InUse},
     {textio::ErrorNumber::AccessDenied,
      "access denied - a folder, a file you may not open, or a pipe named as \"scratch\""},
     {textio::ErrorNumber::FileAppeared,
@@ -88,14 +103,43 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
     {textio::ErrorNumber::FileNotFound, "no such file, or a folder of the name does not exist"},
     {textio::ErrorNumber::TooManyOpenFiles, "too many files are open"},
     {textio::ErrorNumber::UnitTableFull, "no more files can be connected"},
+    {textio::ErrorNumber::OpenFailed,
+     "the network path cannot be reached - is the share connected?", Occasion::Any,
+     textio::FailureCause::NetworkUnreachable},
+    {textio::ErrorNumber::OpenFailed, "the drive is not ready - is the card or disk in it?",
+     Occasion::Any, textio::FailureCause::NotReady},
+    {textio::ErrorNumber::OpenFailed, "your disk quota is used up", Occasion::Any,
+     textio::FailureCause::QuotaExceeded},
     {textio::ErrorNumber::OpenFailed, "the file could not be opened"},
+    {textio::ErrorNumber::WriteRefused,
+     "the file is in use by another program - close it there and run again", Occasion::Any,
+     textio::FailureCause::InUse},
     {textio::ErrorNumber::WriteRefused, "the file may not be written - is it read-only?"},
+    {textio::ErrorNumber::DiskFull, "your disk quota is used up", Occasion::Any,
+     textio::FailureCause::QuotaExceeded},
     {textio::ErrorNumber::DiskFull, "the disk is full"},
     {textio::ErrorNumber::WriteFailed,
      "the pipe's reader has gone - nothing reads what is written to it any more",
      Occasion::PipeReaderGone},
+    {textio::ErrorNumber::WriteFailed,
+     "the network path cannot be reached - is the share connected?", Occasion::Any,
+     textio::FailureCause::NetworkUnreachable},
+    {textio::ErrorNumber::WriteFailed,
+     "the file is too large for its drive (FAT32 holds at most 4 GiB per file)", Occasion::Any,
+     textio::FailureCause::FileTooLarge},
     {textio::ErrorNumber::WriteFailed, "the file could not be written"},
+    {textio::ErrorNumber::CloseFailed,
+     "the network path cannot be reached - the file's last bytes may be lost", Occasion::Any,
+     textio::FailureCause::NetworkUnreachable},
+    {textio::ErrorNumber::CloseFailed,
+     "the disk is full - the file's last bytes could not be written", Occasion::Any,
+     textio::FailureCause::DiskFull},
     {textio::ErrorNumber::CloseFailed, "the file could not be closed"},
+    {textio::ErrorNumber::ReadFailed,
+     "the network path cannot be reached - is the share connected?", Occasion::Any,
+     textio::FailureCause::NetworkUnreachable},
+    {textio::ErrorNumber::ReadFailed, "the drive is not ready - is the card or disk in it?",
+     Occasion::Any, textio::FailureCause::NotReady},
     {textio::ErrorNumber::ReadFailed, "the file could not be read"},
     {textio::ErrorNumber::EndOfInput,
      "end of input at a question - to take the names from the command line, answer ',' to "
@@ -113,7 +157,8 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
 
 std::string_view errorMessage(textio::ErrorNumber number) {
   for (const MessageEntry &entry : MESSAGES) {
-    if (entry.number == number && entry.occasion == Occasion::Any)
+    if (entry.number == number && entry.occasion == Occasion::Any &&
+        entry.cause == textio::FailureCause::None)
       return entry.text;
   }
   return {};
@@ -122,7 +167,7 @@ std::string_view errorMessage(textio::ErrorNumber number) {
 std::string errorReportMessage(const textio::ErrorStop &stop) {
   std::string message;
   for (const MessageEntry &entry : MESSAGES) {
-    if (entry.number == stop.number() && isOccasion(entry.occasion, stop)) {
+    if (fits(entry, stop)) {
       message = entry.text;
       break;
     }

@@ -14,7 +14,8 @@ Runtime::Runtime(Platform &platform, MessageLookup messages)
 
 void Runtime::writeErrorReport(const std::string &report) {
   // Nothing is left to tell a failure of the error report to.
-  platform_.write(platform_.standardStream(StandardStream::Error), report.data(), report.size());
+  const std::string bytes = platform_.standardErrorText(report);
+  platform_.write(platform_.standardStream(StandardStream::Error), bytes.data(), bytes.size());
 }
 
 void Runtime::writeNotice(std::string_view text) {

@@ -16,6 +16,7 @@ inline ErrorNumber openErrorFor(FailureCause cause) {
   case FailureCause::NotFound:
     return ErrorNumber::FileNotFound;
   case FailureCause::AccessDenied:
+  case FailureCause::InUse:
     return ErrorNumber::AccessDenied;
   case FailureCause::AlreadyExists:
     return ErrorNumber::FileAppeared;
@@ -32,8 +33,10 @@ inline ErrorNumber openErrorFor(FailureCause cause) {
 inline ErrorNumber writeErrorFor(FailureCause cause) {
   switch (cause) {
   case FailureCause::AccessDenied:
+  case FailureCause::InUse:
     return ErrorNumber::WriteRefused;
   case FailureCause::DiskFull:
+  case FailureCause::QuotaExceeded:
     return ErrorNumber::DiskFull;
   default:
     return ErrorNumber::WriteFailed;

@@ -25,6 +25,9 @@ enum class DeviceTarget {
   Lpt2,
   Lpt3,
   Lpt4,
+  // A device reached by a name that no reserved name matches, which only
+  // the open showed to be one.
+  Named,
 };
 
 // text without its leading and trailing blanks; only the blank counts.

@@ -15,13 +15,33 @@ namespace textio {
 
 namespace {
 
-constexpr Access ACCESS_ATTEMPTS[] = {Access::ReadWrite, Access::ReadOnly, Access::WriteOnly};
+constexpr Access READ_ONLY[] = {Access::ReadOnly};
+constexpr Access WRITE_ONLY[] = {Access::WriteOnly};
+constexpr Access READ_WRITE[] = {Access::ReadWrite};
+constexpr Access WRITE_ATTEMPTS[] = {Access::ReadWrite, Access::WriteOnly};
+
+// A unit is connected only with the rights its statements need. One that is
+// to be written is never connected for reading only: a file that another
+// program holds open (a report still shown in a spreadsheet) would open so
+// and fail only at its first write, with words that blame the file's
+// attributes; refused at the open, the failure keeps its own cause. A unit
+// that is read back needs both rights, and one that is only read asks for
+// no more, so that it can never change its file.
+std::span<const Access> diskAccess(UnitAction action) {
+  switch (action) {
+  case UnitAction::Read:
+    return READ_ONLY;
+  case UnitAction::Write:
+    return WRITE_ATTEMPTS;
+  case UnitAction::ReadWrite:
+    return READ_WRITE;
+  }
+  return READ_WRITE;
+}
 
 // A stream gets one attempt, for the unit's one direction: a FIFO opened for
 // reading and writing would be its own writer and never reach its end.
 std::span<const Access> streamAccess(UnitAction action) {
-  static constexpr Access READ_ONLY[] = {Access::ReadOnly};
-  static constexpr Access WRITE_ONLY[] = {Access::WriteOnly};
   return action == UnitAction::Read ? std::span<const Access>(READ_ONLY)
                                     : std::span<const Access>(WRITE_ONLY);
 }
@@ -103,14 +123,15 @@ std::size_t UnitTable::connectedCount() const {
 // --- Opening ---
 
 void UnitTable::openUnit(int unit, std::string_view name, UnitAction action, Existence existence) {
-  std::string prepared = prepareFileName(name);
+  std::string prepared = platform_.nameText(prepareFileName(name));
   if (unit < -UNIT_NUMBER_LIMIT || unit > UNIT_NUMBER_LIMIT)
     errorStop(ErrorNumber::UnitNumberOutOfRange, Statement::Open, prepared);
   if (connection(unit))
     throw std::logic_error("unit " + std::to_string(unit) + " is already connected");
   if (prepared.empty())
-    prepared = prepareFileName(names_.askFileName(unit));
-  // Cut to the longest name, it would be another file's name.
+    prepared = platform_.nameText(prepareFileName(names_.askFileName(unit)));
+  // Cut to the longest name, it would be another file's name. The length is
+  // the name's length as the platform keeps it (on Windows, its UTF-8).
   if (prepared.size() > MAX_FILE_NAME_LENGTH)
     errorStop(ErrorNumber::InvalidName, Statement::Open, prepared);
   const NameMeaning meaning = classifyFileName(std::move(prepared));
@@ -134,8 +155,14 @@ void UnitTable::checkSameFile(int unit, const NameMeaning &meaning) {
     return;
   }
   const std::optional<FileIdentity> identity = platform_.probeIdentity(meaning.name);
-  if (!identity)
+  if (!identity) {
+    // An existing file that cannot be told from the files already
+    // connected might be one of them: the survey data is not risked on it.
+    if (platform_.queryName(meaning.name).value == NameKind::File)
+      errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name,
+                FailureCause::NoIdentity);
     return;
+  }
   // The console's own writes would land in such a file at the console's
   // offset, over the unit's records.
   for (const StandardStream stream : {StandardStream::Output, StandardStream::Error}) {
@@ -170,7 +197,10 @@ std::unique_ptr<UnitConnection> UnitTable::openDevice(const NameMeaning &meaning
 std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name, UnitAction action,
                                                         Existence existence,
                                                         bool afterCreateFoundTheNameTaken) {
-  const NameKind kind = platform_.probeName(name);
+  const Outcome<NameKind> query = platform_.queryName(name);
+  if (!query.succeeded())
+    errorStop(openErrorFor(query.cause), Statement::Open, name, query.cause);
+  const NameKind kind = query.value;
   // Refused before anything is created: the number is the one the open
   // would have stopped with, the cause says why.
   if (kind == NameKind::LinkToNothing)
@@ -187,8 +217,7 @@ std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name,
     errorStop(ErrorNumber::AccessDenied, Statement::Open, name);
   const Disposition disposition = existed ? Disposition::OpenExisting : Disposition::CreateNew;
   FailureCause lastCause = FailureCause::Other;
-  for (const Access access :
-       sequential ? streamAccess(action) : std::span<const Access>(ACCESS_ATTEMPTS)) {
+  for (const Access access : sequential ? streamAccess(action) : diskAccess(action)) {
     const Outcome<FileHandle> outcome = platform_.open(name, disposition, access);
     // Another process, such as a second run in this folder, created the
     // file since the name was probed: it is opened again as what it has
@@ -201,12 +230,29 @@ std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name,
       continue;
     }
     const FileHandle handle = outcome.value;
+    const OpenedKind opened = platform_.openedKind(handle);
+    // Whatever its name, a device is used as the reserved names' devices
+    // are: records written through, no end of file to test.
+    if (opened == OpenedKind::Device)
+      return std::make_unique<DeviceConnection>(platform_, name, handle, DeviceTarget::Named);
+    if (opened == OpenedKind::Stream && !sequential)
+      return streamFoundAtItsOpen(name, handle, action);
     const Outcome<FileIdentity> identity = platform_.identify(handle);
     return std::make_unique<DiskConnection>(platform_, name, handle, existed, sequential,
                                             identity.succeeded() ? std::optional(identity.value)
                                                                  : platform_.probeIdentity(name));
   }
   errorStop(openErrorFor(lastCause), Statement::Open, name, lastCause);
+}
+
+std::unique_ptr<UnitConnection>
+UnitTable::streamFoundAtItsOpen(const std::string &name, FileHandle handle, UnitAction action) {
+  // As for a stream that its name showed: what is read back cannot be one.
+  if (action == UnitAction::ReadWrite) {
+    platform_.close(handle);
+    errorStop(ErrorNumber::AccessDenied, Statement::Open, name);
+  }
+  return std::make_unique<DiskConnection>(platform_, name, handle, true, true, std::nullopt);
 }
 
 void UnitTable::addConnection(int unit, std::unique_ptr<UnitConnection> opened) {

@@ -63,8 +63,7 @@ public:
   bool endOfFile(int unit) { return connected(unit).endOfFile(); }
   void rewindUnit(int unit) { connected(unit).rewind(); }
   // Truncates the unit's file to nothing as the first write statement
-  // would. A file that is already empty is not cut, so an empty read-only
-  // file passes here and is refused only when something is written to it.
+  // would. A file that is already empty is not cut.
   void truncateUnit(int unit) { connected(unit).truncate(); }
 
   // The system's advisory lock on the file of a unit connected to a disk
@@ -111,6 +110,8 @@ private:
   std::unique_ptr<UnitConnection> openDiskFile(const std::string &name, UnitAction action,
                                                Existence existence,
                                                bool afterCreateFoundTheNameTaken = false);
+  std::unique_ptr<UnitConnection> streamFoundAtItsOpen(const std::string &name, FileHandle handle,
+                                                       UnitAction action);
   void addConnection(int unit, std::unique_ptr<UnitConnection> connection);
 
   Platform &platform_;

@@ -22,6 +22,7 @@ using testing_support::CallKind;
 using testing_support::FakePlatform;
 using testing_support::gsiBlock;
 using testing_support::gsiLines;
+using testing_support::PlatformCall;
 using testing_support::ProgramRun;
 using textio::Access;
 using textio::ErrorNumber;
@@ -233,15 +234,38 @@ TEST_F(NoSilentLoss, ARunThatStopsAtAnOpenLeavesTheReportUntouched) {
   EXPECT_EQ(platform.contents("out.csv"), EARLIER_REPORT);
 }
 
-TEST_F(NoSilentLoss, AReadOnlyReportIsRefusedRightAfterTheOpens) {
+TEST_F(NoSilentLoss, AReadOnlyReportIsRefusedAtItsOpen) {
   platform.addFile("in.gsi", gsiLines(3));
   platform.addReadOnlyFile("out.csv", EARLIER_REPORT);
   const ProgramRun outcome = run("in.gsi\nout.csv\n");
   EXPECT_EQ(outcome.exitStatus, 1);
-  EXPECT_EQ(firstLineOf(outcome.standardError), "run-time error F6421: WRITE(out.csv)");
+  EXPECT_EQ(firstLineOf(outcome.standardError), "run-time error F6414: OPEN(out.csv)");
   // Nothing of the GSI file was read: the refusal came before pass 1.
   EXPECT_EQ(platform.callCount(CallKind::ReadAt, "in.gsi"), 0u);
   EXPECT_EQ(platform.contents("out.csv"), EARLIER_REPORT);
+}
+
+TEST_F(NoSilentLoss, AReportHeldOpenBySpreadsheetIsInUseAtItsOpen) {
+  platform.addFile("in.gsi", gsiLines(3));
+  platform.addFile("out.csv", EARLIER_REPORT);
+  platform.holdOpenElsewhere("out.csv");
+  const ProgramRun outcome = run("in.gsi\nout.csv\n");
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(outcome.standardError,
+            "\r\nrun-time error F6414: OPEN(out.csv)\r\n- the file is in use by another program "
+            "- close it there and run again\r\n");
+  for (const PlatformCall &call : platform.callsOf(CallKind::Open, "out.csv"))
+    EXPECT_NE(call.access, Access::ReadOnly);
+  EXPECT_EQ(platform.contents("out.csv"), EARLIER_REPORT);
+}
+
+TEST_F(NoSilentLoss, TheGsiFileIsOpenedForReadingOnly) {
+  platform.addFile("in.gsi", gsiLines(3));
+  const ProgramRun outcome = run("in.gsi\nout.csv\n");
+  EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
+  const auto opens = platform.callsOf(CallKind::Open, "in.gsi");
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_EQ(opens[0].access, Access::ReadOnly);
 }
 
 } // namespace

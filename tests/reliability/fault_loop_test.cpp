@@ -134,11 +134,9 @@ Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
   const bool pipe = pipes && (target == "in.gsi" || target == "out.csv");
   switch (call.kind) {
   case CallKind::ProbeName:
-    // A name that seems missing: the GSI file must exist; the others are
-    // created new, which finds them taken, and so opened as they are.
-    if (target == "in.gsi")
-      return stops(ErrorNumber::FileNotFound, Statement::Open, target);
-    return completes();
+    // A name query that failed is no proof that the name is missing: the
+    // open stops with the query's cause.
+    return stops(ErrorNumber::OpenFailed, Statement::Open, target);
   case CallKind::LockFile: {
     // A lock refused: the run goes on unguarded, and says so.
     Expectation expected = completes();
@@ -151,11 +149,18 @@ Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
       return stops(cause == FailureCause::NotFound ? ErrorNumber::FileNotFound
                                                    : ErrorNumber::AccessDenied,
                    Statement::Open, target);
-    // The first attempt fails, reading only succeeds: harmless for the GSI
-    // file, refused at the cut for a file that is to be written.
-    if (target == "in.gsi")
+    // Only the report, which is never read, has a second attempt: writing
+    // only. The GSI file is opened for reading only and "scratch", which is
+    // read back, for both; each has that one attempt.
+    if (target == "out.csv")
       return completes();
-    return stops(ErrorNumber::WriteRefused, Statement::Write, target);
+    {
+      Expectation expected = stops(cause == FailureCause::NotFound ? ErrorNumber::FileNotFound
+                                                                   : ErrorNumber::AccessDenied,
+                                   Statement::Open, target);
+      expected.cause = cause;
+      return expected;
+    }
   case CallKind::ReadAt: {
     Expectation expected = stops(ErrorNumber::ReadFailed, Statement::Read, target);
     // Only pass 2 reads scratch, and the refill at an offset is for the
@@ -196,8 +201,17 @@ Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
     if (afterFirstClose(log, index) || cause == FailureCause::Other)
       return completes();
     return stops(writeError(cause), Statement::Write, std::string(textio::CONSOLE_NAME));
+  case CallKind::ProbeIdentity: {
+    // An existing file that cannot be told from others is not risked; a
+    // pipe is never the same file as another unit's.
+    if (pipe)
+      return completes();
+    Expectation expected = stops(ErrorNumber::FileAlreadyConnected, Statement::Open, target);
+    expected.cause = FailureCause::NoIdentity;
+    return expected;
+  }
   default:
-    // Identity probes only weaken the same-file test; the other calls
+    // The handle's identity falls back to the probe; the other calls
     // cannot fail.
     return completes();
   }

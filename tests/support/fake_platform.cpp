@@ -23,6 +23,7 @@ namespace {
 
 constexpr std::uint64_t DISK_VOLUME = 7;
 constexpr std::uint64_t DEVICE_VOLUME = 0;
+constexpr std::uint64_t FOLDER_INDEX_BASE = std::uint64_t{1} << 40;
 // Materialising the unstored zeros of a sparse file beyond this is a test bug.
 constexpr std::uint64_t MATERIALISE_LIMIT = std::uint64_t{64} << 20;
 
@@ -58,6 +59,8 @@ std::string_view callKindName(CallKind kind) {
     return "probeIdentity";
   case CallKind::Identify:
     return "identify";
+  case CallKind::OpenedKind:
+    return "openedKind";
   case CallKind::LockFile:
     return "lockFile";
   case CallKind::ReadAt:
@@ -216,6 +219,16 @@ void FakePlatform::addPipe(std::string_view name, std::vector<std::string> chunk
   node.chunks = std::move(chunks);
 }
 
+void FakePlatform::addPipeNamedAsFile(std::string_view name, std::vector<std::string> chunks) {
+  addPipe(name, std::move(chunks));
+  findFile(name)->pipeNamedAsFile = true;
+}
+
+void FakePlatform::addDevicePath(std::string_view name) {
+  addFile(name);
+  findFile(name)->device = true;
+}
+
 void FakePlatform::addSizelessFile(std::string_view name, std::string_view content) {
   addFile(name, content);
   findFile(name)->sizeless = true;
@@ -255,6 +268,14 @@ void FakePlatform::holdLockElsewhere(std::string_view name) {
   if (!file)
     throw std::logic_error("holdLockElsewhere: no file " + std::string(name));
   file->lockedElsewhere = true;
+}
+
+void FakePlatform::holdOpenElsewhere(std::string_view name, bool sharesReading) {
+  auto file = findFile(name);
+  if (!file)
+    throw std::logic_error("holdOpenElsewhere: no file " + std::string(name));
+  file->heldElsewhere = true;
+  file->heldSharesReading = sharesReading;
 }
 
 void FakePlatform::setDevicePresent(DeviceName device, bool present) {
@@ -426,15 +447,24 @@ std::string FakePlatform::targetOf(FileHandle handle) const {
 // --- Files by name ---
 
 NameKind FakePlatform::probeName(const std::string &name) {
+  return queryName(name).value;
+}
+
+Outcome<NameKind> FakePlatform::queryName(const std::string &name) {
   const std::string path = normalise(name);
-  if (record(makeCall(CallKind::ProbeName, path)))
-    return NameKind::Missing;
+  if (const Fault *fault = record(makeCall(CallKind::ProbeName, path))) {
+    if (fault->cause == FailureCause::NotFound)
+      return {NameKind::Missing, FailureCause::None};
+    return {NameKind::Missing, fault->cause};
+  }
   const auto found = files_.find(path);
-  if (found != files_.end())
-    return found->second->pipe ? NameKind::Stream : NameKind::File;
+  if (found != files_.end()) {
+    const bool stream = found->second->pipe && !found->second->pipeNamedAsFile;
+    return {stream ? NameKind::Stream : NameKind::File, FailureCause::None};
+  }
   if (std::find(linksToNothing_.begin(), linksToNothing_.end(), path) != linksToNothing_.end())
-    return NameKind::LinkToNothing;
-  return directoryExists(path) ? NameKind::File : NameKind::Missing;
+    return {NameKind::LinkToNothing, FailureCause::None};
+  return {directoryExists(path) ? NameKind::File : NameKind::Missing, FailureCause::None};
 }
 
 Outcome<FileHandle> FakePlatform::open(const std::string &name, Disposition disposition,
@@ -467,6 +497,8 @@ Outcome<FileHandle> FakePlatform::open(const std::string &name, Disposition disp
   }
   if (found == files_.end())
     return fail(FailureCause::NotFound);
+  if (found->second->heldElsewhere && (allowsWriting(access) || !found->second->heldSharesReading))
+    return fail(FailureCause::InUse);
   if (found->second->readOnly && allowsWriting(access))
     return fail(FailureCause::AccessDenied);
   OpenHandle handle;
@@ -501,9 +533,14 @@ std::optional<FileIdentity> FakePlatform::probeIdentity(const std::string &name)
   if (record(makeCall(CallKind::ProbeIdentity, path)))
     return std::nullopt;
   const auto found = files_.find(path);
-  if (found == files_.end())
+  if (found != files_.end())
+    return FileIdentity{DISK_VOLUME, found->second->index};
+  // A folder has an identity of its own, apart from every file's.
+  const auto folder = std::find(directories_.begin(), directories_.end(), path);
+  if (folder == directories_.end())
     return std::nullopt;
-  return FileIdentity{DISK_VOLUME, found->second->index};
+  return FileIdentity{DISK_VOLUME, FOLDER_INDEX_BASE +
+                                       static_cast<std::uint64_t>(folder - directories_.begin())};
 }
 
 Outcome<FileIdentity> FakePlatform::identify(FileHandle handle) {
@@ -521,6 +558,16 @@ Outcome<FileIdentity> FakePlatform::identify(FileHandle handle) {
             FailureCause::None};
   return {FileIdentity{DEVICE_VOLUME, static_cast<std::uint64_t>(open->stream)},
           FailureCause::None};
+}
+
+textio::OpenedKind FakePlatform::openedKind(FileHandle handle) {
+  record(makeCall(CallKind::OpenedKind, targetOf(handle)));
+  const OpenHandle *open = findHandle(handle);
+  if (!open || open->kind != HandleKind::File)
+    return textio::OpenedKind::File;
+  if (open->file->device)
+    return textio::OpenedKind::Device;
+  return open->file->pipe ? textio::OpenedKind::Stream : textio::OpenedKind::File;
 }
 
 LockOutcome FakePlatform::lockFile(FileHandle handle, bool wait) {
@@ -710,7 +757,9 @@ Outcome<std::size_t> FakePlatform::write(FileHandle handle, const char *data, st
   const Fault *fault =
       record(makeCall(CallKind::Write, targetOf(handle), 0, count, std::string(data, count)));
   const OpenHandle *open = findHandle(handle);
-  const bool toPipe = open && open->kind == HandleKind::File && open->file->pipe;
+  // A device reached by a path keeps what it is given, as a pipe does.
+  const bool toPipe =
+      open && open->kind == HandleKind::File && (open->file->pipe || open->file->device);
   if (!open || (open->kind == HandleKind::File && !toPipe)) {
     setResult(FailureCause::Other);
     return {0, FailureCause::Other};
@@ -732,6 +781,12 @@ Outcome<std::size_t> FakePlatform::write(FileHandle handle, const char *data, st
   if (sink)
     sink->append(data, written);
   return {written, fault ? fault->cause : FailureCause::None};
+}
+
+// --- Names as text ---
+
+std::string FakePlatform::nameText(std::string name) {
+  return nameText_ ? nameText_(std::move(name)) : name;
 }
 
 // --- The process ---

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +30,7 @@ enum class CallKind {
   OpenDevice,
   ProbeIdentity,
   Identify,
+  OpenedKind,
   LockFile,
   ReadAt,
   WriteAt,
@@ -98,6 +100,15 @@ public:
   // returns the next chunk (at most count bytes of it), and none left reads
   // as 0 bytes. What is written to it is kept, as contents() shows.
   void addPipe(std::string_view name, std::vector<std::string> chunks = {});
+  // A pipe whose name looks like a file's: probeName says File, and only
+  // the handle's kind (openedKind) shows the pipe, as a pipe reached by a
+  // name of its own does.
+  void addPipeNamedAsFile(std::string_view name, std::vector<std::string> chunks = {});
+  // A name under which the system opens a device though no reserved name
+  // matches it (a serial port such as COM5, nul in another folder): it
+  // exists as a file would, and its handle is a device's. What is written
+  // to it is kept, as contents() shows; it gives no bytes to read.
+  void addDevicePath(std::string_view name);
   // A file that reports a size of 0 whatever it holds, as those of /proc do.
   void addSizelessFile(std::string_view name, std::string_view content);
   // Another name for the file of an existing name: the same identity and content.
@@ -110,8 +121,15 @@ public:
   // a lock without waiting finds it held, a lock with waiting gets it (the
   // other run having ended).
   void holdLockElsewhere(std::string_view name);
+  // Another program has the file open and shares it for reading only, as a
+  // spreadsheet does with the file it shows (or, sharesReading false, not at
+  // all): an open that asks for writing fails with InUse, and without
+  // sharing every open does.
+  void holdOpenElsewhere(std::string_view name, bool sharesReading = true);
   // The file system keeps no locks: every lock is Unsupported.
   void setLocksUnsupported(bool unsupported = true) { locksUnsupported_ = unsupported; }
+  // The form in which names are kept (nameText); unset, the bytes as they are.
+  void setNameText(std::function<std::string(std::string)> rule) { nameText_ = std::move(rule); }
   // Opens beyond this many handles at once fail with TooManyOpenFiles.
   void setHandleLimit(std::size_t limit) { handleLimit_ = limit; }
 
@@ -172,11 +190,15 @@ public:
 
   // --- textio::Platform ---
   textio::NameKind probeName(const std::string &name) override;
+  // A fault injected into the name query: NotFound answers Missing, any
+  // other cause is the query's failure.
+  textio::Outcome<textio::NameKind> queryName(const std::string &name) override;
   textio::Outcome<textio::FileHandle> open(const std::string &name, textio::Disposition disposition,
                                            textio::Access access) override;
   textio::Outcome<textio::FileHandle> openDevice(textio::DeviceName device) override;
   std::optional<textio::FileIdentity> probeIdentity(const std::string &name) override;
   textio::Outcome<textio::FileIdentity> identify(textio::FileHandle handle) override;
+  textio::OpenedKind openedKind(textio::FileHandle handle) override;
   textio::LockOutcome lockFile(textio::FileHandle handle, bool wait) override;
   textio::Outcome<std::size_t> readAt(textio::FileHandle handle, std::uint64_t offset, char *buffer,
                                       std::size_t count) override;
@@ -192,6 +214,7 @@ public:
                                     std::size_t count) override;
   textio::Outcome<std::size_t> write(textio::FileHandle handle, const char *data,
                                      std::size_t count) override;
+  std::string nameText(std::string name) override;
   std::size_t argumentCount() override;
   std::string argument(std::size_t index) override;
 
@@ -203,10 +226,14 @@ private:
     std::uint64_t base = 0;
     std::string bytes;
     bool pipe = false;
+    bool pipeNamedAsFile = false;
+    bool device = false;
     std::vector<std::string> chunks; // a pipe's bytes still to be read
     std::size_t nextChunk = 0;
     bool sizeless = false;
     bool lockedElsewhere = false;
+    bool heldElsewhere = false;
+    bool heldSharesReading = false;
     std::uint64_t size() const { return base + bytes.size(); }
   };
 
@@ -258,6 +285,7 @@ private:
   std::map<textio::StandardStream, bool> characterDevice_;
   std::map<textio::StandardStream, std::shared_ptr<FileNode>> standardStreamFile_;
   bool locksUnsupported_ = false;
+  std::function<std::string(std::string)> nameText_;
   std::string standardOutput_;
   std::string standardError_;
 

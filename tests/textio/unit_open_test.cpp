@@ -64,7 +64,7 @@ TEST_F(OpenTest, ACreateThatFindsTheNameTakenOpensTheFileItHasBecome) {
   dangling.failCallsFrom(CallKind::ProbeName, FailureCause::NotFound);
   EXPECT_TRUE(stoppedWith(stopOf([&] { table.openUnit(300, fixedName("link")); }),
                           ErrorNumber::FileAppeared, Statement::Open, "link"));
-  EXPECT_EQ(dangling.callCount(CallKind::Open), 4u);
+  EXPECT_EQ(dangling.callCount(CallKind::Open), 2u) << "the create, and once more from the probe";
 }
 
 TEST_F(OpenTest, MustExistRefusesAMissingFileAndCreatesNothing) {
@@ -120,27 +120,64 @@ TEST_F(OpenTest, BlankOrUnassignedNameIsAskedForWithTheUnitNumber) {
   EXPECT_TRUE(platform.hasFile("second.csv"));
 }
 
-TEST_F(OpenTest, ReadOnlyFileIsOpenedOnTheSecondAttempt) {
+TEST_F(OpenTest, AUnitThatIsOnlyReadIsOpenedForReadingOnly) {
   platform.addReadOnlyFile("data.gsi", "x\r\n");
-  open(100, "data.gsi");
+  platform.addFile("writable.gsi", "y\r\n");
+  open(100, "data.gsi", textio::UnitAction::Read);
+  open(101, "writable.gsi", textio::UnitAction::Read);
   const auto opens = platform.callsOf(CallKind::Open);
   ASSERT_EQ(opens.size(), 2u);
+  EXPECT_EQ(opens[0].access, Access::ReadOnly);
   EXPECT_EQ(opens[1].access, Access::ReadOnly);
   EXPECT_EQ(readRecord(100), "x");
+  EXPECT_EQ(readRecord(101), "y");
 }
 
-TEST_F(OpenTest, ThirdAttemptIsWriteOnly) {
-  platform.addFile("data.gsi");
-  Fault fault;
-  fault.kind = CallKind::Open;
-  fault.cause = FailureCause::AccessDenied;
-  fault.times = 2;
-  platform.injectFault(fault);
-  open(100, "data.gsi");
+TEST_F(OpenTest, AUnitThatIsWrittenIsNeverConnectedForReadingOnly) {
+  for (const textio::UnitAction action :
+       {textio::UnitAction::Write, textio::UnitAction::ReadWrite}) {
+    FakePlatform fresh;
+    ListedFileNames noNames;
+    textio::UnitTable table(fresh, noNames);
+    fresh.addReadOnlyFile("report.csv", "old\r\n");
+    EXPECT_TRUE(stoppedWith(stopOf([&] { table.openUnit(300, fixedName("report.csv"), action); }),
+                            ErrorNumber::AccessDenied, Statement::Open, "report.csv"));
+    for (const PlatformCall &call : fresh.callsOf(CallKind::Open))
+      EXPECT_NE(call.access, Access::ReadOnly);
+    EXPECT_EQ(fresh.contents("report.csv"), "old\r\n");
+  }
+}
+
+TEST_F(OpenTest, AFileHeldByAnotherProgramIsInUseAtItsOpen) {
+  // A spreadsheet shares the report it shows for reading only.
+  platform.addFile("report.csv", "old\r\n");
+  platform.holdOpenElsewhere("report.csv");
+  const auto stop = stopOf([&] { open(300, "report.csv", textio::UnitAction::Write); });
+  EXPECT_TRUE(stoppedWith(stop, ErrorNumber::AccessDenied, Statement::Open, "report.csv"));
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->cause(), FailureCause::InUse);
+  // Reading it is still allowed, as that program shares it.
+  open(100, "report.csv", textio::UnitAction::Read);
+  EXPECT_EQ(readRecord(100), "old");
+}
+
+TEST_F(OpenTest, SecondAttemptOfAUnitThatIsOnlyWrittenIsWriteOnly) {
+  platform.addFile("data.csv");
+  platform.failCall(CallKind::Open, FailureCause::AccessDenied);
+  open(300, "data.csv", textio::UnitAction::Write);
   const auto opens = platform.callsOf(CallKind::Open);
-  ASSERT_EQ(opens.size(), 3u);
-  EXPECT_EQ(opens[2].access, Access::WriteOnly);
-  EXPECT_EQ(opens[2].disposition, Disposition::OpenExisting);
+  ASSERT_EQ(opens.size(), 2u);
+  EXPECT_EQ(opens[1].access, Access::WriteOnly);
+  EXPECT_EQ(opens[1].disposition, Disposition::OpenExisting);
+}
+
+TEST_F(OpenTest, AUnitThatIsReadBackHasOneAttempt) {
+  platform.addFile("scratch");
+  platform.failCall(CallKind::Open, FailureCause::AccessDenied);
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(200, "scratch"); }), ErrorNumber::AccessDenied,
+                          Statement::Open, "scratch"));
+  ASSERT_EQ(platform.callCount(CallKind::Open), 1u);
+  EXPECT_EQ(platform.callsOf(CallKind::Open)[0].access, Access::ReadWrite);
 }
 
 TEST_F(OpenTest, ErrorNumberComesFromTheCauseOfTheLastAttempt) {
@@ -149,6 +186,7 @@ TEST_F(OpenTest, ErrorNumberComesFromTheCauseOfTheLastAttempt) {
       {FailureCause::AccessDenied, ErrorNumber::AccessDenied},
       {FailureCause::InvalidName, ErrorNumber::InvalidName},
       {FailureCause::TooManyOpenFiles, ErrorNumber::TooManyOpenFiles},
+      {FailureCause::InUse, ErrorNumber::AccessDenied},
       {FailureCause::DiskFull, ErrorNumber::OpenFailed},
       {FailureCause::Other, ErrorNumber::OpenFailed},
   };
@@ -156,14 +194,14 @@ TEST_F(OpenTest, ErrorNumberComesFromTheCauseOfTheLastAttempt) {
     FakePlatform fresh;
     ListedFileNames noNames;
     textio::UnitTable table(fresh, noNames);
-    // The first two attempts fail otherwise: only the third one's cause counts.
-    fresh.failCall(CallKind::Open, FailureCause::AccessDenied, 1);
-    fresh.failCall(CallKind::Open, FailureCause::NotFound, 2);
-    fresh.failCall(CallKind::Open, item.cause, 3);
-    const auto stop = stopOf([&] { table.openUnit(200, fixedName("scratch")); });
-    EXPECT_TRUE(stoppedWith(stop, item.expected, Statement::Open, "scratch"))
+    // The first attempt fails otherwise: only the second one's cause counts.
+    fresh.failCall(CallKind::Open, FailureCause::NotFound, 1);
+    fresh.failCall(CallKind::Open, item.cause, 2);
+    const auto stop =
+        stopOf([&] { table.openUnit(300, fixedName("report.csv"), textio::UnitAction::Write); });
+    EXPECT_TRUE(stoppedWith(stop, item.expected, Statement::Open, "report.csv"))
         << "cause " << static_cast<int>(item.cause);
-    EXPECT_EQ(fresh.callCount(CallKind::Open), 3u);
+    EXPECT_EQ(fresh.callCount(CallKind::Open), 2u);
   }
 }
 
@@ -269,6 +307,82 @@ TEST_F(OpenTest, SameFileOnAnotherUnitIsRefused) {
       EXPECT_FALSE(stop) << item.first << " then " << item.second << ": " << describe(stop);
     }
   }
+}
+
+TEST_F(OpenTest, ADeviceShownOnlyByItsOpenIsUsedAsADevice) {
+  platform.addDevicePath("COM5");
+  platform.addDevicePath("sub/nul.csv");
+  open(100, "COM5", textio::UnitAction::Read, Existence::MustExist);
+  open(300, "sub/nul.csv", textio::UnitAction::Write);
+  EXPECT_EQ(units.connection(100)->kind(), ConnectionKind::Device);
+  // As the GSI file it stops at the first end-of-file test, before any read
+  // could wait for a serial cable or take what had arrived as a whole file.
+  EXPECT_TRUE(stoppedWith(stopOf([&] { units.endOfFile(100); }), ErrorNumber::EndOfFileTestOnDevice,
+                          Statement::EndOfFileTest, "COM5"));
+  EXPECT_EQ(platform.callCount(CallKind::Read) + platform.callCount(CallKind::ReadAt), 0u);
+  // As the report it is written through, record by record, by the console's rules.
+  writeRecord(300, " first");
+  EXPECT_EQ(platform.contents("sub/nul.csv"), "first");
+  writeRecord(300, " second");
+  EXPECT_TRUE(closeAll().empty());
+  EXPECT_EQ(platform.contents("sub/nul.csv"), "first\r\nsecond\r\n");
+  EXPECT_EQ(platform.callCount(CallKind::WriteAt) + platform.callCount(CallKind::Truncate), 0u);
+}
+
+TEST_F(OpenTest, APipeShownOnlyByItsOpenIsReadInSequence) {
+  platform.addPipeNamedAsFile("served.gsi", {"a\r\nb", "\r\n"});
+  open(100, "served.gsi", textio::UnitAction::Read);
+  EXPECT_EQ(readRecord(100), "a");
+  EXPECT_EQ(readRecord(100), "b");
+  EXPECT_EQ(platform.callCount(CallKind::ReadAt), 0u);
+  // What is to be read back cannot be a pipe: refused, its handle closed.
+  platform.addPipeNamedAsFile("scratch");
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(200, "scratch"); }), ErrorNumber::AccessDenied,
+                          Statement::Open, "scratch"));
+  EXPECT_EQ(platform.openHandlesOn("scratch"), 0u);
+}
+
+TEST_F(OpenTest, ANameIsKeptAndMeasuredInThePlatformsForm) {
+  // As on Windows, where code page 850's o acute (one byte) is kept in UTF-8 (two).
+  platform.setNameText([](std::string name) {
+    std::string text;
+    for (const char byte : name)
+      text += byte == '\xA2' ? std::string("\xC3\xB3") : std::string(1, byte);
+    return text;
+  });
+  open(300, "relat\xA2rio.csv");
+  EXPECT_EQ(units.connection(300)->name(), "relat\xC3\xB3rio.csv");
+  EXPECT_TRUE(platform.hasFile("relat\xC3\xB3rio.csv"));
+  // 129 such letters fit in 258 bytes; 130 do not, though they are typed in 130.
+  open(1, std::string(129, '\xA2'));
+  const std::string tooLong(130, '\xA2');
+  std::string shown;
+  for (int count = 0; count < 130; ++count)
+    shown += "\xC3\xB3";
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(2, tooLong); }), ErrorNumber::InvalidName,
+                          Statement::Open, shown));
+  EXPECT_FALSE(platform.hasFile(shown));
+}
+
+TEST_F(OpenTest, AnExistingFileThatCannotBeToldFromOthersIsRefused) {
+  // A drive that gives neither an index nor a final path for its files.
+  platform.addFile("station.gsi", "line\r\n");
+  platform.failCallsFrom(CallKind::ProbeIdentity, FailureCause::NoIdentity);
+  platform.failCallsFrom(CallKind::Identify, FailureCause::NoIdentity);
+  const auto stop = stopOf([&] { open(100, "station.gsi", textio::UnitAction::Read); });
+  EXPECT_TRUE(stoppedWith(stop, ErrorNumber::FileAlreadyConnected, Statement::Open, "station.gsi"));
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->cause(), FailureCause::NoIdentity);
+  EXPECT_EQ(platform.callCount(CallKind::Open), 0u);
+  // A file the open creates is no file named before.
+  open(300, "new.csv", textio::UnitAction::Write);
+  EXPECT_TRUE(platform.hasFile("new.csv"));
+}
+
+TEST_F(OpenTest, AFolderIsStillAccessDeniedWhereFoldersHaveIdentities) {
+  platform.addDirectory("folder");
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(100, "folder", textio::UnitAction::Read); }),
+                          ErrorNumber::AccessDenied, Statement::Open, "folder"));
 }
 
 TEST_F(OpenTest, ErrorNamesThePreparedName) {

@@ -142,20 +142,18 @@ TEST_F(EmptyUnitTest, RecordsAfterwardsAreNotCutAgain) {
 
 TEST_F(EmptyUnitTest, EmptyOrCreatedFileIsNotCut) {
   platform.addFile("empty");
-  platform.addReadOnlyFile("locked");
   open(1, "empty");
   open(2, "created");
-  open(3, "locked");
   units.truncateUnit(1);
   units.truncateUnit(2);
-  units.truncateUnit(3);
   EXPECT_EQ(platform.callCount(CallKind::Truncate), 0u);
   EXPECT_TRUE(closeAll().empty());
 }
 
-TEST_F(EmptyUnitTest, ReadOnlyFileWithContentIsRefused) {
-  platform.addReadOnlyFile("scratch", "old\r\n");
+TEST_F(EmptyUnitTest, ACutRefusedForLackOfAccessIsAWriteRefused) {
+  platform.addFile("scratch", "old\r\n");
   open(200, "scratch");
+  platform.failCall(CallKind::Truncate, FailureCause::AccessDenied);
   EXPECT_TRUE(stoppedWith(stopOf([&] { units.truncateUnit(200); }), ErrorNumber::WriteRefused,
                           Statement::Write, "scratch"));
   EXPECT_EQ(platform.contents("scratch"), "old\r\n");

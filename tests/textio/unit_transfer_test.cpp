@@ -271,26 +271,35 @@ TEST_F(WriteTest, RefusedCutStopsByCause) {
   }
 }
 
-TEST_F(WriteTest, ReadOnlyFileIsReadButRefusesRecords) {
+TEST_F(WriteTest, ReadOnlyFileIsReadButNeverConnectedToBeWritten) {
+  platform.addReadOnlyFile("data.gsi", "line\r\n");
   platform.addReadOnlyFile("full.csv", "old\r\n");
   platform.addReadOnlyFile("empty.csv");
-  platform.addReadOnlyFile("empty2.csv");
-  open(1, "full.csv");
+  open(1, "data.gsi", textio::UnitAction::Read);
+  EXPECT_EQ(readRecord(1), "line");
+  // Empty or not, it is refused before any record could be lost in it.
+  for (const std::string name : {"full.csv", "empty.csv"}) {
+    EXPECT_TRUE(stoppedWith(stopOf([&] { open(2, name, textio::UnitAction::Write); }),
+                            ErrorNumber::AccessDenied, Statement::Open, name));
+  }
+  EXPECT_TRUE(closeAll().empty());
+  EXPECT_EQ(platform.contents("full.csv"), "old\r\n");
+  EXPECT_EQ(platform.contents("empty.csv"), "");
+}
+
+TEST_F(WriteTest, AWriteRefusedAtTheBufferIsAWriteRefusedWhereverItGoesOut) {
+  platform.addFile("empty.csv");
+  platform.addFile("empty2.csv");
   open(2, "empty.csv");
   open(3, "empty2.csv");
-  EXPECT_EQ(readRecord(1), "old");
-  units.rewindUnit(1);
-  EXPECT_TRUE(stoppedWith(stopOf([&] { writeRecord(1, "new"); }), ErrorNumber::WriteRefused,
-                          Statement::Write, "full.csv"));
-  // An empty one has nothing to cut: the refusal comes when the bytes go out.
   writeRecord(2, "new");
   writeRecord(3, "new");
+  platform.failCallsFrom(CallKind::WriteAt, FailureCause::AccessDenied);
   EXPECT_TRUE(stoppedWith(stopOf([&] { units.rewindUnit(3); }), ErrorNumber::WriteRefused,
                           Statement::Rewind, "empty2.csv"));
   const auto failures = closeAll();
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_TRUE(stoppedWith(failures[0], ErrorNumber::WriteRefused, Statement::Close, "empty.csv"));
-  EXPECT_EQ(platform.contents("full.csv"), "old\r\n");
 }
 
 // --- End-of-file test and rewind ---

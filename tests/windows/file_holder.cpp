@@ -6,6 +6,8 @@
 //   file_holder hold FILE MARKER      holds FILE until MARKER is removed
 //   file_holder lock FILE MARKER      shares FILE but holds its lock, as a run does,
 //                                     until MARKER is removed
+//   file_holder show FILE MARKER      the same, sharing FILE for reading, as a
+//                                     spreadsheet holds the file it shows
 //   file_holder serve PIPE FILE MARKER  writes FILE to one client of \\.\pipe\PIPE
 #include <windows.h>
 
@@ -23,9 +25,9 @@ bool markerExists(const std::string &marker) {
   return GetFileAttributesA(marker.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-int hold(const std::string &file, const std::string &marker) {
-  HANDLE held = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+int hold(const std::string &file, const std::string &marker, DWORD sharing) {
+  HANDLE held = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, sharing, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (held == INVALID_HANDLE_VALUE)
     return 2;
   createMarker(marker);
@@ -84,7 +86,9 @@ int serve(const std::string &pipeName, const std::string &file, const std::strin
 int main(int argumentCount, char **arguments) {
   const std::string verb = argumentCount > 1 ? arguments[1] : "";
   if (verb == "hold" && argumentCount == 4)
-    return hold(arguments[2], arguments[3]);
+    return hold(arguments[2], arguments[3], 0);
+  if (verb == "show" && argumentCount == 4)
+    return hold(arguments[2], arguments[3], FILE_SHARE_READ);
   if (verb == "lock" && argumentCount == 4)
     return lock(arguments[2], arguments[3]);
   if (verb == "serve" && argumentCount == 5)

@@ -274,6 +274,112 @@ TEST_F(WindowsEndToEnd, TwoRunsAtOnceInOneFolderEachGiveTheirOwnReport) {
   EXPECT_EQ(directory.read("b.csv"), report + example("station.csv"));
 }
 
+TEST_F(BesideTheRun, AReportShownInASpreadsheetIsInUseAtItsOpen) {
+  directory.write("r.csv", "earlier report\r\n");
+  start("show r.csv shown.marker", "shown.marker");
+  start("show station.gsi gsi.marker", "gsi.marker");
+  auto run = runWithPipes(directory.path(), "station.gsi\nr.csv\n");
+  // A GSI file shown the same way is only read, which that program shares.
+  auto other = runWithPipes(directory.path(), "station.gsi\nother.csv\n");
+  std::filesystem::remove(directory.path() / "shown.marker");
+  std::filesystem::remove(directory.path() / "gsi.marker");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardError, "\r\nrun-time error F6414: OPEN(r.csv)\r\n- the file is in use by "
+                               "another program - close it there and run again\r\n");
+  EXPECT_EQ(directory.read("r.csv"), "earlier report\r\n");
+  EXPECT_EQ(other.exitStatus, 0) << other.standardError;
+  EXPECT_EQ(directory.read("other.csv"), example("station.csv"));
+}
+
+TEST_F(WindowsEndToEnd, NamesBeyondAsciiAreTheFilesOfThoseNames) {
+  directory.write("março.gsi", example("station.gsi"));
+  // Piped answers in UTF-8, and arguments from the wide command line.
+  auto answered = runWithPipes(directory.path(), "'março.gsi'\n'relatório.csv'\n");
+  auto argued = runWithPipes(directory.path(), ",\n,\n", {"março.gsi", "estação à rua.csv"});
+  EXPECT_EQ(answered.exitStatus, 0) << answered.standardError;
+  EXPECT_EQ(argued.exitStatus, 0) << argued.standardError;
+  EXPECT_EQ(directory.read("relatório.csv"), example("station.csv"));
+  EXPECT_EQ(directory.read("estação à rua.csv"), example("station.csv"));
+  // Bytes that are not UTF-8 are in the OEM code page without a console
+  // (437 or 850 here, which both have o acute at 0xA2).
+  auto oem = runWithPipes(directory.path(), "station.gsi\n'relat\xA2rio2.csv'\n");
+  EXPECT_EQ(oem.exitStatus, 0) << oem.standardError;
+  EXPECT_EQ(directory.read("relatório2.csv"), example("station.csv"));
+  // A report to a pipe names the file in UTF-8.
+  auto missing = runWithPipes(directory.path(), "'ação.gsi'\nr.csv\n");
+  EXPECT_EQ(firstReportLine(missing.standardError), "run-time error F6416: OPEN(ação.gsi)");
+  EXPECT_EQ(directory.names(),
+            (std::vector<std::string>{"estação à rua.csv", "março.gsi", "relatório.csv",
+                                      "relatório2.csv", "scratch", "station.gsi"}));
+}
+
+TEST_F(WindowsEndToEnd, ADeviceUnderANameTheReservedListDoesNotHoldIsADevice) {
+  std::filesystem::create_directory(directory.path() / "sub");
+  // Read as disk files, each was an empty GSI file and the run ended with 0.
+  for (const std::string name : {"sub\\nul.gsi", "x\\..\\nul.gsi", "nul .gsi"}) {
+    auto run = runWithPipes(directory.path(), "'" + name + "'\nr.csv\n");
+    EXPECT_EQ(run.exitStatus, 1) << name;
+    EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6401: EOF(" + name + ")");
+  }
+  auto report = runWithPipes(directory.path(), "station.gsi\n'sub\\nul.csv'\n");
+  EXPECT_EQ(report.exitStatus, 0) << report.standardError;
+  EXPECT_EQ(directory.names(),
+            (std::vector<std::string>{"r.csv", "scratch", "station.gsi", "sub"}));
+}
+
+TEST_F(BesideTheRun, APipeNameInAnyLetterCaseAndWithEitherSlashIsAPipe) {
+  const std::string names[] = {"\\\\.\\PIPE\\gsi2csv-upper", "//./Pipe/gsi2csv-slashes"};
+  const std::string served[] = {"gsi2csv-upper", "gsi2csv-slashes"};
+  for (int index = 0; index < 2; ++index) {
+    const std::string marker = served[index] + ".marker";
+    start("serve " + served[index] + " station.gsi " + marker, marker);
+    auto run = runWithPipes(directory.path(), ",\n,\n", {names[index], "r.csv"});
+    waitUntilGone(marker);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 0) << names[index] << ": " << run.standardError;
+    EXPECT_EQ(directory.read("r.csv"), example("station.csv")) << names[index];
+  }
+}
+
+TEST_F(WindowsEndToEnd, AColonThatWouldNameAHiddenStreamIsRefused) {
+  directory.write("out.csv", "earlier report\r\n");
+  struct Case {
+    std::string answers;
+    std::string refused;
+  };
+  const Case cases[] = {
+      {"station.gsi\nobs10:30.csv\n", "obs10:30.csv"},
+      {"station.gsi\nout.csv:x\n", "out.csv:x"},
+      {"station.gsi:x\nr.csv\n", "station.gsi:x"},
+  };
+  for (const Case &item : cases) {
+    auto run = runWithPipes(directory.path(), item.answers);
+    EXPECT_EQ(run.exitStatus, 1) << item.refused;
+    EXPECT_EQ(firstReportLine(run.standardError),
+              "run-time error F6412: OPEN(" + item.refused + ")");
+  }
+  EXPECT_EQ(directory.read("out.csv"), "earlier report\r\n");
+  EXPECT_EQ(directory.names(), (std::vector<std::string>{"out.csv", "scratch", "station.gsi"}));
+  // A drive letter keeps its colon: Wine's drive Z: holds the current folder.
+  auto run = runWithPipes(directory.path(), "station.gsi\nZ:r.csv\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(directory.read("r.csv"), example("station.csv"));
+}
+
+TEST_F(WindowsEndToEnd, A259ByteNameInAFolderWhoseFullPathPasses260CharactersOpens) {
+  const std::string folders = std::string(120, 'a') + "/" + std::string(120, 'b');
+  std::filesystem::create_directories(directory.path() / folders);
+  const std::string inDeep = std::string(120, 'a') + "\\" + std::string(120, 'b') + "\\";
+  const std::string gsi = inDeep + "station_deep1.gsi";
+  const std::string report = inDeep + "station_deep1.csv";
+  ASSERT_EQ(report.size(), 259u);
+  ASSERT_GT(directory.path().string().size() + 1 + report.size(), 260u);
+  directory.write(folders + "/station_deep1.gsi", example("station.gsi"));
+  auto run = runWithPipes(directory.path(), ",\n,\n", {gsi, report});
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(directory.read(folders + "/station_deep1.csv"), example("station.csv"));
+}
+
 TEST(WindowsProcess, AFloatingPointTrapEndsTheRunWithTheMathReport) {
   struct Case {
     std::string kind;

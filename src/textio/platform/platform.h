@@ -22,17 +22,47 @@ enum class FailureCause {
   DiskFull,
   BrokenPipe,
   LinkToNothing, // the name is a symbolic link whose target does not exist
+  // Another program holds the file: opened without sharing it, a range of it
+  // locked, or mapped into its memory.
+  InUse,
+  // The file system gives neither an index nor a final path for the file,
+  // so it cannot be told from another.
+  NoIdentity,
+  NetworkUnreachable, // a network path, share or server that cannot be reached
+  NotReady,           // a drive without its medium: an empty card reader
+  QuotaExceeded,      // the user's disk quota is used up
+  FileTooLarge,       // larger than the file system holds (FAT32: 4 GiB)
   Other,
 };
 
 // An opaque handle; what it holds is the platform layer's business.
 using FileHandle = std::intptr_t;
 
-// What makes two names the same file: the volume and the file's index on it.
+// What makes two names the same file: the volume and the file's index on
+// it, or, where a file system gives no index that can be trusted, the
+// file's final path as the system resolves it.
 struct FileIdentity {
+  FileIdentity() = default;
+  FileIdentity(std::uint64_t volumeNumber, std::uint64_t fileIndex)
+      : volume(volumeNumber), index(fileIndex) {}
+
   std::uint64_t volume = 0;
   std::uint64_t index = 0;
-  bool operator==(const FileIdentity &) const = default;
+  // The upper half of a 128-bit file index; 0 where indexes are 64 bits.
+  std::uint64_t indexHigh = 0;
+  // The final path in one letter case, for file systems where letter case
+  // does not tell files apart; empty where unknown.
+  std::string finalPath;
+
+  // All zeros is what some file systems give for every file.
+  bool hasIndex() const { return volume != 0 || index != 0 || indexHigh != 0; }
+  // The same file by index, or by final path: either is enough, since some
+  // file systems give an index that changes from one handle to the next.
+  bool operator==(const FileIdentity &other) const {
+    const bool sameIndex = hasIndex() && other.hasIndex() && volume == other.volume &&
+                           index == other.index && indexHigh == other.indexHigh;
+    return sameIndex || (!finalPath.empty() && finalPath == other.finalPath);
+  }
 };
 
 // What a name leads to before anything is opened. A stream (a pipe, FIFO,
@@ -42,6 +72,12 @@ struct FileIdentity {
 // target does not exist: a create through it would make a file elsewhere,
 // under another name, and an exclusive create refuses it as a name taken.
 enum class NameKind { Missing, File, Stream, LinkToNothing };
+
+// What an open handle turned out to be, where the system can say more than
+// the name did: a pipe reached by a name of its own, or a device reached by
+// a name that no reserved name matches (a serial port, the null device in
+// another folder).
+enum class OpenedKind { File, Stream, Device };
 
 // What a request for a run's own hold on a file came to. Unsupported: the
 // file system keeps no such locks, or refused the request.
@@ -71,6 +107,12 @@ public:
   // Whether the name exists, and as what: a file or directory, a stream, or
   // a link to nothing. A failed query counts as Missing.
   virtual NameKind probeName(const std::string &name) = 0;
+  // The same, with the cause where the query failed for another reason than
+  // a missing file or folder: such a name is not known to be missing. A
+  // platform whose query gives no cause answers as probeName.
+  virtual Outcome<NameKind> queryName(const std::string &name) {
+    return {probeName(name), FailureCause::None};
+  }
   // Opens an existing file without truncating it, or creates a new one that
   // must not exist yet; other processes may read and write it meanwhile. A
   // directory is refused as AccessDenied.
@@ -82,6 +124,9 @@ public:
   // reading or writing; nothing when the name does not lead to a file.
   virtual std::optional<FileIdentity> probeIdentity(const std::string &name) = 0;
   virtual Outcome<FileIdentity> identify(FileHandle handle) = 0;
+  // What the handle that open gave leads to. A platform whose names already
+  // tell streams from files answers File.
+  virtual OpenedKind openedKind(FileHandle) { return OpenedKind::File; }
   // The system's advisory lock on the whole of an open file, held until the
   // handle is closed or the process ends, however it ends. Without wait, a
   // lock that another process holds is HeldByAnother at once; with wait, the
@@ -112,6 +157,17 @@ public:
   // Writes what it can, retrying short writes and interruptions; the value is
   // the number of bytes written, also when the cause says why it stopped.
   virtual Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) = 0;
+
+  // --- Names as text ---
+  // A prepared name in the form in which this platform's names are kept,
+  // measured and shown. Where the system takes names as text (Windows), that
+  // is UTF-8, decoded from the code page of the name's source where its
+  // bytes are not UTF-8; elsewhere the bytes stay as they are.
+  virtual std::string nameText(std::string name) { return name; }
+  // An error report, whose names are in the form above, as standard error
+  // is to receive it: in the console's code page where it is a console that
+  // shows text in one.
+  virtual std::string standardErrorText(std::string report) { return report; }
 
   // --- The process ---
   // The command-line arguments as the platform splits them; 0 is the program.

@@ -1,7 +1,9 @@
 // Win32 calls behind the Platform interface. Every handle is opened for
 // synchronous use, so a read or write by offset passes its offset in an
 // OVERLAPPED record and returns once the transfer is done; the file pointer
-// matters only to the cut. GetLastError becomes a FailureCause.
+// matters only to the cut. GetLastError becomes a FailureCause. Names are
+// kept in UTF-8 and reach the system through its wide (UTF-16) calls, so
+// that a name means the same file whatever code page the console has.
 #include "textio/platform/windows/windows_platform.h"
 
 #include <algorithm>
@@ -12,12 +14,24 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include "textio/platform/windows/portable/error_table.h"
+#include "textio/platform/windows/portable/handle_rules.h"
+#include "textio/platform/windows/portable/name_rules.h"
+#include "textio/platform/windows/portable/name_text.h"
 
 #include "textio/platform/console_interrupts.h"
 #include "textio/platform/windows/console_session.h"
 
 namespace textio {
 namespace {
+
+using windows_rules::hasStreamColon;
+using windows_rules::isPipeName;
+using windows_rules::utf16FromUtf8;
+using windows_rules::utf8FromUtf16;
 
 // One ReadFile or WriteFile moves at most a DWORD's count; larger requests
 // go in pieces of this size.
@@ -26,40 +40,165 @@ constexpr std::size_t LARGEST_TRANSFER = std::size_t{1} << 30;
 // Other processes may read and write a connected file meanwhile.
 constexpr DWORD SHARE_READ_AND_WRITE = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
+// The table's codes are the system's.
+static_assert(windows_rules::win32_error::FILE_NOT_FOUND == ERROR_FILE_NOT_FOUND);
+static_assert(windows_rules::win32_error::PATH_NOT_FOUND == ERROR_PATH_NOT_FOUND);
+static_assert(windows_rules::win32_error::TOO_MANY_OPEN_FILES == ERROR_TOO_MANY_OPEN_FILES);
+static_assert(windows_rules::win32_error::ACCESS_DENIED == ERROR_ACCESS_DENIED);
+static_assert(windows_rules::win32_error::INVALID_DRIVE == ERROR_INVALID_DRIVE);
+static_assert(windows_rules::win32_error::WRITE_PROTECT == ERROR_WRITE_PROTECT);
+static_assert(windows_rules::win32_error::NOT_READY == ERROR_NOT_READY);
+static_assert(windows_rules::win32_error::SHARING_VIOLATION == ERROR_SHARING_VIOLATION);
+static_assert(windows_rules::win32_error::LOCK_VIOLATION == ERROR_LOCK_VIOLATION);
+static_assert(windows_rules::win32_error::HANDLE_DISK_FULL == ERROR_HANDLE_DISK_FULL);
+static_assert(windows_rules::win32_error::REM_NOT_LIST == ERROR_REM_NOT_LIST);
+static_assert(windows_rules::win32_error::BAD_NETPATH == ERROR_BAD_NETPATH);
+static_assert(windows_rules::win32_error::NETWORK_BUSY == ERROR_NETWORK_BUSY);
+static_assert(windows_rules::win32_error::DEV_NOT_EXIST == ERROR_DEV_NOT_EXIST);
+static_assert(windows_rules::win32_error::BAD_NET_RESP == ERROR_BAD_NET_RESP);
+static_assert(windows_rules::win32_error::UNEXP_NET_ERR == ERROR_UNEXP_NET_ERR);
+static_assert(windows_rules::win32_error::NETNAME_DELETED == ERROR_NETNAME_DELETED);
+static_assert(windows_rules::win32_error::NETWORK_ACCESS_DENIED == ERROR_NETWORK_ACCESS_DENIED);
+static_assert(windows_rules::win32_error::BAD_NET_NAME == ERROR_BAD_NET_NAME);
+static_assert(windows_rules::win32_error::FILE_EXISTS == ERROR_FILE_EXISTS);
+static_assert(windows_rules::win32_error::INVALID_PARAMETER == ERROR_INVALID_PARAMETER);
+static_assert(windows_rules::win32_error::DRIVE_LOCKED == ERROR_DRIVE_LOCKED);
+static_assert(windows_rules::win32_error::BROKEN_PIPE == ERROR_BROKEN_PIPE);
+static_assert(windows_rules::win32_error::DISK_FULL == ERROR_DISK_FULL);
+static_assert(windows_rules::win32_error::INVALID_NAME == ERROR_INVALID_NAME);
+static_assert(windows_rules::win32_error::BAD_PATHNAME == ERROR_BAD_PATHNAME);
+static_assert(windows_rules::win32_error::ALREADY_EXISTS == ERROR_ALREADY_EXISTS);
+static_assert(windows_rules::win32_error::FILENAME_EXCED_RANGE == ERROR_FILENAME_EXCED_RANGE);
+static_assert(windows_rules::win32_error::FILE_TOO_LARGE == ERROR_FILE_TOO_LARGE);
+static_assert(windows_rules::win32_error::NO_DATA == ERROR_NO_DATA);
+static_assert(windows_rules::win32_error::PIPE_NOT_CONNECTED == ERROR_PIPE_NOT_CONNECTED);
+static_assert(windows_rules::win32_error::NO_MEDIA_IN_DRIVE == ERROR_NO_MEDIA_IN_DRIVE);
+static_assert(windows_rules::win32_error::DEVICE_NOT_CONNECTED == ERROR_DEVICE_NOT_CONNECTED);
+static_assert(windows_rules::win32_error::NO_NET_OR_BAD_PATH == ERROR_NO_NET_OR_BAD_PATH);
+static_assert(windows_rules::win32_error::USER_MAPPED_FILE == ERROR_USER_MAPPED_FILE);
+static_assert(windows_rules::win32_error::NETWORK_UNREACHABLE == ERROR_NETWORK_UNREACHABLE);
+static_assert(windows_rules::win32_error::HOST_UNREACHABLE == ERROR_HOST_UNREACHABLE);
+// ERROR_DISK_QUOTA_EXCEEDED (1295) is missing from some headers.
+static_assert(windows_rules::win32_error::NOT_ENOUGH_QUOTA == ERROR_NOT_ENOUGH_QUOTA);
+static_assert(windows_rules::win32_error::NOT_CONNECTED == ERROR_NOT_CONNECTED);
+
 FailureCause causeOf(DWORD error) {
-  switch (error) {
-  case ERROR_FILE_NOT_FOUND:
-  case ERROR_PATH_NOT_FOUND:
-    return FailureCause::NotFound;
-  case ERROR_ACCESS_DENIED:
-  case ERROR_SHARING_VIOLATION:
-  case ERROR_LOCK_VIOLATION:
-  case ERROR_WRITE_PROTECT:
-    return FailureCause::AccessDenied;
-  case ERROR_FILE_EXISTS:
-  case ERROR_ALREADY_EXISTS:
-    return FailureCause::AlreadyExists;
-  case ERROR_INVALID_NAME:
-  case ERROR_BAD_PATHNAME:
-  case ERROR_FILENAME_EXCED_RANGE:
-  case ERROR_INVALID_PARAMETER:
-    return FailureCause::InvalidName;
-  case ERROR_TOO_MANY_OPEN_FILES:
-    return FailureCause::TooManyOpenFiles;
-  case ERROR_DISK_FULL:
-  case ERROR_HANDLE_DISK_FULL:
-    return FailureCause::DiskFull;
-  case ERROR_BROKEN_PIPE:
-  case ERROR_NO_DATA:
-  case ERROR_PIPE_NOT_CONNECTED:
-    return FailureCause::BrokenPipe;
-  default:
-    return FailureCause::Other;
-  }
+  return windows_rules::causeOfWindowsError(error);
 }
 
 FailureCause lastCause() {
   return causeOf(GetLastError());
+}
+
+// The name as the wide calls take it.
+std::wstring wide(std::string_view utf8) {
+  const std::u16string text = utf16FromUtf8(utf8);
+  return std::wstring(text.begin(), text.end());
+}
+
+std::string utf8(const wchar_t *text) {
+  const std::wstring_view view(text);
+  return utf8FromUtf16(std::u16string(view.begin(), view.end()));
+}
+
+std::u16string decodeInCodePage(unsigned codePage, std::string_view bytes) {
+  if (bytes.empty())
+    return {};
+  const int length = static_cast<int>(bytes.size());
+  const int needed = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
+  if (needed <= 0)
+    return {};
+  std::wstring text(static_cast<std::size_t>(needed), L'\0');
+  MultiByteToWideChar(codePage, 0, bytes.data(), length, text.data(), needed);
+  return std::u16string(text.begin(), text.end());
+}
+
+std::string encodeInCodePage(unsigned codePage, std::string_view utf8Text) {
+  const std::wstring text = wide(utf8Text);
+  if (text.empty())
+    return {};
+  const int length = static_cast<int>(text.size());
+  const int needed =
+      WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0)
+    return std::string(utf8Text);
+  std::string bytes(static_cast<std::size_t>(needed), '\0');
+  WideCharToMultiByte(codePage, 0, text.data(), length, bytes.data(), needed, nullptr, nullptr);
+  return bytes;
+}
+
+// The name as the file calls are to take it: a full path beyond the usual
+// limit in its long form, since a relative name of up to 259 bytes in a deep
+// folder would otherwise fail. A pipe's name is passed as it is.
+std::wstring systemName(const std::string &name) {
+  const std::wstring given = wide(name);
+  if (isPipeName(name))
+    return given;
+  const DWORD needed = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+  if (needed == 0)
+    return given;
+  std::wstring full(needed, L'\0');
+  const DWORD length = GetFullPathNameW(given.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed)
+    return given;
+  full.resize(length);
+  if (full.size() <= windows_rules::LONGEST_USUAL_PATH)
+    return given;
+  const std::u16string longForm =
+      windows_rules::longPathForm(std::u16string(full.begin(), full.end()));
+  return std::wstring(longForm.begin(), longForm.end());
+}
+
+// The path the system resolved the handle's name to, in upper case, since
+// letter case does not tell files apart here; empty when it cannot say.
+std::string finalPathOf(HANDLE file) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD length = GetFinalPathNameByHandleW(
+        file, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
+    if (length == 0)
+      return {};
+    if (length < path.size()) {
+      path.resize(length);
+      CharUpperBuffW(path.data(), length);
+      return utf8FromUtf16(std::u16string(path.begin(), path.end()));
+    }
+    path.assign(length + 1, L'\0');
+  }
+  return {};
+}
+
+// The type of the drive that holds the file name leads to, by the root of
+// its volume; DRIVE_UNKNOWN when the system cannot say.
+std::uint32_t driveTypeOf(const std::wstring &name) {
+  std::wstring root(std::max<std::size_t>(name.size() + 1, MAX_PATH), L'\0');
+  if (!GetVolumePathNameW(name.c_str(), root.data(), static_cast<DWORD>(root.size())))
+    return DRIVE_UNKNOWN;
+  return GetDriveTypeW(root.c_str());
+}
+
+// A file on a network share answers the question of its protocol; a local
+// one does not. This also covers shares reached through a drive letter
+// that the drive type does not show as remote.
+bool isRemoteFile(HANDLE file) {
+  FILE_REMOTE_PROTOCOL_INFO protocol = {};
+  return GetFileInformationByHandleEx(file, FileRemoteProtocolInfo, &protocol, sizeof protocol) !=
+         0;
+}
+
+// The arguments as the system splits its wide command line, in UTF-8: the
+// C runtime's own split would give them in the ANSI code page, where a
+// letter that it lacks is lost.
+std::vector<std::string> wideCommandLineArguments(int argumentCount, char **arguments) {
+  int count = 0;
+  LPWSTR *split = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (split == nullptr)
+    return std::vector<std::string>(arguments, arguments + argumentCount);
+  std::vector<std::string> result;
+  for (int index = 0; index < count; ++index)
+    result.push_back(utf8(split[index]));
+  LocalFree(split);
+  return result;
 }
 
 HANDLE win32Handle(FileHandle handle) {
@@ -107,10 +246,13 @@ const char *deviceName(DeviceName device) {
   return "NUL";
 }
 
-// Named pipes are the streams that a Windows file name can lead to.
-bool isPipeName(std::string_view name) {
-  return name.starts_with("\\\\.\\pipe\\") || name.starts_with("//./pipe/");
-}
+static_assert(windows_rules::DRIVE_REMOVABLE_VALUE == DRIVE_REMOVABLE);
+static_assert(windows_rules::DRIVE_REMOTE_VALUE == DRIVE_REMOTE);
+static_assert(windows_rules::FILE_TYPE_UNKNOWN_VALUE == FILE_TYPE_UNKNOWN);
+static_assert(windows_rules::FILE_TYPE_DISK_VALUE == FILE_TYPE_DISK);
+static_assert(windows_rules::FILE_TYPE_CHAR_VALUE == FILE_TYPE_CHAR);
+static_assert(windows_rules::FILE_TYPE_PIPE_VALUE == FILE_TYPE_PIPE);
+static_assert(windows_rules::FILE_TYPE_REMOTE_VALUE == FILE_TYPE_REMOTE);
 
 DWORD transferSize(std::size_t count) {
   return static_cast<DWORD>(std::min(count, LARGEST_TRANSFER));
@@ -165,47 +307,71 @@ StreamRead readStream(HANDLE handle, char *buffer, DWORD count) {
 } // namespace
 
 WindowsPlatform::WindowsPlatform(int argumentCount, char **arguments)
-    : arguments_(arguments, arguments + argumentCount) {}
+    : arguments_(wideCommandLineArguments(argumentCount, arguments)) {}
 
 NameKind WindowsPlatform::probeName(const std::string &name) {
+  return queryName(name).value;
+}
+
+Outcome<NameKind> WindowsPlatform::queryName(const std::string &name) {
   // They have no attributes to ask for: whether one is there shows at its open.
   if (isPipeName(name))
-    return NameKind::Stream;
-  if (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES)
-    return NameKind::Missing;
-  return NameKind::File;
+    return {NameKind::Stream, FailureCause::None};
+  if (hasStreamColon(name))
+    return {NameKind::Missing, FailureCause::InvalidName};
+  if (GetFileAttributesW(systemName(name).c_str()) != INVALID_FILE_ATTRIBUTES)
+    return {NameKind::File, FailureCause::None};
+  // An empty card reader, a share out of reach, a refusal or a bad
+  // character is no proof that the file is missing: the cause is kept.
+  const FailureCause cause = lastCause();
+  if (windows_rules::meansMissing(cause))
+    return {NameKind::Missing, FailureCause::None};
+  return {NameKind::Missing, cause};
 }
 
 Outcome<FileHandle> WindowsPlatform::open(const std::string &name, Disposition disposition,
                                           Access access) {
   // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open at all: it
   // is refused with ERROR_ACCESS_DENIED, which is the cause wanted for it.
+  if (hasStreamColon(name))
+    return {0, FailureCause::InvalidName};
   const DWORD creation = disposition == Disposition::CreateNew ? CREATE_NEW : OPEN_EXISTING;
-  return openedOrCause(CreateFileA(name.c_str(), accessRights(access), SHARE_READ_AND_WRITE,
-                                   nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const std::wstring path = systemName(name);
+  const Outcome<FileHandle> opened =
+      openedOrCause(CreateFileW(path.c_str(), accessRights(access), SHARE_READ_AND_WRITE, nullptr,
+                                creation, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!opened.succeeded())
+    return opened;
+  const bool writable = access != Access::ReadOnly;
+  if (windows_rules::flushesBeforeClose(writable, driveTypeOf(path),
+                                        isRemoteFile(win32Handle(opened.value))))
+    flushedAtClose_.insert(opened.value);
+  return opened;
 }
 
 Outcome<FileHandle> WindowsPlatform::openDevice(DeviceName device) {
   const char *name = deviceName(device);
-  HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, SHARE_READ_AND_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
+  const std::wstring wideName = wide(name);
+  HANDLE file = CreateFileW(wideName.c_str(), GENERIC_READ | GENERIC_WRITE, SHARE_READ_AND_WRITE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
   // A printer port may take writes only.
   if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
-    file =
-        CreateFileA(name, GENERIC_WRITE, SHARE_READ_AND_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    file = CreateFileW(wideName.c_str(), GENERIC_WRITE, SHARE_READ_AND_WRITE, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
   return openedOrCause(file);
 }
 
 std::optional<FileIdentity> WindowsPlatform::probeIdentity(const std::string &name) {
   // Opened, a pipe would be connected: the probe would take the instance
   // that the open itself is to have.
-  if (isPipeName(name))
+  if (isPipeName(name) || hasStreamColon(name))
     return std::nullopt;
   // No access rights: the probe neither reads nor writes, and with full
   // sharing it cannot stand in the way of any other open of the file.
-  HANDLE probe =
-      CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A folder opens too: it has an identity, and its own open refuses it.
+  HANDLE probe = CreateFileW(systemName(name).c_str(), 0,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (probe == INVALID_HANDLE_VALUE)
     return std::nullopt;
   const Outcome<FileIdentity> identity = identify(fileHandle(probe));
@@ -216,12 +382,36 @@ std::optional<FileIdentity> WindowsPlatform::probeIdentity(const std::string &na
 }
 
 Outcome<FileIdentity> WindowsPlatform::identify(FileHandle handle) {
+  // Some network, virtual-machine and remote-desktop drives give no index,
+  // zeros, or one that changes: the final path stands beside it.
+  HANDLE file = win32Handle(handle);
+  windows_rules::IdentityAnswers answers;
+  FILE_ID_INFO idInfo;
+  if (GetFileInformationByHandleEx(file, FileIdInfo, &idInfo, sizeof idInfo)) {
+    windows_rules::IdentityAnswers::FileIdInfo answer;
+    answer.volume = idInfo.VolumeSerialNumber;
+    std::copy(std::begin(idInfo.FileId.Identifier), std::end(idInfo.FileId.Identifier),
+              answer.id.begin());
+    answers.fileIdInfo = answer;
+  }
   BY_HANDLE_FILE_INFORMATION information;
-  if (!GetFileInformationByHandle(win32Handle(handle), &information))
-    return {{}, lastCause()};
-  const std::uint64_t index =
-      (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
-  return {{information.dwVolumeSerialNumber, index}, FailureCause::None};
+  if (GetFileInformationByHandle(file, &information)) {
+    const std::uint64_t index =
+        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+    answers.byHandle = windows_rules::IdentityAnswers::ByHandle{
+        static_cast<std::uint32_t>(information.dwVolumeSerialNumber), index};
+  }
+  answers.finalPath = finalPathOf(file);
+  const std::optional<FileIdentity> identity = windows_rules::identityFrom(answers);
+  if (!identity)
+    return {{}, FailureCause::NoIdentity};
+  return {*identity, FailureCause::None};
+}
+
+OpenedKind WindowsPlatform::openedKind(FileHandle handle) {
+  // A name shows neither a device outside the reserved list (COM5, nul in
+  // a folder, "nul .gsi") nor a pipe under another spelling; the handle does.
+  return windows_rules::openedKindOfFileType(GetFileType(win32Handle(handle)));
 }
 
 LockOutcome WindowsPlatform::lockFile(FileHandle handle, bool wait) {
@@ -281,9 +471,15 @@ FailureCause WindowsPlatform::truncate(FileHandle handle, std::uint64_t length) 
 }
 
 FailureCause WindowsPlatform::close(FileHandle handle) {
+  // What the system still buffers for a share or a removable drive is
+  // written now, while a failure can still be reported; the handle is
+  // closed in any case.
+  FailureCause flushed = FailureCause::None;
+  if (flushedAtClose_.erase(handle) > 0 && !FlushFileBuffers(win32Handle(handle)))
+    flushed = lastCause();
   if (!CloseHandle(win32Handle(handle)))
     return lastCause();
-  return FailureCause::None;
+  return flushed;
 }
 
 FileHandle WindowsPlatform::standardStream(StandardStream stream) {
@@ -341,6 +537,20 @@ Outcome<std::size_t> WindowsPlatform::write(FileHandle handle, const char *data,
     done += written;
   }
   return {done, FailureCause::None};
+}
+
+std::string WindowsPlatform::nameText(std::string name) {
+  const unsigned codePage = windows_rules::answerCodePage(GetConsoleCP(), GetOEMCP());
+  return windows_rules::utf8Name(name, codePage, decodeInCodePage);
+}
+
+std::string WindowsPlatform::standardErrorText(std::string report) {
+  // A console shows bytes in its output code page; a file or pipe gets the
+  // UTF-8, which says the same in every code page.
+  DWORD mode = 0;
+  if (!GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode))
+    return report;
+  return encodeInCodePage(GetConsoleOutputCP(), report);
 }
 
 } // namespace textio

@@ -3,6 +3,7 @@
 // raw byte streams, and the console's own line input.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace textio {
 
 class WindowsPlatform : public Platform {
 public:
-  // The arguments as the C runtime split the process's command line.
+  // The arguments are taken from the wide command line, in UTF-8; those of
+  // the C runtime are the fallback should the system not split it.
   WindowsPlatform(int argumentCount, char **arguments);
 
   // Replaces each standard handle that is missing or stale with the null
@@ -21,11 +23,13 @@ public:
   void holdMissingStandardStreams();
 
   NameKind probeName(const std::string &name) override;
+  Outcome<NameKind> queryName(const std::string &name) override;
   Outcome<FileHandle> open(const std::string &name, Disposition disposition,
                            Access access) override;
   Outcome<FileHandle> openDevice(DeviceName device) override;
   std::optional<FileIdentity> probeIdentity(const std::string &name) override;
   Outcome<FileIdentity> identify(FileHandle handle) override;
+  OpenedKind openedKind(FileHandle handle) override;
   LockOutcome lockFile(FileHandle handle, bool wait) override;
 
   Outcome<std::size_t> readAt(FileHandle handle, std::uint64_t offset, char *buffer,
@@ -42,12 +46,18 @@ public:
   Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) override;
   Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) override;
 
+  std::string nameText(std::string name) override;
+  std::string standardErrorText(std::string report) override;
+
   std::size_t argumentCount() override { return arguments_.size(); }
   std::string argument(std::size_t index) override { return arguments_.at(index); }
 
 private:
   std::vector<std::string> arguments_;
   HeldStandardStreams heldStreams_;
+  // Handles that may write to a network share or a removable drive: their
+  // close writes what the system still buffers first.
+  std::set<FileHandle> flushedAtClose_;
 };
 
 } // namespace textio

@@ -1,0 +1,32 @@
+// What a Windows file name says before anything is opened: whether it
+// names a pipe, which must not be touched before its open, and whether it
+// has a colon that would name a hidden stream of another file. Nothing here
+// calls the system, so the rules are built and tested on every platform.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace textio::windows_rules {
+
+// A name of the pipe namespace, "\\.\pipe\" followed by the pipe's name:
+// the system takes the prefix in any letter case, with either slash.
+bool isPipeName(std::string_view name);
+
+// Whether a colon stands anywhere but right after a leading drive letter
+// (also behind a "\\?\" or "\\.\" prefix). On NTFS "out.csv:x" or
+// "obs10:30.csv" is a hidden stream of another file: a report written there
+// would leave an older file of the visible name on view as this run's.
+bool hasStreamColon(std::string_view name);
+
+// The longest full path the system's calls take in their usual form.
+inline constexpr std::size_t LONGEST_USUAL_PATH = 259;
+
+// The form in which the system takes a full path (as GetFullPathName gives
+// it: backslashes, no "." or ".." parts): unchanged up to
+// LONGEST_USUAL_PATH characters, else "\\?\C:\..." or, for a share,
+// "\\?\UNC\server\share\...", which no length limit applies to. A
+// path that already has a device prefix stays as it is.
+std::u16string longPathForm(std::u16string_view fullPath);
+
+} // namespace textio::windows_rules

@@ -1,0 +1,142 @@
+// UTF-8 checked and converted by hand, and the choice between UTF-8 and a
+// code page for the bytes of a name.
+#include "textio/platform/windows/portable/name_text.h"
+
+#include <cstdint>
+
+namespace textio::windows_rules {
+namespace {
+
+constexpr char32_t REPLACEMENT = 0xFFFD;
+
+bool isContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+// The length of the sequence that lead begins, with the lowest value it may
+// encode (anything below is an overlong form), or 0 for a byte that cannot
+// begin one.
+struct SequenceShape {
+  std::size_t length;
+  char32_t lowest;
+};
+
+SequenceShape shapeOf(unsigned char lead) {
+  if (lead < 0x80)
+    return {1, 0};
+  if ((lead & 0xE0) == 0xC0)
+    return {2, 0x80};
+  if ((lead & 0xF0) == 0xE0)
+    return {3, 0x800};
+  if ((lead & 0xF8) == 0xF0)
+    return {4, 0x10000};
+  return {0, 0};
+}
+
+// Decodes the sequence at bytes[at], or gives nothing when it is not
+// well-formed; at moves past what was decoded.
+bool decodeOne(std::string_view bytes, std::size_t &at, char32_t &value) {
+  const unsigned char lead = static_cast<unsigned char>(bytes[at]);
+  const SequenceShape shape = shapeOf(lead);
+  if (shape.length == 0 || at + shape.length > bytes.size())
+    return false;
+  static constexpr unsigned char LEAD_BITS[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  value = lead & LEAD_BITS[shape.length];
+  for (std::size_t index = 1; index < shape.length; ++index) {
+    const unsigned char next = static_cast<unsigned char>(bytes[at + index]);
+    if (!isContinuation(next))
+      return false;
+    value = (value << 6) | (next & 0x3F);
+  }
+  if (value < shape.lowest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    return false;
+  at += shape.length;
+  return true;
+}
+
+void appendUtf8(std::string &text, char32_t value) {
+  const auto put = [&](std::uint32_t byte) { text += static_cast<char>(byte); };
+  const std::uint32_t code = value;
+  if (code < 0x80) {
+    put(code);
+  } else if (code < 0x800) {
+    put(0xC0 | (code >> 6));
+    put(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    put(0xE0 | (code >> 12));
+    put(0x80 | ((code >> 6) & 0x3F));
+    put(0x80 | (code & 0x3F));
+  } else {
+    put(0xF0 | (code >> 18));
+    put(0x80 | ((code >> 12) & 0x3F));
+    put(0x80 | ((code >> 6) & 0x3F));
+    put(0x80 | (code & 0x3F));
+  }
+}
+
+bool isHighSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+} // namespace
+
+bool isValidUtf8(std::string_view bytes) {
+  std::size_t at = 0;
+  char32_t value = 0;
+  while (at < bytes.size()) {
+    if (!decodeOne(bytes, at, value))
+      return false;
+  }
+  return true;
+}
+
+std::u16string utf16FromUtf8(std::string_view utf8) {
+  std::u16string text;
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    char32_t value = REPLACEMENT;
+    if (!decodeOne(utf8, at, value)) {
+      value = REPLACEMENT;
+      ++at;
+    }
+    if (value < 0x10000) {
+      text += static_cast<char16_t>(value);
+      continue;
+    }
+    const char32_t offset = value - 0x10000;
+    text += static_cast<char16_t>(0xD800 + (offset >> 10));
+    text += static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+  }
+  return text;
+}
+
+std::string utf8FromUtf16(std::u16string_view utf16) {
+  std::string text;
+  for (std::size_t at = 0; at < utf16.size(); ++at) {
+    const char16_t unit = utf16[at];
+    if (isHighSurrogate(unit) && at + 1 < utf16.size() && isLowSurrogate(utf16[at + 1])) {
+      const char32_t high = unit - 0xD800u;
+      const char32_t low = utf16[++at] - 0xDC00u;
+      appendUtf8(text, 0x10000 + ((high << 10) | low));
+      continue;
+    }
+    appendUtf8(text, isHighSurrogate(unit) || isLowSurrogate(unit) ? REPLACEMENT : unit);
+  }
+  return text;
+}
+
+unsigned answerCodePage(unsigned consoleInputCodePage, unsigned oemCodePage) {
+  return consoleInputCodePage != 0 ? consoleInputCodePage : oemCodePage;
+}
+
+std::string utf8Name(std::string_view bytes, unsigned codePage, const CodePageDecoder &decode) {
+  if (isValidUtf8(bytes))
+    return std::string(bytes);
+  return utf8FromUtf16(decode(codePage, bytes));
+}
+
+} // namespace textio::windows_rules
