@@ -8,7 +8,7 @@
 namespace textio {
 
 DeviceConnection::DeviceConnection(Platform &platform, std::string name, FileHandle handle,
-                                   DeviceTarget device)
+                                   DeviceName device)
     : UnitConnection(ConnectionKind::Device, std::move(name), handle, ConnectionMode::Reading,
                      CONSOLE_LINE_SIZE),
       platform_(platform), device_(device) {

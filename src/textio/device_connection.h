@@ -19,11 +19,11 @@ namespace textio {
 
 class DeviceConnection final : public UnitConnection {
 public:
-  DeviceConnection(Platform &platform, std::string name, FileHandle handle, DeviceTarget device);
+  DeviceConnection(Platform &platform, std::string name, FileHandle handle, DeviceName device);
 
   // Standard output and standard error are used, never opened or closed.
   bool usesStandardStream() const {
-    return device_ == DeviceTarget::Console || device_ == DeviceTarget::StandardError;
+    return device_ == DeviceName::Console || device_ == DeviceName::StandardError;
   }
 
   // --- RecordSource: bytes as the device delivers them ---
@@ -51,7 +51,7 @@ private:
   void writeBytes(const std::string &bytes, Statement statement);
 
   Platform &platform_;
-  const DeviceTarget device_;
+  const DeviceName device_;
   // The record being built by write statements, shown whole when it ends.
   std::string record_;
   bool recordStarted_ = false;

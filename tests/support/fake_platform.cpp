@@ -93,6 +93,12 @@ std::string_view callKindName(CallKind kind) {
 
 std::string_view deviceLogName(DeviceName device) {
   switch (device) {
+  case DeviceName::Console:
+    return "<CON>";
+  case DeviceName::StandardError:
+    return "<ERR>";
+  case DeviceName::Named:
+    return "<named>";
   case DeviceName::Null:
     return "<NUL>";
   case DeviceName::Com1:
