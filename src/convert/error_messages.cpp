@@ -181,4 +181,16 @@ std::string errorReportMessage(const textio::ErrorStop &stop) {
   return message;
 }
 
+std::string_view mathFaultMessage(textio::MathFault fault) {
+  switch (fault) {
+  case textio::MathFault::InvalidOperation:
+    return "invalid floating-point operation";
+  case textio::MathFault::DivisionByZero:
+    return "floating-point division by zero";
+  case textio::MathFault::Overflow:
+    return "floating-point overflow";
+  }
+  return "floating-point fault";
+}
+
 } // namespace convert
