@@ -16,6 +16,7 @@
 #include "textio/free_format_reader.h"
 #include "textio/numeric/decimal_number.h"
 #include "textio/numeric/fixed_field.h"
+#include "textio/unit_connection.h"
 
 namespace {
 
@@ -89,26 +90,21 @@ void convertEightDigitField(benchmark::State &state) {
 }
 BENCHMARK(convertEightDigitField);
 
-// The same record over and over, as a unit that never runs dry.
+// The same record over and over, as a unit that never runs dry: its view
+// is the record without its CR LF, and stepping past the end starts it again.
 class RepeatingRecordSource : public textio::RecordSource {
 public:
-  explicit RepeatingRecordSource(std::string record) : record_(std::move(record)) {}
-  char nextChar() override {
-    const char byte = record_[position_++];
-    if (position_ == record_.size())
-      position_ = 0;
-    return byte;
-  }
-  void unreadChar() override { position_ = position_ == 0 ? record_.size() - 1 : position_ - 1; }
-  void skipRestOfRecord() override {
-    while (nextChar() != '\n') {
-    }
-  }
+  explicit RepeatingRecordSource(std::string record) : record_(std::move(record)) { viewRecord(); }
+  bool bringMoreOfRecord() override { return false; }
+  void skipRestOfRecord() override { viewRecord(); }
   std::string_view name() const override { return "scratch"; }
 
-protected:
+private:
+  void viewRecord() {
+    setRecordView(record_.data(), record_.data() + record_.size() - textio::RECORD_END.size(),
+                  true);
+  }
   std::string record_;
-  std::size_t position_ = 0;
 };
 
 void freeFormatReadOfScratchRecord(benchmark::State &state) {
@@ -133,18 +129,8 @@ void freeFormatReadOfScratchRecord(benchmark::State &state) {
 }
 BENCHMARK(freeFormatReadOfScratchRecord);
 
-// The repeating record with its bytes at hand, as a unit's buffer has them.
-class BufferedRepeatingSource : public RepeatingRecordSource {
-public:
-  using RepeatingRecordSource::RepeatingRecordSource;
-  std::string_view bufferedBytes() override { return std::string_view(record_).substr(position_); }
-  void skipBufferedBytes(std::size_t count) override {
-    position_ = (position_ + count) % record_.size();
-  }
-};
-
 void wholeStatementReadOfScratchRecord(benchmark::State &state) {
-  BufferedRepeatingSource source("'00001001' 12345678 09012345 00012345 1500\r\n");
+  RepeatingRecordSource source("'00001001' 12345678 09012345 00012345 1500\r\n");
   textio::FreeFormatReader reader(source);
   std::array<char, 8> pointId{};
   std::array<double, 4> numbers{};

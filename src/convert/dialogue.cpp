@@ -17,7 +17,7 @@ constexpr std::string_view OUTPUT_PROMPT = " Nome do ficheiro de output: ";
 // What a free-format write statement without items produces.
 constexpr std::string_view EMPTY_FREE_FORMAT_RECORD = " ";
 
-constexpr bool FORMAT_ENDS_WITH_BACKSLASH = true;
+using textio::FormatEnd;
 
 void readAnswer(textio::Console &console, CharacterValue<FILE_NAME_VARIABLE_LENGTH> &answer) {
   textio::FreeFormatReader reader(console);
@@ -52,19 +52,19 @@ bool Program::readFirstAnswer() {
 
 void Program::runDialogue() {
   textio::Console &console = runtime_.console();
-  console.writeConsoleRecord(ASTERISK_LINE, !FORMAT_ENDS_WITH_BACKSLASH);
-  console.writeConsoleRecord(TITLE_LINE, !FORMAT_ENDS_WITH_BACKSLASH);
-  console.writeConsoleRecord(ASTERISK_LINE, !FORMAT_ENDS_WITH_BACKSLASH);
-  console.writeConsoleRecord(EMPTY_FREE_FORMAT_RECORD, !FORMAT_ENDS_WITH_BACKSLASH);
+  console.writeConsoleRecord(ASTERISK_LINE, FormatEnd::Plain);
+  console.writeConsoleRecord(TITLE_LINE, FormatEnd::Plain);
+  console.writeConsoleRecord(ASTERISK_LINE, FormatEnd::Plain);
+  console.writeConsoleRecord(EMPTY_FREE_FORMAT_RECORD, FormatEnd::Plain);
 
-  console.writeConsoleRecord(INPUT_PROMPT, FORMAT_ENDS_WITH_BACKSLASH);
+  console.writeConsoleRecord(INPUT_PROMPT, FormatEnd::Backslash);
   const bool inputHasAnswers = readFirstAnswer();
-  console.writeConsoleRecord(EMPTY_FREE_FORMAT_RECORD, !FORMAT_ENDS_WITH_BACKSLASH);
+  console.writeConsoleRecord(EMPTY_FREE_FORMAT_RECORD, FormatEnd::Plain);
 
-  console.writeConsoleRecord(OUTPUT_PROMPT, FORMAT_ENDS_WITH_BACKSLASH);
+  console.writeConsoleRecord(OUTPUT_PROMPT, FormatEnd::Backslash);
   if (inputHasAnswers)
     readAnswer(console, variables_.outputName);
-  console.writeConsoleRecord(EMPTY_FREE_FORMAT_RECORD, !FORMAT_ENDS_WITH_BACKSLASH);
+  console.writeConsoleRecord(EMPTY_FREE_FORMAT_RECORD, FormatEnd::Plain);
 }
 
 } // namespace convert

@@ -5,9 +5,15 @@
 #include <string>
 
 #include "convert/scratch_record.h"
+#include "textio/console_record.h"
+#include "textio/unit_names.h"
 
 namespace convert {
 namespace {
+
+// The limits that the words below name.
+static_assert(textio::LONGEST_TYPED_LINE == 130, "the words of TypedLineTooLong");
+static_assert(textio::MAX_FILE_NAME_LENGTH == 259, "the words of InvalidName");
 
 // The stops that other words fit better than the usual ones of their number.
 enum class Occasion {
@@ -173,6 +179,18 @@ std::string errorReportMessage(const textio::ErrorStop &stop) {
   const std::size_t reason = message.find(" - ");
   message.insert(reason == std::string::npos ? message.size() : reason, line);
   return message;
+}
+
+std::string_view mathFaultMessage(textio::MathFault fault) {
+  switch (fault) {
+  case textio::MathFault::InvalidOperation:
+    return "invalid floating-point operation";
+  case textio::MathFault::DivisionByZero:
+    return "floating-point division by zero";
+  case textio::MathFault::Overflow:
+    return "floating-point overflow";
+  }
+  return "floating-point fault";
 }
 
 } // namespace convert

@@ -25,4 +25,7 @@ std::string_view errorMessage(textio::ErrorNumber number);
 // words that fit its cause better where the user can act on that cause.
 std::string errorReportMessage(const textio::ErrorStop &stop);
 
+// The message of the report for a floating-point trap.
+std::string_view mathFaultMessage(textio::MathFault fault);
+
 } // namespace convert

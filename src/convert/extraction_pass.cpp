@@ -134,8 +134,8 @@ void Program::runExtractionPass() {
   // Records of an earlier run must never be converted again as this one's,
   // also when this GSI file has no line; and a run that fails from here on
   // must not leave an earlier report looking like this run's.
-  units.emptyUnit(UNIT_SCRATCH);
-  units.emptyUnit(UNIT_REPORT);
+  units.truncateUnit(UNIT_SCRATCH);
+  units.truncateUnit(UNIT_REPORT);
 
   // Room for a point id that is all apostrophes, each written twice.
   std::array<char, ScratchRecord::LENGTH + ScratchRecord::TEXT_LENGTH> record;

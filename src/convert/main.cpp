@@ -11,7 +11,7 @@ int main(int argumentCount, char **arguments) {
   const convert::CommandLineRequest request = convert::readCommandLine(*platform);
   if (request != convert::CommandLineRequest::Convert)
     return convert::answerCommandLine(*platform, request);
-  textio::Runtime runtime(*platform, convert::errorReportMessage);
+  textio::Runtime runtime(*platform, convert::errorReportMessage, convert::mathFaultMessage);
   runtime.becomeProcessRuntime();
   textio::prepareProcess(textio::Runtime::onMathTrap);
   convert::Program program(runtime);

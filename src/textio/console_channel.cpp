@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "textio/console_record.h"
 #include "textio/error_stop.h"
+#include "textio/unit_errors.h"
 #include "textio/unit_names.h"
 
 namespace textio {
@@ -21,14 +23,6 @@ constexpr std::size_t ANSWER_LIMIT = 1024;
 static_assert(ANSWER_LIMIT > MAX_FILE_NAME_LENGTH);
 constexpr std::string_view NAME_PROMPT =
     "File name missing or blank - please enter file name\r\nUNIT ";
-
-std::string trimBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos)
-    return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 } // namespace
 
@@ -64,55 +58,56 @@ Console::Console(Platform &platform) : platform_(platform) {
   FileHandle standardOutput = platform.standardStream(StandardStream::Output);
   inputIsCharacterDevice_ = platform.isCharacterDevice(standardInput);
   bool outputIsCharacterDevice = platform.isCharacterDevice(standardOutput);
-  shared_.handle = standardInput;
   input_ = &shared_;
   output_ = &shared_;
+  viewRecordFrom(0);
   if (inputIsCharacterDevice_ && outputIsCharacterDevice)
     return;
-  separateOutput_.handle = standardOutput;
   output_ = &separateOutput_;
+}
+
+std::size_t Console::inputPosition() const {
+  return static_cast<std::size_t>(viewNext() - input_->buffer);
+}
+
+// The record at position in the input buffer, by the console's record ends.
+void Console::viewRecordFrom(std::size_t position) {
+  const auto filled = static_cast<std::size_t>(input_->end + 1);
+  const std::string_view unread(input_->buffer + position, filled - position);
+  const std::size_t end = consoleRecordEnd(unread);
+  setRecordView(unread.data(), unread.data() + end, end < unread.size());
 }
 
 void Console::writeToStandardOutput(std::string_view bytes) {
   if (bytes.empty())
     return;
-  Outcome<std::size_t> written =
+  const Outcome<std::size_t> written =
       platform_.write(platform_.standardStream(StandardStream::Output), bytes.data(), bytes.size());
-  if (written.cause == FailureCause::AccessDenied)
-    errorStop(ErrorNumber::WriteRefused, Statement::Write, CONSOLE_NAME);
-  bool nothingWritten = written.value == 0;
-  if (nothingWritten && (written.succeeded() || written.cause == FailureCause::DiskFull))
-    errorStop(ErrorNumber::DiskFull, Statement::Write, CONSOLE_NAME);
-  // Any other failure, a partial write included, leaves the run going: the
-  // console is only a view of the run, not one of its products.
+  if (const std::optional<ErrorNumber> number = consoleWriteErrorFor(written))
+    errorStop(*number, Statement::Write, CONSOLE_NAME);
 }
 
-void Console::writeConsoleRecord(std::string_view record, bool endedByBackslash) {
-  output_->handle = platform_.standardStream(StandardStream::Output);
-  output_->position = 0;
+void Console::writeConsoleRecord(std::string_view record, FormatEnd formatEnd) {
   std::string bytes;
-  renderConsoleRecord(record, endedByBackslash, output_->record, bytes);
+  renderConsoleRecord(record, formatEnd, output_->record, bytes);
   writeToStandardOutput(bytes);
 }
 
 void Console::beginConsoleRead() {
   ConsoleChannel &channel = *input_;
-  channel.handle = platform_.standardStream(StandardStream::Input);
   if (!channel.record.lineEndPending)
     return;
   // Only the shared channel gets here: the read follows a write on it.
   if (!channel.record.skipCarriageControl)
     writeToStandardOutput("\r\n");
   channel.record.skipCarriageControl = false;
-  channel.position = 0;
   channel.end = -1;
+  viewRecordFrom(0);
 }
 
 std::size_t Console::readStandardInput(char *buffer, std::size_t count) {
-  Outcome<std::size_t> received =
-      platform_.read(platform_.standardStream(StandardStream::Input), buffer, count);
-  if (received.cause == FailureCause::BrokenPipe)
-    errorStop(ErrorNumber::EndOfInput, Statement::Read, CONSOLE_NAME);
+  const Outcome<std::size_t> received = endOfInputAtBrokenPipe(
+      platform_.read(platform_.standardStream(StandardStream::Input), buffer, count));
   if (!received.succeeded())
     errorStop(ErrorNumber::ReadFailed, Statement::Read, CONSOLE_NAME);
   return std::min(received.value, count);
@@ -120,28 +115,28 @@ std::size_t Console::readStandardInput(char *buffer, std::size_t count) {
 
 void Console::refillConsoleBuffer() {
   ConsoleChannel &channel = *input_;
-  std::size_t count = readStandardInput(channel.buffer, CONSOLE_BUFFER_SIZE);
+  std::size_t count = readStandardInput(channel.buffer, CONSOLE_LINE_SIZE);
   if (count == 0)
     errorStop(ErrorNumber::EndOfInput, Statement::Read, CONSOLE_NAME);
   // A pipe may hand over a line in pieces. Only the end of the data may
   // complete a line with a supplied line end; a piece is topped up instead,
   // so that a name is never cut where a read happened to stop.
-  while (!inputIsCharacterDevice_ && count < CONSOLE_BUFFER_SIZE &&
+  while (!inputIsCharacterDevice_ && count < CONSOLE_LINE_SIZE &&
          channel.buffer[count - 1] != '\n') {
-    std::size_t more = readStandardInput(channel.buffer + count, CONSOLE_BUFFER_SIZE - count);
+    std::size_t more = readStandardInput(channel.buffer + count, CONSOLE_LINE_SIZE - count);
     if (more == 0)
       break;
     count += more;
   }
-  channel.position = 0;
   channel.end = static_cast<std::ptrdiff_t>(count) - 1;
   bool endsWithLineFeed = channel.buffer[count - 1] == '\n';
   // The last line of redirected data always gets a line end.
-  if (count < CONSOLE_BUFFER_SIZE && !endsWithLineFeed) {
+  if (count < CONSOLE_LINE_SIZE && !endsWithLineFeed) {
     channel.buffer[count] = '\n';
     channel.end = static_cast<std::ptrdiff_t>(count);
   }
-  if (inputIsCharacterDevice_ && count == CONSOLE_BUFFER_SIZE && !endsWithLineFeed) {
+  viewRecordFrom(0);
+  if (inputIsCharacterDevice_ && count == CONSOLE_LINE_SIZE && !endsWithLineFeed) {
     dropRestOfTypedLine();
     errorStop(ErrorNumber::TypedLineTooLong, Statement::Read, CONSOLE_NAME);
   }
@@ -152,7 +147,7 @@ void Console::refillConsoleBuffer() {
 void Console::dropRestOfTypedLine() {
   // Left in the terminal, the rest of the line would be read by whatever
   // reads the terminal after this run, a shell that runs it as a command.
-  char rest[CONSOLE_BUFFER_SIZE];
+  char rest[CONSOLE_LINE_SIZE];
   const FileHandle standardInput = platform_.standardStream(StandardStream::Input);
   for (;;) {
     const Outcome<std::size_t> received = platform_.read(standardInput, rest, sizeof rest);
@@ -165,14 +160,23 @@ void Console::dropRestOfTypedLine() {
 }
 
 char Console::nextChar() {
-  ConsoleChannel &channel = *input_;
-  if (static_cast<std::ptrdiff_t>(channel.position) > channel.end)
+  std::size_t position = inputPosition();
+  if (static_cast<std::ptrdiff_t>(position) > input_->end) {
     refillConsoleBuffer();
-  return channel.buffer[channel.position++];
+    position = 0;
+  }
+  viewRecordFrom(position + 1);
+  return input_->buffer[position];
 }
 
 void Console::unreadChar() {
-  --input_->position;
+  viewRecordFrom(inputPosition() - 1);
+}
+
+// Called once the view is taken: the buffer holds no more of the record.
+bool Console::bringMoreOfRecord() {
+  refillConsoleBuffer();
+  return !recordBytes().empty();
 }
 
 void Console::skipRestOfRecord() {
@@ -181,8 +185,8 @@ void Console::skipRestOfRecord() {
     // A typed line serves one statement at most: what is left of it goes.
     if (channel.end < 0)
       refillConsoleBuffer();
-    channel.position = 0;
     channel.end = -1;
+    viewRecordFrom(0);
   } else {
     while (nextChar() != '\n') {
     }
@@ -194,8 +198,9 @@ void Console::skipRestOfRecord() {
 AnswerText Console::readTypedAnswer() {
   char line[TYPED_ANSWER_READ];
   FileHandle standardInput = platform_.standardStream(StandardStream::Input);
-  Outcome<std::size_t> received = platform_.read(standardInput, line, TYPED_ANSWER_READ);
-  if (received.cause == FailureCause::BrokenPipe || (received.succeeded() && received.value == 0))
+  Outcome<std::size_t> received =
+      endOfInputAtBrokenPipe(platform_.read(standardInput, line, TYPED_ANSWER_READ));
+  if (received.succeeded() && received.value == 0)
     errorStop(ErrorNumber::EndOfInput, Statement::Open, "");
   if (!received.succeeded())
     errorStop(ErrorNumber::ReadFailed, Statement::Open, "");
@@ -238,7 +243,7 @@ AnswerText Console::readRedirectedAnswer() {
 std::string Console::askFileName(int unit) {
   if (nextArgument_ < platform_.argumentCount()) {
     std::string argument = platform_.argument(nextArgument_++);
-    std::string name = trimBlanks(argument);
+    std::string name(withoutOuterBlanks(argument));
     if (!name.empty())
       return name;
   } else if (output_->record.lineEndPending) {
@@ -254,7 +259,7 @@ std::string Console::askFileName(int unit) {
       // The failure belongs to the open that asked for the name.
       throw ErrorStop(stop.number(), Statement::Open, "", stop.cause());
     }
-    std::string name = trimBlanks(answer.take());
+    std::string name(withoutOuterBlanks(answer.take()));
     if (!name.empty())
       return name;
   }

@@ -17,16 +17,13 @@
 
 namespace textio {
 
-inline constexpr std::size_t CONSOLE_BUFFER_SIZE = 132;
-
 class AnswerText;
 
+// One way of the console: its input buffer and its record state. The index
+// of the next input byte is the record source's view; the standard streams
+// are asked for at each call, never kept.
 struct ConsoleChannel {
-  std::string name{CONSOLE_NAME};
-  FileHandle handle = 0;
-  char buffer[CONSOLE_BUFFER_SIZE] = {};
-  // Output: characters placed in the record; input: index of the next byte.
-  std::size_t position = 0;
+  char buffer[CONSOLE_LINE_SIZE] = {};
   // Input: index of the last valid byte; -1 while the buffer is empty.
   std::ptrdiff_t end = -1;
   ConsoleRecordState record;
@@ -42,18 +39,24 @@ public:
 
   bool isShared() const { return input_ == output_; }
 
-  // Shows one finished record of a write statement; endedByBackslash when
-  // the format ended with "\", which keeps the cursor behind the record.
-  void writeConsoleRecord(std::string_view record, bool endedByBackslash);
+  // Shows one finished record of a write statement.
+  void writeConsoleRecord(std::string_view record, FormatEnd formatEnd);
 
   // The start of a read statement on the console.
   void beginConsoleRead();
   void beginReadStatement() override { beginConsoleRead(); }
 
-  char nextChar() override;
-  void unreadChar() override;
+  // The record source: a record ends at its first CR or LF, and its end
+  // runs on through the next LF; a typed line serves one statement at most.
+  bool bringMoreOfRecord() override;
   void skipRestOfRecord() override;
+  void dropFirstByteOfRecord() override { nextChar(); }
   std::string_view name() const override { return CONSOLE_NAME; }
+
+  // The next byte of the input as it came, record ends included, and the
+  // step back over it.
+  char nextChar();
+  void unreadChar();
 
   // A name for an open whose name was blank: the next command-line argument,
   // else asked on the console until the answer is not empty.
@@ -63,6 +66,8 @@ public:
   void finishConsole();
 
 private:
+  std::size_t inputPosition() const;
+  void viewRecordFrom(std::size_t position);
   void refillConsoleBuffer();
   // Reads and drops a typed line up to its line end.
   void dropRestOfTypedLine();

@@ -1,4 +1,7 @@
+// The console's record rules, shared by the console channel and devices.
 #include "textio/console_record.h"
+
+#include <algorithm>
 
 namespace textio {
 namespace {
@@ -23,7 +26,11 @@ void appendCarriageControl(char control, bool lineEndPending, std::string &outpu
 
 } // namespace
 
-void renderConsoleRecord(std::string_view record, bool endedByBackslash, ConsoleRecordState &state,
+std::size_t consoleRecordEnd(std::string_view bytes) {
+  return std::min(bytes.find_first_of("\r\n"), bytes.size());
+}
+
+void renderConsoleRecord(std::string_view record, FormatEnd formatEnd, ConsoleRecordState &state,
                          std::string &output) {
   if (state.skipCarriageControl) {
     output += record;
@@ -35,7 +42,7 @@ void renderConsoleRecord(std::string_view record, bool endedByBackslash, Console
     output += "\r\n";
   }
   state.lineEndPending = true;
-  state.skipCarriageControl = endedByBackslash;
+  state.skipCarriageControl = formatEnd == FormatEnd::Backslash;
 }
 
 } // namespace textio

@@ -1,14 +1,25 @@
 // How a record becomes bytes on a console-like device: its first character
 // is a carriage-control character that is never shown, and its line end is
-// owed until something later needs it. The console channel and the device
-// connections of the unit table both render records by these rules, each
-// with a state of its own.
+// owed until something later needs it. And where a record that such a
+// device delivers ends: at its first CR or LF, the record end running on
+// through the next LF. The console channel and the device connections of
+// the unit table both follow these rules, each with a state of its own.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace textio {
+
+// The bytes of one console read, and of one record of a device's input
+// kept at once; a typed line fits with its CR LF.
+inline constexpr std::size_t CONSOLE_LINE_SIZE = 132;
+inline constexpr std::size_t LONGEST_TYPED_LINE = CONSOLE_LINE_SIZE - 2;
+
+// How the format of a write statement ends: plainly, or with "\", which
+// keeps the cursor behind the record.
+enum class FormatEnd { Plain, Backslash };
 
 struct ConsoleRecordState {
   // The text of a record has been written and its line end is still owed.
@@ -17,8 +28,12 @@ struct ConsoleRecordState {
   bool skipCarriageControl = false;
 };
 
+// Where the record at the start of bytes ends: its first CR or LF, or
+// bytes.size() when none is among them.
+std::size_t consoleRecordEnd(std::string_view bytes);
+
 // Appends to output the bytes that show record, and updates state.
-void renderConsoleRecord(std::string_view record, bool endedByBackslash, ConsoleRecordState &state,
+void renderConsoleRecord(std::string_view record, FormatEnd formatEnd, ConsoleRecordState &state,
                          std::string &output);
 
 } // namespace textio

@@ -1,5 +1,6 @@
 // A device connection: records shown by the console's rules, one platform
-// write at each record end, the owed line end written at the close.
+// write at each record end, the owed line end written at the close; input
+// read as the device delivers it, with the console's record ends.
 #include "textio/device_connection.h"
 
 #include "textio/unit_errors.h"
@@ -7,51 +8,60 @@
 namespace textio {
 
 DeviceConnection::DeviceConnection(Platform &platform, std::string name, FileHandle handle,
-                                   DeviceTarget device)
+                                   DeviceName device)
     : UnitConnection(ConnectionKind::Device, std::move(name), handle, ConnectionMode::Reading,
-                     DEVICE_BUFFER_SIZE),
-      platform_(platform), device_(device) {}
+                     CONSOLE_LINE_SIZE),
+      platform_(platform), device_(device) {
+  viewRecordFrom(0);
+}
 
 // --- Reading ---
 
-char DeviceConnection::nextChar() {
-  if (mode_ == ConnectionMode::Writing)
-    switchToReading(Statement::Read);
-  if (inputPosition_ < inputFilled_)
-    return input_[inputPosition_++];
-  Outcome<std::size_t> outcome = platform_.read(handle_, input_.data(), input_.size());
-  if (outcome.cause == FailureCause::BrokenPipe)
-    outcome = {};
+std::size_t DeviceConnection::inputPosition() const {
+  return static_cast<std::size_t>(viewNext() - input_.data());
+}
+
+void DeviceConnection::viewRecordFrom(std::size_t position) {
+  const std::string_view unread(input_.data() + position, inputFilled_ - position);
+  const std::size_t end = consoleRecordEnd(unread);
+  setRecordView(unread.data(), unread.data() + end, end < unread.size());
+}
+
+void DeviceConnection::readInput() {
+  const Outcome<std::size_t> outcome =
+      endOfInputAtBrokenPipe(platform_.read(handle_, input_.data(), input_.size()));
   if (!outcome.succeeded())
     errorStop(ErrorNumber::ReadFailed, Statement::Read, name_, outcome.cause);
   if (outcome.value == 0)
     errorStop(ErrorNumber::EndOfInput, Statement::Read, name_);
-  inputPosition_ = 0;
   inputFilled_ = outcome.value;
-  return input_[inputPosition_++];
+  viewRecordFrom(0);
 }
 
-void DeviceConnection::unreadChar() {
-  if (inputPosition_ > 0)
-    --inputPosition_;
+bool DeviceConnection::bringMoreOfRecord() {
+  if (mode_ == ConnectionMode::Writing)
+    switchToReading(Statement::Read);
+  readInput();
+  return !recordBytes().empty();
 }
 
 void DeviceConnection::skipRestOfRecord() {
-  while (nextChar() != '\n') {
+  for (;;) {
+    const std::size_t position = inputPosition();
+    const std::string_view unread(input_.data() + position, inputFilled_ - position);
+    const std::size_t lineFeed = unread.find('\n');
+    if (lineFeed != std::string_view::npos) {
+      viewRecordFrom(position + lineFeed + 1);
+      return;
+    }
+    readInput();
   }
 }
 
-std::size_t DeviceConnection::takeRecordData(std::span<char> target) {
-  std::size_t stored = 0;
-  while (stored < target.size()) {
-    const char byte = nextChar();
-    if (byte == '\r' || byte == '\n') {
-      unreadChar();
-      break;
-    }
-    target[stored++] = byte;
-  }
-  return stored;
+void DeviceConnection::dropFirstByteOfRecord() {
+  if (inputPosition() == inputFilled_)
+    readInput();
+  viewRecordFrom(inputPosition() + 1);
 }
 
 void DeviceConnection::switchToReading(Statement) {
@@ -69,19 +79,15 @@ void DeviceConnection::rewind() {
 // --- Writing ---
 
 void DeviceConnection::putChars(std::string_view bytes) {
-  const std::size_t needed = position_ + bytes.size();
-  if (needed > buffer_.size())
-    buffer_.resize(needed);
-  std::memcpy(buffer_.data() + position_, bytes.data(), bytes.size());
-  position_ = needed;
-  dirty_ = true;
+  record_ += bytes;
+  recordStarted_ = true;
 }
 
 void DeviceConnection::endRecord() {
   std::string bytes;
-  renderConsoleRecord(std::string_view(buffer_.data(), position_), false, record_, bytes);
-  position_ = 0;
-  dirty_ = false;
+  renderConsoleRecord(record_, FormatEnd::Plain, recordState_, bytes);
+  record_.clear();
+  recordStarted_ = false;
   if (!bytes.empty())
     writeBytes(bytes, Statement::Write);
 }
@@ -92,19 +98,19 @@ void DeviceConnection::writeBytes(const std::string &bytes, Statement statement)
   if (cause == FailureCause::None)
     return;
   // The failure is reported here, once: the close owes the device nothing.
-  record_.lineEndPending = false;
+  recordState_.lineEndPending = false;
   errorStop(writeErrorFor(cause), statement, name_, cause);
 }
 
 // A record not ended yet is shown, then the owed line end.
 void DeviceConnection::close(std::vector<ErrorStop> &failures) {
   std::string bytes;
-  if (dirty_)
-    renderConsoleRecord(std::string_view(buffer_.data(), position_), false, record_, bytes);
-  if (record_.lineEndPending)
+  if (recordStarted_)
+    renderConsoleRecord(record_, FormatEnd::Plain, recordState_, bytes);
+  if (recordState_.lineEndPending)
     bytes += RECORD_END;
-  dirty_ = false;
-  record_.lineEndPending = false;
+  recordStarted_ = false;
+  recordState_.lineEndPending = false;
   if (!bytes.empty()) {
     const FailureCause cause =
         streamWriteFailure(platform_.write(handle_, bytes.data(), bytes.size()), bytes.size());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "textio/numeric/byte_words.h"
 #include "textio/unit_errors.h"
 
 namespace textio {
@@ -15,10 +16,40 @@ bool isRecordEndByte(char byte) {
   return byte == '\r' || byte == '\n';
 }
 
-// Where the first CR or LF stands in bytes, or bytes.size() when none does.
-std::size_t recordEndIn(std::string_view bytes) {
-  const std::size_t lineFeed = std::min(bytes.find('\n'), bytes.size());
-  return std::min(bytes.substr(0, lineFeed).find('\r'), lineFeed);
+// The first CR or LF from start on, or end when none is before it.
+const char *firstRecordEnd(const char *start, const char *end) {
+  const auto searched = static_cast<std::size_t>(end - start);
+  const void *lineFeed = std::memchr(start, '\n', searched);
+  const char *beforeLineFeed = lineFeed ? static_cast<const char *>(lineFeed) : end;
+  const void *carriageReturn =
+      std::memchr(start, '\r', static_cast<std::size_t>(beforeLineFeed - start));
+  return carriageReturn ? static_cast<const char *>(carriageReturn) : beforeLineFeed;
+}
+
+// Sixteen bytes compared at once, in one of the machine's vector registers.
+using SixteenBytes = unsigned char __attribute__((vector_size(16)));
+constexpr std::size_t SIXTEEN = sizeof(SixteenBytes);
+
+SixteenBytes sixteenBytesAt(const char *at) {
+  SixteenBytes bytes;
+  std::memcpy(&bytes, at, SIXTEEN);
+  return bytes;
+}
+
+// Whether any of count bytes, count at least sixteen, is below 14, so may
+// be a CR or LF: the smallest byte of each of sixteen places, over sixteen
+// bytes at a time from the start, and the sixteen that end with the last
+// byte for the rest.
+bool holdsByteBelowFourteen(const char *bytes, std::size_t count) {
+  SixteenBytes smallest = sixteenBytesAt(bytes + count - SIXTEEN);
+  for (std::size_t at = 0; at + SIXTEEN <= count; at += SIXTEEN) {
+    const SixteenBytes sixteen = sixteenBytesAt(bytes + at);
+    smallest = sixteen < smallest ? sixteen : smallest;
+  }
+  const SixteenBytes below = reinterpret_cast<SixteenBytes>(smallest < 14);
+  std::uint64_t halves[2];
+  std::memcpy(halves, &below, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
 }
 
 } // namespace
@@ -27,214 +58,186 @@ DiskConnection::DiskConnection(Platform &platform, std::string name, FileHandle 
                                bool existed, bool sequential, std::optional<FileIdentity> identity)
     : UnitConnection(ConnectionKind::DiskFile, std::move(name), handle,
                      existed ? ConnectionMode::Reading : ConnectionMode::Writing, DISK_BUFFER_SIZE),
-      platform_(platform), sequential_(sequential), identity_(identity) {
-  enterMode(mode_);
+      platform_(platform), sequential_(sequential), identity_(identity),
+      buffer_(2 * DISK_BUFFER_SIZE) {
+  emptyBufferAt(0);
+}
+
+std::size_t DiskConnection::position() const {
+  const char *at = mode_ == ConnectionMode::Writing ? writeNext() : viewNext();
+  return static_cast<std::size_t>(at - buffer_.data());
 }
 
 void DiskConnection::enterMode(ConnectionMode mode) {
   mode_ = mode;
-  writeLimit_ = mode == ConnectionMode::Writing ? DISK_BUFFER_SIZE : 0;
+  if (mode == ConnectionMode::Writing)
+    setWriteRoom(buffer_.data(), buffer_.data() + DISK_BUFFER_SIZE);
+  else
+    setWriteRoom(nullptr, nullptr);
 }
 
+// The buffer holds nothing, and its first byte would be the file's byte at
+// offset.
 void DiskConnection::emptyBufferAt(std::uint64_t offset) {
   blockStart_ = offset;
-  position_ = 0;
   filled_ = 0;
-  dirty_ = false;
-  recordEnd_ = RecordEndState::None;
+  writtenUpTo_ = 0;
+  recordEndLength_ = 0;
   lineEndSupplied_ = false;
+  atEndOfData_ = false;
   recordEndBeforeBuffer_.reset();
+  setRecordView(buffer_.data(), buffer_.data(), false);
+  enterMode(mode_);
 }
 
 // --- Reading ---
 
-char DiskConnection::nextChar() {
-  if (mode_ == ConnectionMode::Writing)
-    switchToReading(Statement::Read);
-  if (recordEnd_ == RecordEndState::GivenBack) {
-    recordEnd_ = RecordEndState::Returned;
-    return '\n';
-  }
-  if (position_ < filled_) {
-    const char byte = buffer_[position_++];
-    if (isRecordEndByte(byte))
-      return takeRecordEnd(byte);
-    recordEnd_ = RecordEndState::None;
-    return byte;
-  }
-  return nextCharAfterBuffer();
+// The record at start when it has the length of the one before it and CR
+// LF, as the records of one file mostly have.
+//   Takes: a length of at least sixteen, CR LF right after those bytes, all
+//   in the buffer, and no byte of the record below 14, so none is a CR or
+//   LF.
+//   Declines: anything else, with nothing done.
+//   Equivalent to: the search for the first CR or LF, which finds that CR,
+//   and the LF after it in the buffer. Found without searching.
+inline bool DiskConnection::viewRecordOfLastLength(const char *start) {
+  const std::size_t length = lastRecordLength_;
+  const auto available = static_cast<std::size_t>(buffer_.data() + filled_ - start);
+  if (length < SIXTEEN || length + RECORD_END.size() > available ||
+      start[length] != RECORD_END[0] || start[length + 1] != RECORD_END[1] ||
+      holdsByteBelowFourteen(start, length))
+    return false;
+  recordEndLength_ = RECORD_END.size();
+  setRecordView(start, start + length, true);
+  return true;
 }
 
-// The record end that byte, just taken from the buffer, begins, taken whole
-// and given as one LF. A CR takes the LF right after it with it, from the
-// next block when the CR was the last byte of this one: that refill is the
-// one the next byte would need anyway.
-char DiskConnection::takeRecordEnd(char byte) {
-  if (byte == '\r') {
-    if (position_ == filled_)
-      refill(Statement::Read);
-    if (position_ < filled_ && buffer_[position_] == '\n')
-      ++position_;
-  }
-  recordEnd_ = RecordEndState::Returned;
-  return '\n';
+// The record that starts at position, as far as the buffer holds it.
+inline void DiskConnection::viewRecordAt(std::size_t position) {
+  const char *start = buffer_.data() + position;
+  if (!viewRecordOfLastLength(start))
+    viewRecordBySearch(start);
 }
 
-char DiskConnection::nextCharAfterBuffer() {
-  const bool lineEndAlreadySupplied = lineEndSupplied_;
-  refill(Statement::Read);
-  if (filled_ > 0) {
-    const char byte = buffer_[position_++];
-    if (isRecordEndByte(byte))
-      return takeRecordEnd(byte);
-    recordEnd_ = RecordEndState::None;
-    return byte;
-  }
-  if (lineEndAlreadySupplied || fileEndsWithRecordEnd())
-    errorStop(ErrorNumber::EndOfInput, Statement::Read, name_);
-  lineEndSupplied_ = true;
-  recordEnd_ = RecordEndState::Returned;
-  return '\n';
-}
-
-void DiskConnection::unreadChar() {
-  if (recordEnd_ == RecordEndState::Returned) {
-    recordEnd_ = RecordEndState::GivenBack;
+// The one rule of a disk file's record ends. A CR that is the last byte in
+// the buffer may be the first half of a CR LF whose LF the next block
+// holds: the view stops before it without a record end, so that the refill
+// that the next byte would need anyway comes first and keeps the CR in
+// front of the block. Only at the end of the data is such a CR the end.
+void DiskConnection::viewRecordBySearch(const char *start) {
+  const char *dataEnd = buffer_.data() + filled_;
+  const auto available = static_cast<std::size_t>(dataEnd - start);
+  // Mostly the start of a record that the next block completes: then no
+  // byte up to the buffer's end can be a CR or LF.
+  const char *end = available >= SIXTEEN && !holdsByteBelowFourteen(start, available)
+                        ? dataEnd
+                        : firstRecordEnd(start, dataEnd);
+  recordEndLength_ = 0;
+  if (end == dataEnd) {
+    setRecordView(start, end, false);
     return;
   }
-  if (position_ > 0)
-    --position_;
+  if (*end == '\n' || end + 1 == dataEnd)
+    recordEndLength_ = 1;
+  else
+    recordEndLength_ = end[1] == '\n' ? 2 : 1;
+  const bool lineFeedMayFollow = *end == '\r' && end + 1 == dataEnd && !atEndOfData_;
+  setRecordView(start, end, !lineFeedMayFollow);
+  if (!lineFeedMayFollow)
+    lastRecordLength_ = static_cast<std::size_t>(end - start);
 }
 
-// Bytes in the buffer are looked through at once; only where the buffer runs
-// out, or a CR ends it whose LF may follow in the next block, does nextChar
-// take over, to refill or to supply the last line end.
-void DiskConnection::skipRestOfRecord() {
+// The line end that completes a last record without one, after the bytes
+// in memory. It is not a byte of the file: it never enters the buffer and
+// never counts in the logical position.
+void DiskConnection::viewSuppliedLineEnd() {
+  lineEndSupplied_ = true;
+  recordEndLength_ = 0;
+  setRecordView(viewNext(), buffer_.data() + filled_, true);
+}
+
+bool DiskConnection::bringMoreOfRecord() {
+  if (mode_ == ConnectionMode::Writing)
+    switchToReading(Statement::Read);
+  const std::size_t had = recordBytes().size();
   for (;;) {
-    if (mode_ == ConnectionMode::Reading && position_ < filled_ &&
-        recordEnd_ != RecordEndState::GivenBack) {
-      const char *start = buffer_.data() + position_;
-      const std::size_t available = filled_ - position_;
-      const std::size_t end = recordEndIn(std::string_view(start, available));
-      const bool decided = end < available && (start[end] == '\n' || end + 1 < available);
-      if (decided) {
-        const bool pair = start[end] == '\r' && start[end + 1] == '\n';
-        position_ += end + (pair ? 2 : 1);
-        recordEnd_ = RecordEndState::None;
-        return;
-      }
-      position_ += end;
-    }
-    if (nextChar() == '\n')
-      return;
-  }
-}
-
-// A connection that is writing switches to reading at its next byte, so
-// only a reading one has bytes at hand; a record end given back comes
-// before them.
-std::string_view DiskConnection::bufferedBytes() {
-  if (mode_ != ConnectionMode::Reading || position_ >= filled_ ||
-      recordEnd_ == RecordEndState::GivenBack)
-    return {};
-  return {buffer_.data() + position_, filled_ - position_};
-}
-
-void DiskConnection::skipBufferedBytes(std::size_t count) {
-  position_ += count;
-  recordEnd_ = RecordEndState::None;
-}
-
-std::size_t DiskConnection::takeRecordData(std::span<char> target) {
-  std::size_t stored = 0;
-  while (stored < target.size()) {
-    if (mode_ == ConnectionMode::Reading && position_ < filled_ &&
-        recordEnd_ != RecordEndState::GivenBack) {
-      const std::size_t available = std::min(filled_ - position_, target.size() - stored);
-      const std::string_view bytes(buffer_.data() + position_, available);
-      const std::size_t taken = recordEndIn(bytes);
-      std::memcpy(target.data() + stored, bytes.data(), taken);
-      stored += taken;
-      position_ += taken;
-      if (taken < available)
-        return stored;
+    const bool lineEndAlreadySupplied = lineEndSupplied_;
+    refill(Statement::Read);
+    viewRecordAt(0);
+    if (recordBytes().size() > had)
+      return true;
+    if (recordEndsHere())
+      return false;
+    // A read of the CR alone: its LF may still come.
+    if (!atEndOfData_)
       continue;
-    }
-    const char byte = nextChar();
-    if (byte == '\n') {
-      unreadChar();
-      return stored;
-    }
-    target[stored++] = byte;
+    if (filled_ == 0 && (lineEndAlreadySupplied || fileEndsWithRecordEnd()))
+      errorStop(ErrorNumber::EndOfInput, Statement::Read, name_);
+    viewSuppliedLineEnd();
+    return false;
   }
-  return stored;
 }
 
-std::size_t DiskConnection::takeRecordGeneral(std::span<char> target) {
-  if (const std::optional<std::size_t> stored = takeRecordEndingInBuffer(target))
-    return *stored;
-  return UnitConnection::takeRecordGeneral(target);
+// A read statement whose record starts in the buffer and ends beyond it
+// starts with the record whole in memory when it is no longer than a block:
+// the part that this block holds goes in front of the next one. That
+// refill is the one the statement would make at the block's end anyway,
+// made before its first value rather than among them. A record that starts
+// with the next block waits for its first byte to be needed, as at the end
+// of the file no record may come.
+void DiskConnection::beginFileReadGeneral() {
+  if (mode_ == ConnectionMode::Writing)
+    switchToReading(Statement::Read);
+  const std::size_t head = recordBytes().size();
+  if (!recordEndsHere() && head > 0 && head < DISK_BUFFER_SIZE)
+    bringMoreOfRecord();
 }
 
-// takeRecordData and skipRestOfRecord for a record whose end, and for a CR
-// the byte after it, is among the unread buffered bytes.
-//   Takes: such a record, found with one search for the LF and one for a CR
-//   before it.
-//   Declines: a record whose end is not in the buffer, or ends it with a CR.
-//   Equivalent to: takeRecordData, whose first view of the buffer already
-//   decides: it stores up to the first CR or LF, at most target.size()
-//   bytes, and never calls nextChar; then skipRestOfRecord, which finds that
-//   same record end in the buffer and steps over it and over the LF of a
-//   CR LF. Neither refills or touches the supplied line end.
-std::optional<std::size_t> DiskConnection::takeRecordEndingInBuffer(std::span<char> target) {
-  if (mode_ != ConnectionMode::Reading || position_ >= filled_ ||
-      recordEnd_ == RecordEndState::GivenBack)
-    return std::nullopt;
-  const char *start = buffer_.data() + position_;
-  const std::size_t available = filled_ - position_;
-  const void *lineFeed = std::memchr(start, '\n', available);
-  const std::size_t searched =
-      lineFeed ? static_cast<std::size_t>(static_cast<const char *>(lineFeed) - start) : available;
-  const void *carriageReturn = std::memchr(start, '\r', searched);
-  std::size_t recordLength = searched;
-  std::size_t endLength = 1;
-  if (carriageReturn) {
-    recordLength = static_cast<std::size_t>(static_cast<const char *>(carriageReturn) - start);
-    // Whether an LF follows is the next block's to say.
-    if (recordLength + 1 == available)
-      return std::nullopt;
-    endLength = start[recordLength + 1] == '\n' ? 2 : 1;
-  } else if (!lineFeed) {
-    return std::nullopt;
+// The record's end is mostly in the view already: then only the next
+// record's view is made. Otherwise whatever of the record the buffer holds
+// goes at once, and only where the buffer runs out does a refill bring the
+// rest.
+void DiskConnection::skipRestOfRecord() {
+  if (!recordEndsHere()) [[unlikely]]
+    skipToRecordEnd();
+  const std::string_view rest = recordBytes();
+  const auto end = static_cast<std::size_t>(rest.data() + rest.size() - buffer_.data());
+  viewRecordAt(end + recordEndLength_);
+}
+
+void DiskConnection::skipToRecordEnd() {
+  if (mode_ == ConnectionMode::Writing)
+    switchToReading(Statement::Read);
+  while (!recordEndsHere()) {
+    consume(recordBytes().size());
+    bringMoreOfRecord();
   }
-  const std::size_t stored = std::min(recordLength, target.size());
-  std::memcpy(target.data(), start, stored);
-  position_ += recordLength + endLength;
-  return stored;
 }
 
-// One block at the logical position: a read at that offset, or for a
-// stream the next bytes in sequence.
+// One block after the bytes in memory: a read at that offset, or for a
+// stream the next bytes in sequence. The unread bytes (a record of less
+// than a block, or the CR that ended the last block) move in front of it.
 void DiskConnection::refill(Statement statement) {
-  const std::uint64_t offset = logicalPosition();
+  const std::size_t kept = filled_ - position();
+  const std::uint64_t offset = blockStart_ + filled_;
   if (filled_ > 0)
     recordEndBeforeBuffer_ = isRecordEndByte(buffer_[filled_ - 1]);
-  blockStart_ = offset;
-  position_ = 0;
-  filled_ = 0;
+  std::memmove(buffer_.data(), buffer_.data() + filled_ - kept, kept);
+  blockStart_ = offset - kept;
+  filled_ = kept;
+  setRecordView(buffer_.data(), buffer_.data(), false);
+  char *block = buffer_.data() + kept;
   Outcome<std::size_t> outcome;
   if (!sequential_) {
-    outcome = platform_.readAt(handle_, offset, buffer_.data(), DISK_BUFFER_SIZE);
+    outcome = platform_.readAt(handle_, offset, block, DISK_BUFFER_SIZE);
   } else {
-    outcome = platform_.read(handle_, buffer_.data(), DISK_BUFFER_SIZE);
-    // A pipe whose writer has gone has ended.
-    if (outcome.cause == FailureCause::BrokenPipe)
-      outcome = {};
+    outcome = endOfInputAtBrokenPipe(platform_.read(handle_, block, DISK_BUFFER_SIZE));
   }
   if (!outcome.succeeded())
     errorStop(ErrorNumber::ReadFailed, statement, name_, outcome.cause);
-  filled_ = outcome.value;
-  if (filled_ > 0)
+  filled_ = kept + outcome.value;
+  atEndOfData_ = outcome.value == 0;
+  if (outcome.value > 0)
     lineEndSupplied_ = false;
 }
 
@@ -256,7 +259,7 @@ bool DiskConnection::fileEndsWithRecordEnd() {
 }
 
 void DiskConnection::switchToReading(Statement statement) {
-  if (dirty_)
+  if (hasUnwrittenBytes())
     writeBuffer(statement);
   emptyBufferAt(logicalPosition());
   enterMode(ConnectionMode::Reading);
@@ -281,7 +284,7 @@ void DiskConnection::switchToWriting() {
     if (!size.succeeded())
       errorStop(writeErrorFor(size.cause), Statement::Write, name_, size.cause);
     if (size.value > offset) {
-      const FailureCause cause = platform_.cut(handle_, offset);
+      const FailureCause cause = platform_.truncate(handle_, offset);
       if (cause != FailureCause::None)
         errorStop(writeErrorFor(cause), Statement::Write, name_, cause);
     }
@@ -294,16 +297,17 @@ void DiskConnection::putChars(std::string_view bytes) {
   if (mode_ == ConnectionMode::Reading)
     switchToWriting();
   while (!bytes.empty()) {
+    std::size_t at = position();
     // A full buffer is written only when a further byte needs its room.
-    if (position_ == DISK_BUFFER_SIZE) {
+    if (at == DISK_BUFFER_SIZE) {
       writeBuffer(Statement::Write);
       blockStart_ += DISK_BUFFER_SIZE;
-      position_ = 0;
+      writtenUpTo_ = 0;
+      at = 0;
     }
-    const std::size_t count = std::min(bytes.size(), DISK_BUFFER_SIZE - position_);
-    std::memcpy(buffer_.data() + position_, bytes.data(), count);
-    position_ += count;
-    dirty_ = true;
+    const std::size_t count = std::min(bytes.size(), DISK_BUFFER_SIZE - at);
+    std::memcpy(buffer_.data() + at, bytes.data(), count);
+    setWriteRoom(buffer_.data() + at + count, buffer_.data() + DISK_BUFFER_SIZE);
     bytes.remove_prefix(count);
   }
 }
@@ -312,23 +316,28 @@ void DiskConnection::endRecord() {
   putChars(RECORD_END);
 }
 
+bool DiskConnection::hasUnwrittenBytes() const {
+  return mode_ == ConnectionMode::Writing && position() > writtenUpTo_;
+}
+
 FailureCause DiskConnection::writeBlock() {
+  const std::size_t count = position();
   if (!sequential_)
-    return platform_.writeAt(handle_, blockStart_, buffer_.data(), position_);
-  return streamWriteFailure(platform_.write(handle_, buffer_.data(), position_), position_);
+    return platform_.writeAt(handle_, blockStart_, buffer_.data(), count);
+  return streamWriteFailure(platform_.write(handle_, buffer_.data(), count), count);
 }
 
 // The buffer as it stands goes to the file at blockStart. After a failure
 // the bytes count as gone: the failure is reported once, not again by the
 // close.
 void DiskConnection::writeBuffer(Statement statement) {
-  dirty_ = false;
+  writtenUpTo_ = position();
   const FailureCause cause = writeBlock();
   if (cause != FailureCause::None)
     errorStop(writeErrorFor(cause), statement, name_, cause);
 }
 
-void DiskConnection::empty() {
+void DiskConnection::truncate() {
   emptyBufferAt(0);
   switchToWriting();
 }
@@ -337,6 +346,9 @@ void DiskConnection::empty() {
 
 bool DiskConnection::endOfFileGeneral() {
   const bool reading = mode_ == ConnectionMode::Reading;
+  // A CR kept in memory is a byte still to read.
+  if (reading && position() < filled_)
+    return false;
   if (!sequential_) {
     const Outcome<std::uint64_t> size = platform_.fileSize(handle_);
     if (!size.succeeded())
@@ -352,6 +364,7 @@ bool DiskConnection::endOfFileGeneral() {
   // A stream has no size, and some files report none (those of /proc): one
   // refill asks, and the bytes it brings are the next ones read.
   refill(Statement::EndOfFileTest);
+  viewRecordAt(0);
   return filled_ == 0;
 }
 
@@ -359,15 +372,15 @@ void DiskConnection::rewind() {
   // A stream's bytes, once read, cannot be read again.
   if (sequential_)
     errorStop(ErrorNumber::RewindOfDevice, Statement::Rewind, name_);
-  if (mode_ == ConnectionMode::Writing && dirty_)
+  if (hasUnwrittenBytes())
     writeBuffer(Statement::Rewind);
   emptyBufferAt(0);
   enterMode(ConnectionMode::Reading);
 }
 
 void DiskConnection::close(std::vector<ErrorStop> &failures) {
-  if (mode_ == ConnectionMode::Writing && dirty_) {
-    dirty_ = false;
+  if (hasUnwrittenBytes()) {
+    writtenUpTo_ = position();
     const FailureCause cause = writeBlock();
     if (cause != FailureCause::None)
       failures.emplace_back(writeErrorFor(cause), Statement::Close, name_, cause);

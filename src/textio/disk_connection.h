@@ -11,11 +11,13 @@
 // and at the close. The end of a record never causes a platform call.
 //
 // Records: a record ends at its first CR or LF, a CR directly followed by LF
-// being one record end, and nextChar gives each record end as one LF.
+// being one record end. This is the one place that says so: the record
+// source's view of a record stops before its end (viewRecordAt).
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "textio/unit_connection.h"
 
@@ -31,62 +33,75 @@ public:
   // What the same-file test of later opens compares with.
   const std::optional<FileIdentity> &identity() const { return identity_; }
   // The bytes of the file before the next one to be read or written.
-  std::uint64_t logicalPosition() const { return blockStart_ + position_; }
+  std::uint64_t logicalPosition() const { return blockStart_ + position(); }
   // Places the empty buffer of a connection that has taken nothing yet at
   // offset, as if the bytes before had been read or written: lets a test
   // reach offsets that byte by byte would take long, such as beyond 4 GiB.
   void placeAt(std::uint64_t offset) { blockStart_ = offset; }
 
   // --- RecordSource ---
-  char nextChar() override;
-  void unreadChar() override;
+  bool bringMoreOfRecord() override;
   void skipRestOfRecord() override;
-  std::string_view bufferedBytes() override;
-  void skipBufferedBytes(std::size_t count) override;
 
-  std::size_t takeRecordData(std::span<char> target) override;
   void putChars(std::string_view bytes) override;
   void endRecord() override;
   void rewind() override;
-  void empty() override;
+  void truncate() override;
   void close(std::vector<ErrorStop> &failures) override;
 
 private:
-  // Whether the byte nextChar returned last was a record end, and whether
-  // unreadChar has given it back: the bytes of a CR LF may lie in two
-  // blocks, so a record end given back is not stepped over again in the
-  // buffer but returned once more from here.
-  enum class RecordEndState { None, Returned, GivenBack };
-
+  void beginFileReadGeneral() override;
   void switchToReading(Statement statement) override;
   void prepareWriting() override;
-  std::size_t takeRecordGeneral(std::span<char> target) override;
   bool endOfFileGeneral() override;
 
-  // takeRecord when the record's end is among the buffered bytes.
-  std::optional<std::size_t> takeRecordEndingInBuffer(std::span<char> target);
-  char takeRecordEnd(char byte);
-  char nextCharAfterBuffer();
+  // The index in the buffer of the next byte to take (reading) or to fill
+  // (writing).
+  std::size_t position() const;
+  // The record that starts at position, as far as the buffer holds it.
+  void viewRecordAt(std::size_t position);
+  bool viewRecordOfLastLength(const char *start);
+  void viewRecordBySearch(const char *start);
+  void skipToRecordEnd();
+  void viewSuppliedLineEnd();
   void refill(Statement statement);
   bool fileEndsWithRecordEnd();
   void emptyBufferAt(std::uint64_t offset);
   void enterMode(ConnectionMode mode);
   void switchToWriting();
+  bool hasUnwrittenBytes() const;
   FailureCause writeBlock();
   void writeBuffer(Statement statement);
 
   Platform &platform_;
   const bool sequential_;
   const std::optional<FileIdentity> identity_;
+  // A block, and in front of it what a refill keeps of the block before:
+  // the start of a record of up to a block, or a CR whose LF may be this
+  // block's first byte.
+  std::vector<char> buffer_;
   // The offset in the file of the buffer's first byte.
   std::uint64_t blockStart_ = 0;
-  RecordEndState recordEnd_ = RecordEndState::None;
+  // The bytes in the buffer while reading; 0 while writing.
+  std::size_t filled_ = 0;
+  // The bytes of the record end after the current view: 1 for a CR or an
+  // LF, 2 for CR LF, 0 for the line end supplied at the end of the file.
+  std::size_t recordEndLength_ = 0;
+  // The length of the last record whose end the view found.
+  std::size_t lastRecordLength_ = 0;
+  // While writing, the buffer's bytes before this index count as written:
+  // after a failed write they are gone, reported once, not again by the
+  // close.
+  std::size_t writtenUpTo_ = 0;
   // The reader has been given the line end that completes a last record
   // without one. That LF is not a byte of the file: it never enters the
   // buffer and never counts in the logical position.
   bool lineEndSupplied_ = false;
-  // Whether the file's byte just before the buffer ends a record, while a
-  // refill has seen it; unknown after a rewind or a switch from writing.
+  // The last refill brought nothing: a CR that ends the bytes in memory has
+  // no LF after it.
+  bool atEndOfData_ = false;
+  // Whether the last byte that a refill found in the buffer before it ends a
+  // record; unknown after a rewind or a switch from writing.
   std::optional<bool> recordEndBeforeBuffer_;
 };
 

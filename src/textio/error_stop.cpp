@@ -36,6 +36,19 @@ void appendReportEnd(std::string &report, std::string_view message) {
   report += "\r\n";
 }
 
+// The number of the M report for a fault.
+int mathErrorNumber(MathFault fault) {
+  switch (fault) {
+  case MathFault::InvalidOperation:
+    return 6201;
+  case MathFault::DivisionByZero:
+    return 6202;
+  case MathFault::Overflow:
+    return 6203;
+  }
+  return 6200;
+}
+
 } // namespace
 
 void errorStop(ErrorNumber number, Statement statement, std::string_view unitName,
@@ -53,17 +66,13 @@ std::string formatErrorReport(const ErrorStop &stop, MessageLookup messages) {
   return report;
 }
 
-std::string formatMathReport(MathFault fault) {
+std::string formatMathReport(MathFault fault, MathMessageLookup messages) {
   // The M form has no unit, so no parentheses either.
-  switch (fault) {
-  case MathFault::InvalidOperation:
-    return "\r\nrun-time error M6201: MATH\r\n- invalid floating-point operation\r\n";
-  case MathFault::DivisionByZero:
-    return "\r\nrun-time error M6202: MATH\r\n- floating-point division by zero\r\n";
-  case MathFault::Overflow:
-    return "\r\nrun-time error M6203: MATH\r\n- floating-point overflow\r\n";
-  }
-  return "\r\nrun-time error M6200: MATH\r\n- floating-point fault\r\n";
+  std::string report = "\r\nrun-time error M";
+  report += std::to_string(mathErrorNumber(fault));
+  report += ": MATH";
+  appendReportEnd(report, messages ? std::string(messages(fault)) : std::string());
+  return report;
 }
 
 } // namespace textio

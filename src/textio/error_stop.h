@@ -90,7 +90,11 @@ using MessageLookup = std::string (*)(const ErrorStop &stop);
 // there is no message (or no lookup).
 std::string formatErrorReport(const ErrorStop &stop, MessageLookup messages);
 
-// The same report in its "M" form: no unit, the label ": MATH".
-std::string formatMathReport(MathFault fault);
+// The program's message for a floating-point trap, or empty.
+using MathMessageLookup = std::string_view (*)(MathFault fault);
+
+// The same report in its "M" form: no unit, the label ": MATH", the number
+// of the fault.
+std::string formatMathReport(MathFault fault, MathMessageLookup messages);
 
 } // namespace textio

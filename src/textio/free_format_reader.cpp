@@ -1,7 +1,9 @@
 // Free-format reading: how the bytes of a record become values, and values
 // become the contents of character and double variables. The reader holds
-// no buffer of its own beyond valueText: it asks its source for one byte at a
-// time, so where a statement stops is where the next one on the unit begins.
+// no buffer of its own beyond valueText: it takes the bytes it uses from its
+// source's view of the record, so where a statement stops is where the next
+// one on the unit begins. It never sees a record end's bytes, only that the
+// record ends.
 #include "textio/free_format_reader.h"
 
 #include <algorithm>
@@ -26,16 +28,12 @@ unsigned digitValue(char character) {
   return NOT_A_DIGIT;
 }
 
-bool isBlankOrRecordEnd(char character) {
-  return character == ' ' || character == '\t' || character == '\r' || character == '\n';
-}
-
 // The bytes that end an undelimited value or change how it is read: the
-// separators, the record end, the repeat mark. Delimiters and parentheses
-// are special only as the first byte of a value.
+// separators and the repeat mark. Delimiters and parentheses are special
+// only as the first byte of a value.
 constexpr std::array<bool, 256> ENDS_PLAIN_VALUE = [] {
   std::array<bool, 256> table{};
-  for (const char byte : {' ', '\t', '\r', '\n', ',', '/', '*'})
+  for (const char byte : {' ', '\t', ',', '/', '*'})
     table[static_cast<unsigned char>(byte)] = true;
   return table;
 }();
@@ -44,36 +42,7 @@ bool endsPlainValue(char character) {
   return ENDS_PLAIN_VALUE[static_cast<unsigned char>(character)];
 }
 
-// Points the reader at another source for one scope and back at its own
-// at the scope's end, by an error stop as well.
-class SourceOverride {
-public:
-  SourceOverride(RecordSource *&reader, RecordSource &source) : reader_(reader), own_(reader) {
-    reader_ = &source;
-  }
-  ~SourceOverride() { reader_ = own_; }
-  SourceOverride(const SourceOverride &) = delete;
-  SourceOverride &operator=(const SourceOverride &) = delete;
-
-private:
-  RecordSource *&reader_;
-  RecordSource *const own_;
-};
-
-// A digit run that the whole-record tiers take is kept whole as a value, so
-// that it converts as those tiers convert it.
-static_assert(LONGEST_DIGIT_RUN <= VALUE_TEXT_CAPACITY);
-
 } // namespace
-
-void FreeFormatReader::beginFreeFormatRead() {
-  source_->beginReadStatement();
-  lastSeparator_ = ',';
-  repeatRemaining_ = 0;
-  endedAtRecordEnd_ = false;
-  valueLength_ = 0;
-  valueMode_ = ValueMode::Plain;
-}
 
 void FreeFormatReader::readCharacterValue(std::span<char> target) {
   if (repeatRemaining_ > 0) {
@@ -119,14 +88,6 @@ void FreeFormatReader::endFreeFormatRead() {
 void FreeFormatReader::readCharacterAndDoubles(std::span<char> characterTarget,
                                                std::span<double *const> doubleTargets) {
   beginFreeFormatRead();
-  readCharacterAndDoublesAfterBegin(characterTarget, doubleTargets);
-}
-
-void FreeFormatReader::readCharacterAndDoublesAfterBegin(std::span<char> characterTarget,
-                                                         std::span<double *const> doubleTargets) {
-  if (readRecordInBuffer(characterTarget, doubleTargets) ||
-      readRecordAcrossRefill(characterTarget, doubleTargets))
-    return;
   readCharacterAndDoublesGeneral(characterTarget, doubleTargets);
 }
 
@@ -138,28 +99,11 @@ void FreeFormatReader::readCharacterAndDoublesGeneral(std::span<char> characterT
   endFreeFormatRead();
 }
 
-bool FreeFormatReader::readRecordInBuffer(std::span<char> characterTarget,
-                                          std::span<double *const> doubleTargets) {
-  const std::size_t length =
-      takeRecordInBuffer(source_->bufferedBytes(), characterTarget, doubleTargets);
-  if (length == 0)
-    return false;
-  finishRecordTaken(length);
-  return true;
-}
-
-bool FreeFormatReader::readRecordAcrossRefill(std::span<char> characterTarget,
-                                              std::span<double *const> doubleTargets) {
-  RecordAcrossRefill record(*source_);
-  if (!record.takeHeadAndRefill(characterTarget.size(), doubleTargets.size()))
-    return false;
-  const std::size_t rest = record.takeRecord(characterTarget, doubleTargets);
-  if (rest != 0) {
-    finishRecordTaken(rest);
-    return true;
+bool FreeFormatReader::byteLeftInRecord() {
+  while (source_->recordBytes().empty()) {
+    if (source_->recordEndsHere() || !source_->bringMoreOfRecord())
+      return false;
   }
-  const SourceOverride headFirst(source_, record);
-  readCharacterAndDoublesGeneral(characterTarget, doubleTargets);
   return true;
 }
 
@@ -167,22 +111,14 @@ void FreeFormatReader::collectValue(std::span<char> characterTarget) {
   valueLength_ = 0;
   valueMode_ = ValueMode::Plain;
   endedAtRecordEnd_ = false;
-  if (collectValueInBuffer(characterTarget))
-    return;
   // The count read for this value; only a count above 1 has any effect.
   std::uint32_t repeatCount = 0;
   for (;;) {
-    const char byte = source_->nextChar();
     // A separator met before anything was collected, and with no count
     // waiting for its value, is part of the gap between values.
     const bool betweenValues = isNull() && repeatCount <= 1;
-    switch (byte) {
-    case '\r':
-      // Only the LF is the record's last byte; a CR, paired or not, leaves
-      // the rest of the record up to that LF to be dropped.
+    if (!byteLeftInRecord()) {
       source_->skipRestOfRecord();
-      [[fallthrough]];
-    case '\n':
       if (betweenValues)
         continue;
       lastSeparator_ = ' ';
@@ -191,8 +127,13 @@ void FreeFormatReader::collectValue(std::span<char> characterTarget) {
       endedAtRecordEnd_ = true;
       finishValue(repeatCount);
       return;
+    }
+    const std::string_view bytes = source_->recordBytes();
+    const char byte = bytes.front();
+    switch (byte) {
     case ' ':
     case '\t':
+      source_->consume(1);
       if (betweenValues)
         continue;
       lastSeparator_ = ' ';
@@ -201,6 +142,7 @@ void FreeFormatReader::collectValue(std::span<char> characterTarget) {
     case '(':
       if (!isNull())
         break;
+      source_->consume(1);
       collectParenthesised(repeatCount, characterTarget);
       finishValue(repeatCount);
       return;
@@ -208,13 +150,16 @@ void FreeFormatReader::collectValue(std::span<char> characterTarget) {
     case '"':
       if (!isNull())
         break;
+      source_->consume(1);
       collectDelimited(byte, characterTarget);
       finishValue(repeatCount);
       return;
     case '*':
+      source_->consume(1);
       takeRepeatCount(repeatCount);
       continue;
     case ',':
+      source_->consume(1);
       // A comma after the blank that ended the previous value is the same
       // separator, not a null value between them.
       if (betweenValues && lastSeparator_ == ' ') {
@@ -225,92 +170,20 @@ void FreeFormatReader::collectValue(std::span<char> characterTarget) {
       finishValue(repeatCount);
       return;
     case '/':
+      source_->consume(1);
       lastSeparator_ = '/';
       finishValue(repeatCount);
       return;
     default:
       break;
     }
-    appendToValue(byte);
+    // This byte and those after it up to one that ends or changes the value.
+    std::size_t run = 1;
+    while (run < bytes.size() && !endsPlainValue(bytes[run]))
+      ++run;
+    appendToValue(bytes.substr(0, run));
+    source_->consume(run);
   }
-}
-
-// Mirrors collectValue and collectDelimited byte for byte for the values it
-// takes; the header says which.
-bool FreeFormatReader::collectValueInBuffer(std::span<char> characterTarget) {
-  const std::string_view bytes = source_->bufferedBytes();
-  std::size_t start = 0;
-  while (start < bytes.size() && (bytes[start] == ' ' || bytes[start] == '\t'))
-    ++start;
-  if (start == bytes.size())
-    return false;
-  const char first = bytes[start];
-  if (first == '\'' || first == '"')
-    return collectDelimitedInBuffer(bytes, start, characterTarget);
-  if (endsPlainValue(first) || first == '(')
-    return false;
-
-  std::size_t end = start + 1;
-  while (end < bytes.size() && !endsPlainValue(bytes[end]))
-    ++end;
-  if (end == bytes.size() || end - start > VALUE_TEXT_CAPACITY)
-    return false;
-  std::size_t taken = end + 1;
-  switch (bytes[end]) {
-  case '\r':
-    // A CR ends the record, with the LF right after it if there is one;
-    // whether one follows a CR that ends the buffer is not known yet.
-    if (end + 1 == bytes.size())
-      return false;
-    taken = bytes[end + 1] == '\n' ? end + 2 : end + 1;
-    lastSeparator_ = ' ';
-    endedAtRecordEnd_ = true;
-    break;
-  case '\n':
-    lastSeparator_ = ' ';
-    endedAtRecordEnd_ = true;
-    break;
-  case ' ':
-  case '\t':
-    lastSeparator_ = ' ';
-    break;
-  case ',':
-  case '/':
-    lastSeparator_ = bytes[end];
-    break;
-  default:
-    return false; // a repeat count
-  }
-  valueLength_ = end - start;
-  std::copy_n(bytes.data() + start, valueLength_, valueText_.data());
-  source_->skipBufferedBytes(taken);
-  return true;
-}
-
-bool FreeFormatReader::collectDelimitedInBuffer(std::string_view bytes, std::size_t start,
-                                                std::span<char> characterTarget) {
-  const char delimiter = bytes[start];
-  const std::size_t closing = bytes.find(delimiter, start + 1);
-  if (closing == std::string_view::npos || closing + 1 >= bytes.size())
-    return false;
-  const std::string_view value = bytes.substr(start + 1, closing - start - 1);
-  for (const char byte : value) {
-    if (byte == '\r' || byte == '\n')
-      return false;
-  }
-  const char separator = bytes[closing + 1];
-  if (separator == delimiter || separator == '\r' || separator == '\n')
-    return false;
-  if (value.size() > VALUE_TEXT_CAPACITY)
-    return false;
-  valueMode_ = ValueMode::Delimited;
-  delimiter_ = delimiter;
-  lastSeparator_ = separator == ' ' || separator == '\t' ? ' ' : separator;
-  valueLength_ = value.size();
-  std::copy_n(value.data(), std::min(value.size(), characterTarget.size()), characterTarget.data());
-  std::copy_n(value.data(), value.size(), valueText_.data());
-  source_->skipBufferedBytes(closing + 2);
-  return true;
 }
 
 void FreeFormatReader::collectParenthesised(std::uint32_t &repeatCount,
@@ -320,12 +193,13 @@ void FreeFormatReader::collectParenthesised(std::uint32_t &repeatCount,
   // closing parenthesis, not a record end, ends it, so the statement end
   // still has the rest of the closing record to drop.
   for (;;) {
-    const char byte = source_->nextChar();
-    switch (byte) {
-    case '\r':
+    if (!byteLeftInRecord()) {
       source_->skipRestOfRecord();
       continue;
-    case '\n':
+    }
+    const char byte = source_->recordBytes().front();
+    source_->consume(1);
+    switch (byte) {
     case ' ':
     case '\t':
       continue;
@@ -351,7 +225,7 @@ void FreeFormatReader::collectParenthesised(std::uint32_t &repeatCount,
     default:
       break;
     }
-    appendToValue(byte);
+    appendToValue(std::string_view(&byte, 1));
   }
 }
 
@@ -365,45 +239,44 @@ void FreeFormatReader::collectDelimited(char openingDelimiter, std::span<char> c
   valueMode_ = ValueMode::Delimited;
   delimiter_ = openingDelimiter;
   for (;;) {
-    const char byte = source_->nextChar();
-    if (byte == '\r' || byte == '\n') {
+    if (!byteLeftInRecord()) {
       // A delimited value goes on in the next record, less that record's
       // first byte.
-      if (byte == '\r')
-        source_->skipRestOfRecord();
-      source_->nextChar();
+      source_->skipRestOfRecord();
+      source_->dropFirstByteOfRecord();
       continue;
     }
-    if (byte == delimiter_) {
-      const char following = source_->nextChar();
-      if (following != delimiter_) {
-        takeDelimitedSeparator(following);
+    const std::string_view bytes = source_->recordBytes();
+    if (bytes.front() == delimiter_) {
+      source_->consume(1);
+      // The byte after a closing delimiter is the value's separator,
+      // whatever it is; a record end there is left to the next value or the
+      // statement end, as after any value.
+      if (!byteLeftInRecord()) {
+        lastSeparator_ = ' ';
         return;
       }
+      const char following = source_->recordBytes().front();
+      source_->consume(1);
+      if (following != delimiter_) {
+        lastSeparator_ = following == ' ' || following == '\t' ? ' ' : following;
+        return;
+      }
+      storeDelimited(std::string_view(&following, 1), characterTarget);
+      continue;
     }
-    if (valueLength_ < characterTarget.size())
-      characterTarget[valueLength_] = byte;
-    appendToValue(byte);
+    const std::size_t run = std::min(bytes.find(delimiter_), bytes.size());
+    storeDelimited(bytes.substr(0, run), characterTarget);
+    source_->consume(run);
   }
 }
 
-// The byte after the closing delimiter is the value's separator, whatever it
-// is. A record end there counts as a blank, as it does after any value.
-void FreeFormatReader::takeDelimitedSeparator(char separator) {
-  lastSeparator_ = isBlankOrRecordEnd(separator) ? ' ' : separator;
-  if (separator == '\n') {
-    // The LF is the record's end; the next value or the statement end
-    // comes to it again.
-    source_->unreadChar();
-    return;
+void FreeFormatReader::storeDelimited(std::string_view bytes, std::span<char> characterTarget) {
+  if (valueLength_ < characterTarget.size()) {
+    const std::size_t stored = std::min(bytes.size(), characterTarget.size() - valueLength_);
+    std::copy_n(bytes.data(), stored, characterTarget.data() + valueLength_);
   }
-  if (separator == '\r') {
-    // The record ends here, so its rest through the LF goes now, as it
-    // would after an undelimited value; then the statement end must not
-    // skip again.
-    source_->skipRestOfRecord();
-    endedAtRecordEnd_ = true;
-  }
+  appendToValue(bytes);
 }
 
 void FreeFormatReader::takeRepeatCount(std::uint32_t &repeatCount) {

@@ -9,8 +9,9 @@ Runtime *processRuntime = nullptr;
 
 } // namespace
 
-Runtime::Runtime(Platform &platform, MessageLookup messages)
-    : platform_(platform), messages_(messages), console_(platform), units_(platform, console_) {}
+Runtime::Runtime(Platform &platform, MessageLookup messages, MathMessageLookup mathMessages)
+    : platform_(platform), messages_(messages), mathMessages_(mathMessages), console_(platform),
+      units_(platform, console_) {}
 
 void Runtime::writeErrorReport(const std::string &report) {
   // Nothing is left to tell a failure of the error report to.
@@ -57,7 +58,7 @@ void Runtime::becomeProcessRuntime() {
 
 void Runtime::onMathTrap(MathFault fault) {
   if (processRuntime != nullptr) {
-    processRuntime->writeErrorReport(formatMathReport(fault));
+    processRuntime->writeErrorReport(formatMathReport(fault, processRuntime->mathMessages_));
     processRuntime->endOfRun();
   }
   exitProcessNow(EXIT_AFTER_ERROR_STOP);

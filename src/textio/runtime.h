@@ -18,8 +18,10 @@ inline constexpr int EXIT_AFTER_ERROR_STOP = 1;
 
 class Runtime {
 public:
-  // messages words the error reports; without it a report has no message.
-  explicit Runtime(Platform &platform, MessageLookup messages = nullptr);
+  // messages and mathMessages word the error reports in their F and M
+  // forms; without them a report has no message.
+  explicit Runtime(Platform &platform, MessageLookup messages = nullptr,
+                   MathMessageLookup mathMessages = nullptr);
 
   Runtime(const Runtime &) = delete;
   Runtime &operator=(const Runtime &) = delete;
@@ -50,6 +52,7 @@ private:
 
   Platform &platform_;
   MessageLookup messages_;
+  MathMessageLookup mathMessages_;
   Console console_;
   UnitTable units_;
 };

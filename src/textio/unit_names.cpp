@@ -10,24 +10,24 @@ namespace {
 
 struct ReservedName {
   std::string_view name;
-  DeviceTarget device;
+  DeviceName device;
 };
 
 constexpr std::array RESERVED_NAMES = std::to_array<ReservedName>({
-    {"CON", DeviceTarget::Console},
-    {"ERR", DeviceTarget::StandardError},
-    {"NUL", DeviceTarget::Null},
-    {"COM1", DeviceTarget::Com1},
-    {"AUX", DeviceTarget::Com1},
-    {"LINE", DeviceTarget::Com1},
-    {"COM2", DeviceTarget::Com2},
-    {"COM3", DeviceTarget::Com3},
-    {"COM4", DeviceTarget::Com4},
-    {"PRN", DeviceTarget::Lpt1},
-    {"LPT1", DeviceTarget::Lpt1},
-    {"LPT2", DeviceTarget::Lpt2},
-    {"LPT3", DeviceTarget::Lpt3},
-    {"LPT4", DeviceTarget::Lpt4},
+    {"CON", DeviceName::Console},
+    {"ERR", DeviceName::StandardError},
+    {"NUL", DeviceName::Null},
+    {"COM1", DeviceName::Com1},
+    {"AUX", DeviceName::Com1},
+    {"LINE", DeviceName::Com1},
+    {"COM2", DeviceName::Com2},
+    {"COM3", DeviceName::Com3},
+    {"COM4", DeviceName::Com4},
+    {"PRN", DeviceName::Lpt1},
+    {"LPT1", DeviceName::Lpt1},
+    {"LPT2", DeviceName::Lpt2},
+    {"LPT3", DeviceName::Lpt3},
+    {"LPT4", DeviceName::Lpt4},
 });
 
 std::string upperCase(std::string_view text) {
@@ -37,7 +37,7 @@ std::string upperCase(std::string_view text) {
   return result;
 }
 
-std::optional<DeviceTarget> reservedDevice(std::string_view stem) {
+std::optional<DeviceName> reservedDevice(std::string_view stem) {
   const std::string upper = upperCase(stem);
   for (const ReservedName &reserved : RESERVED_NAMES) {
     if (reserved.name == upper)
@@ -53,13 +53,16 @@ bool beginsWithExceptedLetter(std::string_view stem) {
 
 } // namespace
 
-std::string prepareFileName(std::string_view name) {
-  name = name.substr(0, std::min(name.find('\0'), name.size()));
-  const std::size_t first = name.find_first_not_of(' ');
+std::string_view withoutOuterBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos)
-    return "";
-  const std::size_t last = name.find_last_not_of(' ');
-  return std::string(name.substr(first, last - first + 1));
+    return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+std::string prepareFileName(std::string_view name) {
+  return std::string(withoutOuterBlanks(name.substr(0, std::min(name.find('\0'), name.size()))));
 }
 
 NameMeaning classifyFileName(std::string prepared) {
@@ -69,7 +72,7 @@ NameMeaning classifyFileName(std::string prepared) {
   const std::string_view stem = std::string_view(prepared).substr(0, dot);
   if (stem.size() != 3 && stem.size() != 4)
     return {std::move(prepared), std::nullopt};
-  const std::optional<DeviceTarget> device = reservedDevice(stem);
+  const std::optional<DeviceName> device = reservedDevice(stem);
   if (!device)
     return {std::move(prepared), std::nullopt};
   const bool hasExtension = dot != std::string::npos && dot + 1 < prepared.size();

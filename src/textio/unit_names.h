@@ -9,26 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "textio/platform/platform.h"
+
 namespace textio {
 
 inline constexpr std::size_t MAX_FILE_NAME_LENGTH = 259;
 
-enum class DeviceTarget {
-  Console,
-  StandardError,
-  Null,
-  Com1,
-  Com2,
-  Com3,
-  Com4,
-  Lpt1,
-  Lpt2,
-  Lpt3,
-  Lpt4,
-  // A device reached by a name that no reserved name matches, which only
-  // the open showed to be one.
-  Named,
-};
+// text without its leading and trailing blanks; only the blank counts.
+std::string_view withoutOuterBlanks(std::string_view text);
 
 // The bytes before the first NUL, without leading and trailing blanks. Only
 // the blank is trimmed; case and every other byte stay. Nothing is cut: the
@@ -40,7 +28,7 @@ struct NameMeaning {
   // device the name without its dot and what follows it.
   std::string name;
   // Set when the name denotes a device rather than a disk file.
-  std::optional<DeviceTarget> device;
+  std::optional<DeviceName> device;
 };
 
 // Classifies a prepared, non-empty name. A stem (the part before the last

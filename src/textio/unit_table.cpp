@@ -53,29 +53,6 @@ bool sameTextIgnoringCase(std::string_view left, std::string_view right) {
   });
 }
 
-DeviceName platformDevice(DeviceTarget target) {
-  switch (target) {
-  case DeviceTarget::Com1:
-    return DeviceName::Com1;
-  case DeviceTarget::Com2:
-    return DeviceName::Com2;
-  case DeviceTarget::Com3:
-    return DeviceName::Com3;
-  case DeviceTarget::Com4:
-    return DeviceName::Com4;
-  case DeviceTarget::Lpt1:
-    return DeviceName::Lpt1;
-  case DeviceTarget::Lpt2:
-    return DeviceName::Lpt2;
-  case DeviceTarget::Lpt3:
-    return DeviceName::Lpt3;
-  case DeviceTarget::Lpt4:
-    return DeviceName::Lpt4;
-  default:
-    return DeviceName::Null;
-  }
-}
-
 } // namespace
 
 UnitTable::UnitTable(Platform &platform, FileNameSupplier &names)
@@ -144,7 +121,7 @@ void UnitTable::openUnit(int unit, std::string_view name, UnitAction action, Exi
 void UnitTable::checkSameFile(int unit, const NameMeaning &meaning) {
   if (meaning.device) {
     // Any number of units may discard their records into the null device.
-    if (*meaning.device == DeviceTarget::Null)
+    if (*meaning.device == DeviceName::Null)
       return;
     for (const Slot &slot : slots_) {
       const UnitConnection *other = slot.connection.get();
@@ -179,14 +156,14 @@ void UnitTable::checkSameFile(int unit, const NameMeaning &meaning) {
 }
 
 std::unique_ptr<UnitConnection> UnitTable::openDevice(const NameMeaning &meaning) {
-  const DeviceTarget device = *meaning.device;
+  const DeviceName device = *meaning.device;
   FileHandle handle = 0;
-  if (device == DeviceTarget::Console) {
+  if (device == DeviceName::Console) {
     handle = platform_.standardStream(StandardStream::Output);
-  } else if (device == DeviceTarget::StandardError) {
+  } else if (device == DeviceName::StandardError) {
     handle = platform_.standardStream(StandardStream::Error);
   } else {
-    const Outcome<FileHandle> outcome = platform_.openDevice(platformDevice(device));
+    const Outcome<FileHandle> outcome = platform_.openDevice(device);
     if (!outcome.succeeded())
       errorStop(openErrorFor(outcome.cause), Statement::Open, meaning.name, outcome.cause);
     handle = outcome.value;
@@ -234,7 +211,7 @@ std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name,
     // Whatever its name, a device is used as the reserved names' devices
     // are: records written through, no end of file to test.
     if (opened == OpenedKind::Device)
-      return std::make_unique<DeviceConnection>(platform_, name, handle, DeviceTarget::Named);
+      return std::make_unique<DeviceConnection>(platform_, name, handle, DeviceName::Named);
     if (opened == OpenedKind::Stream && !sequential)
       return streamFoundAtItsOpen(name, handle, action);
     const Outcome<FileIdentity> identity = platform_.identify(handle);

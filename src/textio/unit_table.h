@@ -52,12 +52,7 @@ public:
 
   // The statements, each on the connection of a connected unit.
   void beginFileRead(int unit) { connected(unit).beginFileRead(); }
-  char nextChar(int unit) { return connected(unit).nextChar(); }
-  void unreadChar(int unit) { connected(unit).unreadChar(); }
   void skipRestOfRecord(int unit) { connected(unit).skipRestOfRecord(); }
-  std::size_t takeRecordData(int unit, std::span<char> target) {
-    return connected(unit).takeRecordData(target);
-  }
   std::size_t takeRecord(int unit, std::span<char> target) {
     return connected(unit).takeRecord(target);
   }
@@ -67,9 +62,9 @@ public:
   void putRecord(int unit, std::string_view bytes) { connected(unit).putRecord(bytes); }
   bool endOfFile(int unit) { return connected(unit).endOfFile(); }
   void rewindUnit(int unit) { connected(unit).rewind(); }
-  // Empties the unit's file as the first write statement would. A file that
-  // is already empty is not cut.
-  void emptyUnit(int unit) { connected(unit).empty(); }
+  // Truncates the unit's file to nothing as the first write statement
+  // would. A file that is already empty is not cut.
+  void truncateUnit(int unit) { connected(unit).truncate(); }
 
   // The system's advisory lock on the file of a unit connected to a disk
   // file, held until the unit is closed at the end of run, or the process

@@ -1,11 +1,11 @@
 // One read statement of a character value and some doubles taken whole from
-// the bytes of a record: the tiers under FreeFormatReader's
-// readCharacterAndDoubles, for records of one delimited value and then runs
-// of digits. Each tier takes a record only when the reader's value-by-value
-// reading would give the same values, take the same bytes and stop nowhere;
-// otherwise it declines with nothing taken and nothing assigned, and the
-// next tier or that reading decides. The tiers know no record of a program:
-// the shape of its records, if any, is the caller's (textio/record_shape.h).
+// the bytes of a record: the tier under FreeFormatReader's
+// readCharacterAndDoubles for records of a shape the caller gives (a
+// delimited value, then runs of digits of fixed widths). It takes a record
+// only when the reader's value-by-value reading would give the same values,
+// take the same bytes and stop nowhere; otherwise it declines with nothing
+// assigned, and that reading decides. It knows no record of a program: the
+// shape of its records is the caller's (textio/record_shape.h).
 #pragma once
 
 #include <algorithm>
@@ -14,66 +14,34 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
-#include "textio/error_stop.h"
 #include "textio/numeric/byte_words.h"
 #include "textio/record_shape.h"
-#include "textio/record_source.h"
 
 namespace textio {
 
-// The most double targets a record taken whole may have; their values wait
-// here until the whole record has been checked.
+// The most digit runs a record taken whole may have.
 inline constexpr std::size_t WHOLE_RECORD_RUN_LIMIT = 8;
 // The longest digit run taken whole: one word, checked and converted at once.
 inline constexpr std::size_t LONGEST_DIGIT_RUN = WORD_BYTES;
-// The longest character target that a record across a refill is copied for.
-inline constexpr std::size_t LONGEST_TEXT_ACROSS_REFILL = 64;
-// The record end after the last run, as a unit writes it.
-inline constexpr std::string_view WRITTEN_RECORD_END = "\r\n";
-
-// The longest record that the tiers take for a text of textLength and count
-// runs: the delimited text and its blank, then per run up to
-// LONGEST_DIGIT_RUN digits and one separator, the LF last.
-constexpr std::size_t longestRecord(std::size_t textLength, std::size_t count) {
-  return textLength + 3 + count * (LONGEST_DIGIT_RUN + 1) + 1;
-}
 
 // The high bit of each byte of word that a delimited value does not take as
-// it is: an apostrophe, which would close or double, and a CR or LF, which
-// would go on into the next record.
-inline std::uint64_t delimitedStopBytes(std::uint64_t word) {
-  return zeroBytes(word ^ (EACH_BYTE * '\'')) | zeroBytes(word ^ (EACH_BYTE * '\r')) |
-         zeroBytes(word ^ (EACH_BYTE * '\n'));
+// it is: an apostrophe, which would close or double. A record's view holds
+// no record end.
+inline std::uint64_t apostropheBytes(std::uint64_t word) {
+  return zeroBytes(word ^ (EACH_BYTE * '\''));
 }
 
-// A record of a delimited value of characterTarget.size() bytes and
-// doubleTargets.size() digit runs, at the start of bytes.
-//   Takes: an apostrophe, characterTarget.size() bytes none of which is an
-//   apostrophe, CR or LF, an apostrophe, a blank, then one run of 1 to
-//   LONGEST_DIGIT_RUN digits per double target with single blanks between
-//   them and CR LF after the last, all within bytes; 1 to
-//   WHOLE_RECORD_RUN_LIMIT double targets; a little-endian machine.
-//   Declines: anything else: 0, with nothing assigned.
-//   Equivalent to: the reader's value-by-value reading of that record,
-//   which takes the delimited value with its blank (collectDelimitedInBuffer),
-//   each run with its blank or, for the last, with its CR LF
-//   (collectValueInBuffer), converts each run to its integer, which is
-//   exact in a double, and then skips nothing, as the last value ended at
-//   the record end; nothing of it can stop with an error. Returns the
-//   record's length, its CR LF included; the values are in the targets.
-std::size_t takeRecordInBuffer(std::string_view bytes, std::span<char> characterTarget,
-                               std::span<double *const> doubleTargets);
-
-// Whether bytes, which end before a record end, are the start of a record
-// that takeRecordInBuffer takes for a text of textLength and count runs:
-// each byte as such a record has it there, as far as bytes go.
-bool isRecordStart(std::string_view bytes, std::size_t textLength, std::size_t count);
+// The values of a record taken whole, held until its record end is stepped
+// over.
+template <std::size_t TextLength, std::size_t RunCount> struct FixedPlacesValues {
+  std::array<char, TextLength> text;
+  std::array<double, RunCount> numbers;
+};
 
 // --- A record of a given shape at its fixed places ---
 
@@ -86,8 +54,8 @@ constexpr std::uint64_t bytesOf(std::size_t first, std::size_t count) {
   return low << (8 * first);
 }
 
-// A byte that the record has at a fixed place: the apostrophes, the blanks
-// and the record end.
+// A byte that the record has at a fixed place: the apostrophes and the
+// blanks.
 struct FrameByte {
   std::size_t at;
   char value;
@@ -98,7 +66,8 @@ struct FrameByte {
 // that word would go past the bytes read, the last word of them. A frame
 // byte inside one of these words is checked with it; the others one by one.
 template <typename Shape> struct Places {
-  static constexpr std::size_t RECORD_LENGTH = Shape::LENGTH + WRITTEN_RECORD_END.size();
+  // The record, its record end not counted.
+  static constexpr std::size_t RECORD_LENGTH = Shape::LENGTH;
   // The record, or a word from its text if the record is shorter.
   static constexpr std::size_t READ_LENGTH =
       std::max(RECORD_LENGTH, Shape::TEXT_START + WORD_BYTES);
@@ -137,17 +106,14 @@ template <typename Shape> struct Places {
     return shifts;
   }();
 
-  static constexpr std::array<FrameByte, RUNS + 4> FRAME = [] {
-    std::array<FrameByte, RUNS + 4> frame{};
+  static constexpr std::array<FrameByte, RUNS + 2> FRAME = [] {
+    std::array<FrameByte, RUNS + 2> frame{};
     frame[0] = {0, '\''};
     frame[1] = {Shape::TEXT_START + Shape::TEXT_LENGTH, '\''};
     for (std::size_t run = 0; run < RUNS; ++run)
       frame[2 + run] = {Shape::RUN_STARTS[run] - 1, ' '};
-    frame[RUNS + 2] = {Shape::LENGTH, WRITTEN_RECORD_END[0]};
-    frame[RUNS + 3] = {Shape::LENGTH + 1, WRITTEN_RECORD_END[1]};
     return frame;
   }();
-  static_assert(WRITTEN_RECORD_END.size() == 2);
   // The run whose word holds the byte at at, or RUNS for none.
   static constexpr std::size_t wordHolding(std::size_t at) {
     for (std::size_t run = 0; run < RUNS; ++run) {
@@ -209,14 +175,14 @@ template <typename Shape> struct Places {
 
 // takeRecordAtFixedPlaces once the bytes are known to hold READ_LENGTH:
 // every word and byte of the record read, each check leaving bits set in
-// flaws where the bytes differ from the shape, and only then the targets
-// assigned.
+// flaws where the bytes differ from the shape, and only then the values
+// made.
 template <typename Places, std::size_t TextLength, std::size_t RunCount, std::size_t... Run,
           std::size_t... Loose, std::size_t... Text>
-[[gnu::always_inline]] inline std::size_t
-takeReadableRecord(const char *record, std::span<char, TextLength> characterTarget,
-                   std::span<double *const, RunCount> doubleTargets, std::index_sequence<Run...>,
-                   std::index_sequence<Loose...>, std::index_sequence<Text...>) {
+[[gnu::always_inline]] inline bool
+takeReadableRecord(const char *record, FixedPlacesValues<TextLength, RunCount> &values,
+                   std::index_sequence<Run...>, std::index_sequence<Loose...>,
+                   std::index_sequence<Text...>) {
   const std::array<std::uint64_t, RunCount> words = {offsetsAt(record + Places::RUN_WORD[Run])...};
   const std::uint64_t looseFlaws =
       (static_cast<unsigned char>(record[Places::LOOSE_FRAME[Loose].at] ^
@@ -228,100 +194,61 @@ takeReadableRecord(const char *record, std::span<char, TextLength> characterTarg
   const std::uint64_t digitFlaws =
       ((nonDigitBytes(words[Run]) & Places::DIGITS[Run]) | ... | std::uint64_t{0});
   const std::uint64_t textFlaws =
-      ((delimitedStopBytes(loadWord(record + Places::TEXT_WORD[Text])) & Places::TEXT_MASK) | ... |
+      ((apostropheBytes(loadWord(record + Places::TEXT_WORD[Text])) & Places::TEXT_MASK) | ... |
        std::uint64_t{0});
   if ((looseFlaws | frameFlaws | digitFlaws | textFlaws) != 0)
-    return 0;
+    return false;
   if constexpr (TextLength > 0)
-    std::memcpy(characterTarget.data(), record + Places::TEXT_START, TextLength);
-  ((*doubleTargets[Run] = static_cast<double>(
+    std::memcpy(values.text.data(), record + Places::TEXT_START, TextLength);
+  ((values.numbers[Run] = static_cast<double>(
         valueOfEightDigits((words[Run] & Places::FROM_FIRST_DIGIT[Run]) << Places::SHIFT[Run]))),
    ...);
-  return Places::RECORD_LENGTH;
+  return true;
 }
 
 } // namespace fixed_places
 
-// A record of shape with every run exactly its width, checked at its fixed
-// places a word at a time:
-//   'TTTTTTTT' DDDDDDDD DDDD CR LF   for RecordShape<8, 8, 4>
-//   Takes: bytes hold at least Places::READ_LENGTH bytes and start with such
-//   a record and CR LF; a little-endian machine.
-//   Declines: anything else: 0, with nothing assigned; takeRecordInBuffer
-//   then decides.
-//   Equivalent to: takeRecordInBuffer, for such a record is one that it
-//   takes (the static_asserts hold its limits): the same bytes taken, the
-//   same values in the targets.
+// A whole record of shape with every run exactly its width, checked at its
+// fixed places a word at a time:
+//   'TTTTTTTT' DDDDDDDD DDDD   for RecordShape<8, 8, 4>
+//   Takes: record is a whole record as a record source's view gives it,
+//   its end taken off and so no CR or LF in it, of exactly the shape's
+//   length, and is such a record; a little-endian machine.
+//   Declines: anything else: false, with nothing in values.
+//   Equivalent to: the reader's value-by-value reading of that record,
+//   which takes the delimited value with its blank, each run with its
+//   blank, the last one with the record end, converts each run to its
+//   integer, exact in a double (the static_asserts hold the limits), and
+//   then skips nothing, as the last value ended at the record end; nothing
+//   of it can stop with an error. The values are in values.
 template <std::size_t TextLength, std::size_t... RunWidths>
-[[gnu::always_inline]] inline std::size_t takeRecordAtFixedPlaces(
-    RecordShape<TextLength, RunWidths...>, std::string_view bytes,
-    std::type_identity_t<std::span<char, TextLength>> characterTarget,
-    std::type_identity_t<std::span<double *const, sizeof...(RunWidths)>> doubleTargets) {
+[[gnu::always_inline]] inline bool
+takeRecordAtFixedPlaces(RecordShape<TextLength, RunWidths...>, std::string_view record,
+                        FixedPlacesValues<TextLength, sizeof...(RunWidths)> &values) {
   using Shape = RecordShape<TextLength, RunWidths...>;
   using Places = fixed_places::Places<Shape>;
   static_assert(((RunWidths <= LONGEST_DIGIT_RUN) && ...));
   static_assert(Shape::RUN_COUNT <= WHOLE_RECORD_RUN_LIMIT);
-  static_assert(Shape::TEXT_START == 1, "takeRecordInBuffer reads the text from the second byte");
+  static_assert(LONGEST_DIGIT_RUN <= 8, "every run is below 10^8 < 2^53, exact in a double");
   if constexpr (std::endian::native != std::endian::little)
-    return 0;
-  if (bytes.size() < Places::READ_LENGTH)
-    return 0;
-  return fixed_places::takeReadableRecord<Places>(bytes.data(), characterTarget, doubleTargets,
-                                                  std::make_index_sequence<Places::RUNS>(),
-                                                  std::make_index_sequence<Places::LOOSE_COUNT>(),
-                                                  std::make_index_sequence<Places::TEXT_WORDS>());
+    return false;
+  if (record.size() != Shape::LENGTH)
+    return false;
+  const auto take = [&](const char *bytes) {
+    return fixed_places::takeReadableRecord<Places>(bytes, values,
+                                                    std::make_index_sequence<Places::RUNS>(),
+                                                    std::make_index_sequence<Places::LOOSE_COUNT>(),
+                                                    std::make_index_sequence<Places::TEXT_WORDS>());
+  };
+  if constexpr (Places::READ_LENGTH > Shape::LENGTH) {
+    // A record shorter than a word after its apostrophe is read from a copy
+    // with room for that word; the bytes beyond it are looked at by no check.
+    std::array<char, Places::READ_LENGTH> padded{};
+    std::memcpy(padded.data(), record.data(), Shape::LENGTH);
+    return take(padded.data());
+  } else {
+    return take(record.data());
+  }
 }
-
-// --- A record across a refill ---
-
-// A record whose start is the source's buffered part, the head, and whose
-// rest comes with the refill after it. As a record source it is the head
-// and then the source, for the reader's value-by-value reading when the
-// whole record turns out not to be one that takeRecordInBuffer takes.
-class RecordAcrossRefill final : public RecordSource {
-public:
-  explicit RecordAcrossRefill(RecordSource &source) : source_(source) {}
-
-  // The head copied and taken from the source, and the refill asked for.
-  //   Takes: a head that ends before a record end, is not empty, is
-  //   shorter than longestRecord and is the start of such a record
-  //   (isRecordStart), for a text of at most LONGEST_TEXT_ACROSS_REFILL and
-  //   1 to WHOLE_RECORD_RUN_LIMIT runs; a little-endian machine.
-  //   Declines: anything else: false, with nothing taken.
-  //   Equivalent to: the reader's reading of the head, which takes all of
-  //   it without an error stop (its finished values are the delimited text
-  //   and digit runs of at most LONGEST_DIGIT_RUN digits) and without ending
-  //   the statement, and then asks for the byte after it: the refill, or
-  //   the line end supplied at the end of the file, or their error stop.
-  //   nextChar and unreadChar make that request at the same point, before
-  //   any value is assigned; an error stop from it is kept and given again
-  //   where the reading over this source meets that byte, after the values
-  //   the head finishes.
-  bool takeHeadAndRefill(std::size_t textLength, std::size_t count);
-  // After takeHeadAndRefill, the record with the bytes that the refill
-  // brought, checked whole by takeRecordInBuffer: how many of its bytes
-  // are the source's to take still (never 0), or 0, with nothing assigned.
-  std::size_t takeRecord(std::span<char> characterTarget,
-                         std::span<double *const> doubleTargets) const;
-
-  char nextChar() override;
-  void unreadChar() override;
-  void skipRestOfRecord() override;
-  std::string_view bufferedBytes() override;
-  void skipBufferedBytes(std::size_t count) override;
-  std::string_view name() const override { return source_.name(); }
-
-private:
-  RecordSource &source_;
-  std::array<char, longestRecord(LONGEST_TEXT_ACROSS_REFILL, WHOLE_RECORD_RUN_LIMIT)> record_;
-  std::size_t headLength_ = 0;
-  // The head and the bytes of the refill copied after it.
-  std::size_t copiedLength_ = 0;
-  std::optional<ErrorStop> stop_;
-  // The reading over the head: the next byte of it, and whether the byte
-  // last given came from it.
-  std::size_t next_ = 0;
-  bool lastFromHead_ = false;
-};
 
 } // namespace textio

@@ -19,6 +19,24 @@ TEST(ErrorMessages, EveryErrorNumberHasAMessageOfOneLine) {
   EXPECT_TRUE(convert::errorMessage(static_cast<textio::ErrorNumber>(6999)).empty());
 }
 
+// The M reports of the floating-point traps, in the program's words.
+TEST(ErrorMessages, EveryFloatingPointTrapHasItsReport) {
+  struct Case {
+    textio::MathFault fault;
+    std::string report;
+  };
+  const Case cases[] = {
+      {textio::MathFault::InvalidOperation,
+       "\r\nrun-time error M6201: MATH\r\n- invalid floating-point operation\r\n"},
+      {textio::MathFault::DivisionByZero,
+       "\r\nrun-time error M6202: MATH\r\n- floating-point division by zero\r\n"},
+      {textio::MathFault::Overflow,
+       "\r\nrun-time error M6203: MATH\r\n- floating-point overflow\r\n"},
+  };
+  for (const Case &example : cases)
+    EXPECT_EQ(textio::formatMathReport(example.fault, convert::mathFaultMessage), example.report);
+}
+
 TEST(ErrorMessages, TheWordsNameTheCauseWhereTheUserCanActOnIt) {
   using textio::ErrorNumber;
   using textio::FailureCause;

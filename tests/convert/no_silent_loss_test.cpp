@@ -106,7 +106,7 @@ TEST_F(NoSilentLoss, AReportPipeIsWrittenThroughWithoutACut) {
   const auto opens = platform.callsOf(CallKind::Open, "out.csv");
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_EQ(opens[0].access, Access::WriteOnly);
-  EXPECT_EQ(platform.callCount(CallKind::Cut, "out.csv"), 0u);
+  EXPECT_EQ(platform.callCount(CallKind::Truncate, "out.csv"), 0u);
   // Whole blocks while writing goes on, the rest at the close.
   const auto writes = platform.callsOf(CallKind::Write, "out.csv");
   ASSERT_EQ(writes.size(), 3u);

@@ -63,10 +63,10 @@ TEST_F(SharedFiles, ScratchIsLockedBeforeItIsEmptiedOrWritten) {
   ASSERT_EQ(locks.size(), 1u);
   EXPECT_EQ(locks[0].count, 0u) << "a lone run does not wait";
   const std::size_t lock = firstCall(CallKind::LockFile, "scratch");
-  EXPECT_LT(lock, firstCall(CallKind::Cut, "scratch"));
+  EXPECT_LT(lock, firstCall(CallKind::Truncate, "scratch"));
   EXPECT_LT(lock, firstCall(CallKind::WriteAt, "scratch"));
   // The report is emptied after scratch is held, never before.
-  EXPECT_LT(lock, firstCall(CallKind::Cut, "out.csv"));
+  EXPECT_LT(lock, firstCall(CallKind::Truncate, "out.csv"));
   EXPECT_EQ(platform.contents("out.csv"), loneReport());
 }
 
@@ -80,7 +80,7 @@ TEST_F(SharedFiles, ARunThatFindsScratchHeldSaysSoOnceAndWaitsForIt) {
   EXPECT_EQ(locks[0].count, 0u);
   EXPECT_EQ(locks[1].count, 1u) << "the second request waits";
   // Nothing of scratch was touched before the wait ended.
-  EXPECT_LT(firstCall(CallKind::LockFile, "scratch") + 1, firstCall(CallKind::Cut, "scratch"));
+  EXPECT_LT(firstCall(CallKind::LockFile, "scratch") + 1, firstCall(CallKind::Truncate, "scratch"));
   EXPECT_EQ(platform.contents("out.csv"), loneReport());
 }
 

@@ -1,6 +1,8 @@
 # Fails unless the code's message table (as LISTER prints it), the README's
 # error table and the DIAGNOSTICS section of the manual page list exactly the
-# same error numbers, so that neither document can fall behind the code.
+# same error numbers, so that neither document can fall behind the code, and
+# unless every number that the runtime can stop with (the ErrorNumber
+# enumerators of ERROR_STOP) has a message.
 
 # The code: one number per line.
 execute_process(COMMAND ${LISTER} RESULT_VARIABLE status OUTPUT_VARIABLE listed)
@@ -8,6 +10,20 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "${LISTER} failed with status ${status}")
 endif()
 string(REGEX MATCHALL "[0-9]+" code_numbers "${listed}")
+
+# The runtime's numbers: the enumerators "Name = 6416," of ErrorNumber.
+file(READ ${ERROR_STOP} error_stop)
+string(REGEX MATCH "enum class ErrorNumber[^}]*" error_enum "${error_stop}")
+string(REGEX MATCHALL "= *6[0-9][0-9][0-9]" assignments "${error_enum}")
+string(REGEX MATCHALL "6[0-9][0-9][0-9]" runtime_numbers "${assignments}")
+if(NOT runtime_numbers)
+  message(FATAL_ERROR "no ErrorNumber enumerators found in ${ERROR_STOP}")
+endif()
+set(without_message ${runtime_numbers})
+list(REMOVE_ITEM without_message ${code_numbers})
+if(without_message)
+  message(FATAL_ERROR "the runtime can stop with ${without_message}, which have no message")
+endif()
 
 # The README: the rows of its error table, "| 6416 | meaning |".
 file(STRINGS ${README} readme_rows REGEX "^\\| *6[0-9][0-9][0-9] *\\|")

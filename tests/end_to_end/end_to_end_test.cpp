@@ -55,6 +55,24 @@ TEST_F(EndToEnd, BlankAnswersTakeTheCommandLineArguments) {
   EXPECT_EQ(directory.read("report.csv"), example("station.csv"));
 }
 
+// A character device named by its path is a stream the report goes
+// through: the null device takes it all, and the terminal shows it after the
+// dialogue, with the run ending normally and scratch as always.
+TEST_F(EndToEnd, ACharacterDeviceByItsPathTakesTheReport) {
+  // Named on the command line, as a slash would end an answer.
+  auto discarded = runWithPipes(directory.path(), ",\n,\n", {"station.gsi", "/dev/null"});
+  ASSERT_FALSE(discarded.timedOut);
+  EXPECT_EQ(discarded.exitStatus, 0) << discarded.standardError;
+  EXPECT_EQ(discarded.standardError, "");
+  EXPECT_EQ(directory.read("scratch").size(), 20u * 44u);
+
+  auto shown = runInTerminal(directory.path(), ",\n,\n", {"station.gsi", "/dev/tty"});
+  ASSERT_FALSE(shown.timedOut);
+  EXPECT_EQ(shown.exitStatus, 0) << shown.standardError;
+  EXPECT_NE(shown.standardOutput.find(example("station.csv")), std::string::npos)
+      << shown.standardOutput;
+}
+
 TEST_F(EndToEnd, ABlankAnswerWithoutArgumentsIsAskedFor) {
   auto run = runWithPipes(directory.path(), "station.gsi\n,\n  \nreport.csv\n");
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;

@@ -129,6 +129,19 @@ TEST_F(NoSilentLossEndToEnd, NamesUpTo259BytesWorkAndLongerOnesTouchNothing) {
   EXPECT_EQ(std::distance(begin(folder), end(folder)), 1);
 }
 
+// The limit is the name's 259 bytes, not the system's 255 a part: a name
+// of 260 bytes whose parts are all shorter is refused before anything is
+// created, where the system would take it.
+TEST_F(NoSilentLossEndToEnd, A260ByteNameOfShortPartsIsRefused) {
+  std::filesystem::create_directories(directory.path() / "d" / "e" / "f");
+  const std::string name = "d/e/f/" + std::string(250, 'n') + ".csv";
+  ASSERT_EQ(name.size(), 260u);
+  auto refused = runWithPipes(directory.path(), ",\n,\n", {"station.gsi", name});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(refused.standardError), "run-time error F6412: OPEN(" + name + ")");
+  EXPECT_FALSE(std::filesystem::exists(directory.path() / name));
+}
+
 TEST_F(NoSilentLossEndToEnd, A259ByteNameTypedAtTheUnitPromptWorks) {
   std::filesystem::create_directories(directory.path() / "d" / "e");
   const std::string longest = "d/e/" + std::string(251, 't') + ".csv";

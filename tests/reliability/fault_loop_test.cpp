@@ -170,10 +170,10 @@ Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
     return expected;
   }
   case CallKind::FileSize:
-    if (followedBy(log, index, CallKind::Cut))
+    if (followedBy(log, index, CallKind::Truncate))
       return stops(writeError(cause), Statement::Write, target);
     return stops(ErrorNumber::ReadFailed, Statement::EndOfFileTest, target);
-  case CallKind::Cut:
+  case CallKind::Truncate:
     return stops(writeError(cause), Statement::Write, target);
   case CallKind::WriteAt:
     if (call.count == textio::DISK_BUFFER_SIZE)
@@ -225,7 +225,7 @@ std::vector<FailureCause> causesFor(CallKind kind) {
   case CallKind::WriteAt:
   case CallKind::Write:
     return {FailureCause::DiskFull, FailureCause::AccessDenied, FailureCause::Other};
-  case CallKind::Cut:
+  case CallKind::Truncate:
     return {FailureCause::AccessDenied, FailureCause::DiskFull};
   default:
     return {FailureCause::Other};
@@ -395,8 +395,8 @@ TEST_P(FaultLoop, TheCleanRunMakesEveryKindOfFileCall) {
   // The loop above proves something only if the run reaches these calls.
   for (const CallKind kind :
        {CallKind::ProbeName, CallKind::Open, CallKind::ProbeIdentity, CallKind::Identify,
-        CallKind::ReadAt, CallKind::FileSize, CallKind::Cut, CallKind::WriteAt, CallKind::Close,
-        CallKind::Read, CallKind::Write}) {
+        CallKind::ReadAt, CallKind::FileSize, CallKind::Truncate, CallKind::WriteAt,
+        CallKind::Close, CallKind::Read, CallKind::Write}) {
     bool made = false;
     for (const PlatformCall &call : log)
       made = made || call.kind == kind;

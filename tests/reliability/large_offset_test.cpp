@@ -61,9 +61,9 @@ public:
     hook_(CallKind::FileSize, nameOf(handle));
     return fake_.fileSize(handle);
   }
-  FailureCause cut(FileHandle handle, std::uint64_t length) override {
-    hook_(CallKind::Cut, nameOf(handle));
-    return fake_.cut(handle, length);
+  FailureCause truncate(FileHandle handle, std::uint64_t length) override {
+    hook_(CallKind::Truncate, nameOf(handle));
+    return fake_.truncate(handle, length);
   }
   FailureCause close(FileHandle handle) override { return fake_.close(handle); }
   FileHandle standardStream(StandardStream stream) override { return fake_.standardStream(stream); }
@@ -97,7 +97,7 @@ void moveScratchRecords(FakePlatform &fake) {
   const Outcome<FileHandle> handle =
       fake.open("scratch", Disposition::OpenExisting, Access::ReadWrite);
   ASSERT_TRUE(handle.succeeded());
-  ASSERT_EQ(fake.cut(handle.value, 0), FailureCause::None);
+  ASSERT_EQ(fake.truncate(handle.value, 0), FailureCause::None);
   ASSERT_EQ(fake.writeAt(handle.value, SCRATCH_START, records.data(), records.size()),
             FailureCause::None);
   ASSERT_EQ(fake.close(handle.value), FailureCause::None);
@@ -136,7 +136,7 @@ TEST(LargeOffsets, ConvertsWithEveryFileBeyond4GiB) {
     // The GSI unit is connected and not yet read when "scratch" is opened.
     if (kind == CallKind::ProbeIdentity && name == "scratch")
       units->diskConnection(convert::UNIT_INPUT)->placeAt(GSI_START);
-    if (kind == CallKind::Cut && name == "out.csv")
+    if (kind == CallKind::Truncate && name == "out.csv")
       reportEmptied = true;
     // Pass 2's first end-of-file test: "scratch" is rewound and the
     // report emptied, neither used yet.

@@ -69,8 +69,8 @@ std::string_view callKindName(CallKind kind) {
     return "writeAt";
   case CallKind::FileSize:
     return "fileSize";
-  case CallKind::Cut:
-    return "cut";
+  case CallKind::Truncate:
+    return "truncate";
   case CallKind::Close:
     return "close";
   case CallKind::StandardStream:
@@ -93,6 +93,12 @@ std::string_view callKindName(CallKind kind) {
 
 std::string_view deviceLogName(DeviceName device) {
   switch (device) {
+  case DeviceName::Console:
+    return "<CON>";
+  case DeviceName::StandardError:
+    return "<ERR>";
+  case DeviceName::Named:
+    return "<named>";
   case DeviceName::Null:
     return "<NUL>";
   case DeviceName::Com1:
@@ -654,8 +660,8 @@ Outcome<std::uint64_t> FakePlatform::fileSize(FileHandle handle) {
   return {file.pipe || file.sizeless ? 0 : file.size(), FailureCause::None};
 }
 
-FailureCause FakePlatform::cut(FileHandle handle, std::uint64_t length) {
-  if (const Fault *fault = record(makeCall(CallKind::Cut, targetOf(handle), length)))
+FailureCause FakePlatform::truncate(FileHandle handle, std::uint64_t length) {
+  if (const Fault *fault = record(makeCall(CallKind::Truncate, targetOf(handle), length)))
     return fault->cause;
   const OpenHandle *open = findHandle(handle);
   if (!open || open->kind != HandleKind::File || !allowsWriting(open->access)) {

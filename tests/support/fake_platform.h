@@ -35,7 +35,7 @@ enum class CallKind {
   ReadAt,
   WriteAt,
   FileSize,
-  Cut,
+  Truncate,
   Close,
   StandardStream,
   StandardFileIdentity,
@@ -60,7 +60,7 @@ struct PlatformCall {
   // The file name (as normalised) for calls by name or on a file's handle;
   // one of the names above for streams and devices; empty otherwise.
   std::string target;
-  std::uint64_t offset = 0; // ReadAt, WriteAt; the length for Cut
+  std::uint64_t offset = 0; // ReadAt, WriteAt; the length for Truncate
   std::size_t count = 0;    // bytes asked for (ReadAt, Read) or given (WriteAt, Write)
   std::string data;         // WriteAt, Write: the bytes handed over
   // Open: what was asked for.
@@ -205,7 +205,7 @@ public:
   textio::FailureCause writeAt(textio::FileHandle handle, std::uint64_t offset, const char *data,
                                std::size_t count) override;
   textio::Outcome<std::uint64_t> fileSize(textio::FileHandle handle) override;
-  textio::FailureCause cut(textio::FileHandle handle, std::uint64_t length) override;
+  textio::FailureCause truncate(textio::FileHandle handle, std::uint64_t length) override;
   textio::FailureCause close(textio::FileHandle handle) override;
   textio::FileHandle standardStream(textio::StandardStream stream) override;
   std::optional<textio::FileIdentity> standardFileIdentity(textio::StandardStream stream) override;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/byte_at_a_time.h"
 #include "support/fake_platform.h"
 #include "textio/error_stop.h"
 #include "textio/file_name_supplier.h"
@@ -101,16 +102,17 @@ protected:
   // given back; then the rest of the record is skipped. Unpadded.
   std::string readRecord(int unit, std::size_t width = 112) {
     units.beginFileRead(unit);
+    ByteAtATime bytes(units.recordSource(unit));
     std::string data;
     while (data.size() < width) {
-      const char byte = units.nextChar(unit);
+      const char byte = bytes.nextChar();
       if (byte == '\r' || byte == '\n') {
-        units.unreadChar(unit);
+        bytes.unreadChar();
         break;
       }
       data += byte;
     }
-    units.skipRestOfRecord(unit);
+    bytes.skipRestOfRecord();
     return data;
   }
 

@@ -1,9 +1,9 @@
-// A record source over a byte string that reads it as a unit reads a disk
-// file: a record ends at its first CR or LF, a CR LF is one record end, and
-// nextChar gives each record end as one LF. Like a unit it offers the rest
-// of its current block as buffered bytes, so that the reader's tiers
-// over buffered bytes can be checked against its byte-at-a-time reading
-// (block size 0: none, every byte comes through nextChar).
+// A record source over a byte string that reads it as a disk unit does: a
+// record ends at its first CR or LF, a CR LF being one record end, and the
+// bytes come into memory a block of blockSize at a time (0: one byte at a
+// time), so that a CR at a block's end waits for the next block to say
+// whether an LF follows. Running out of bytes is the end of input. Bringing
+// the block that starts at failAt fails as a refill can.
 #pragma once
 
 #include <algorithm>
@@ -14,47 +14,57 @@
 
 namespace testing_support {
 
-// Asking for the byte at failAt fails as a refill can.
 class WindowedSource : public StringRecordSource {
 public:
   WindowedSource(std::string bytes, std::size_t blockSize, std::size_t failAt = std::string::npos)
-      : StringRecordSource(std::move(bytes), "scratch"), blockSize_(blockSize), failAt_(failAt) {}
-
-  char nextChar() override {
-    lastStart_ = position_;
-    const char byte = takeByte();
-    if (byte != '\r' && byte != '\n')
-      return byte;
-    if (byte == '\r' && position_ < bytes_.size() && bytes_[position_] == '\n')
-      takeByte();
-    return '\n';
+      : StringRecordSource(std::move(bytes), "scratch"),
+        blockSize_(std::max<std::size_t>(blockSize, 1)), failAt_(failAt) {
+    viewRecordAt(0);
   }
-  void unreadChar() override { position_ = lastStart_; }
-  void skipRestOfRecord() override {
-    while (nextChar() != '\n') {
+
+  bool bringMoreOfRecord() override {
+    for (;;) {
+      if (inMemory_ == bytes_.size())
+        stopAtEndOfInput();
+      if (inMemory_ == failAt_)
+        throw textio::ErrorStop(textio::ErrorNumber::ReadFailed, textio::Statement::Read,
+                                "scratch");
+      inMemory_ = std::min(inMemory_ + blockSize_, bytes_.size());
+      viewRecordAt(position());
+      if (!recordBytes().empty())
+        return true;
+      if (recordEndsHere())
+        return false;
     }
   }
-  std::string_view bufferedBytes() override {
-    if (blockSize_ == 0)
-      return {};
-    const std::size_t blockEnd = std::min((position_ / blockSize_ + 1) * blockSize_, bytes_.size());
-    return std::string_view(bytes_).substr(position_, blockEnd - position_);
+  void skipRestOfRecord() override {
+    while (!recordEndsHere()) {
+      consume(recordBytes().size());
+      bringMoreOfRecord();
+    }
+    viewRecordAt(position() + recordBytes().size() + endLength_);
   }
-  void skipBufferedBytes(std::size_t count) override {
-    for (const std::size_t end = position_ + count; position_ < end;)
-      takeByte();
-  }
+  void dropFirstByteOfRecord() override { RecordSource::dropFirstByteOfRecord(); }
 
 private:
-  char takeByte() {
-    if (position_ == failAt_)
-      throw textio::ErrorStop(textio::ErrorNumber::ReadFailed, textio::Statement::Read, "scratch");
-    return StringRecordSource::nextChar();
+  void viewRecordAt(std::size_t at) {
+    const std::string_view unread(bytes_.data() + at, inMemory_ - at);
+    const std::size_t end = std::min(unread.find_first_of("\r\n"), unread.size());
+    endLength_ = 1;
+    bool ends = end < unread.size();
+    if (ends && unread[end] == '\r') {
+      if (end + 1 < unread.size())
+        endLength_ = unread[end + 1] == '\n' ? 2 : 1;
+      else
+        ends = inMemory_ == bytes_.size();
+    }
+    setRecordView(unread.data(), unread.data() + end, ends);
   }
 
   std::size_t blockSize_;
   std::size_t failAt_;
-  std::size_t lastStart_ = 0;
+  std::size_t inMemory_ = 0;
+  std::size_t endLength_ = 0;
 };
 
 } // namespace testing_support

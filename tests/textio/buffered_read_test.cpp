@@ -1,7 +1,7 @@
-// The tiers over buffered bytes against the byte-at-a-time paths they
-// stand in for: the free-format reader's values taken from a source's buffer
-// against the same statements fed one byte at a time, and the unit table's
-// bulk record read, skip and record write against nextChar, unreadChar,
+// The paths over a source's view of a record against the byte-at-a-time
+// reading: the free-format reader's values from views of blocks of many
+// sizes against the same statements fed one byte at a time, and the unit
+// table's record read, skip and record write against a byte at a time,
 // putChars and endRecord, with the same bytes and the same platform calls.
 #include <gtest/gtest.h>
 
@@ -99,11 +99,18 @@ TEST(BufferedFreeFormatRead, ScratchRecordsAcrossBlockBoundaries) {
 
 class BulkUnitReadTest : public testing_support::UnitFixture {
 protected:
-  // The "(aN)" read with the unit table's bulk operations.
+  // The "(aN)" read from the unit's view of the record, a piece at a time.
   std::string readRecordInBulk(int unit, std::size_t width) {
     units.beginFileRead(unit);
-    std::string data(width, ' ');
-    data.resize(units.takeRecordData(unit, data));
+    textio::RecordSource &source = units.recordSource(unit);
+    std::string data;
+    for (;;) {
+      const std::string_view bytes = source.recordBytes().substr(0, width - data.size());
+      data += bytes;
+      source.consume(bytes.size());
+      if (data.size() == width || source.recordEndsHere() || !source.bringMoreOfRecord())
+        break;
+    }
     units.skipRestOfRecord(unit);
     return data;
   }

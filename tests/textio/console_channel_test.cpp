@@ -31,7 +31,10 @@ TEST_P(RenderRecord, WritesTheBytesAndSetsTheFlags) {
   const RenderCase &example = GetParam();
   ConsoleRecordState state{example.lineEndPending, example.skipCarriageControl};
   std::string output;
-  textio::renderConsoleRecord(example.record, example.endedByBackslash, state, output);
+  textio::renderConsoleRecord(example.record,
+                              example.endedByBackslash ? textio::FormatEnd::Backslash
+                                                       : textio::FormatEnd::Plain,
+                              state, output);
   EXPECT_EQ(output, example.expectedBytes);
   EXPECT_TRUE(state.lineEndPending);
   EXPECT_EQ(state.skipCarriageControl, example.expectedSkipCarriageControl);
@@ -86,8 +89,8 @@ TEST_F(ConsoleTest, SharesOneChannelOnlyWhenBothStreamsAreCharacterDevices) {
 
 TEST_F(ConsoleTest, EachRecordReachesStandardOutputInOneWrite) {
   Console console(platform);
-  console.writeConsoleRecord(" first", false);
-  console.writeConsoleRecord(" second", false);
+  console.writeConsoleRecord(" first", textio::FormatEnd::Plain);
+  console.writeConsoleRecord(" second", textio::FormatEnd::Plain);
   EXPECT_EQ(platform.standardOutput(), "first\r\nsecond");
   EXPECT_EQ(platform.callCount(testing_support::CallKind::Write), 2u);
   console.finishConsole();
@@ -98,11 +101,11 @@ TEST_F(ConsoleTest, ReadOnTheSharedChannelEndsTheOwedLineUnlessAPromptIsShowing)
   makeTerminal();
   platform.setStandardInput({"a\r\n", "b\r\n"});
   Console console(platform);
-  console.writeConsoleRecord(" text", false);
+  console.writeConsoleRecord(" text", textio::FormatEnd::Plain);
   console.beginConsoleRead();
   EXPECT_EQ(platform.standardOutput(), "text\r\n");
   EXPECT_EQ(readLine(console), "a\r");
-  console.writeConsoleRecord(" prompt: ", true);
+  console.writeConsoleRecord(" prompt: ", textio::FormatEnd::Backslash);
   console.beginConsoleRead();
   EXPECT_EQ(platform.standardOutput(), "text\r\n\r\nprompt: ");
   // The Enter that ended the typed line has moved the cursor: nothing owed.
@@ -115,11 +118,11 @@ TEST_F(ConsoleTest, ReadOnTheSharedChannelEndsTheOwedLineUnlessAPromptIsShowing)
 TEST_F(ConsoleTest, ReadsOnSeparateChannelsLeaveTheOutputFlagsAlone) {
   platform.setStandardInput({"a\nb\n"});
   Console console(platform);
-  console.writeConsoleRecord(" prompt: ", true);
+  console.writeConsoleRecord(" prompt: ", textio::FormatEnd::Backslash);
   console.beginConsoleRead();
   console.nextChar();
   console.skipRestOfRecord();
-  console.writeConsoleRecord(" ", false);
+  console.writeConsoleRecord(" ", textio::FormatEnd::Plain);
   console.finishConsole();
   EXPECT_EQ(platform.standardOutput(), "prompt:  \r\n");
 }
@@ -283,7 +286,7 @@ TEST_F(ConsoleTest, WriteFailures) {
     fault.bytesWritten = example.bytesWritten;
     fake.injectFault(fault);
     Console console(fake);
-    auto stop = errorStopOf([&] { console.writeConsoleRecord(" text", false); });
+    auto stop = errorStopOf([&] { console.writeConsoleRecord(" text", textio::FormatEnd::Plain); });
     EXPECT_EQ(stop ? static_cast<int>(stop->number()) : 0, example.expected);
     if (stop) {
       EXPECT_EQ(stop->statement(), textio::Statement::Write);
@@ -304,7 +307,7 @@ TEST_F(ConsoleTest, ArgumentsAreTakenFirstTrimmedAndInTurn) {
 TEST_F(ConsoleTest, AskedNamesRepeatThePromptUntilTheAnswerIsNotBlank) {
   platform.setStandardInput({"   \r\n\r\n  name.csv  \r\n"});
   Console console(platform);
-  console.writeConsoleRecord(" ", false);
+  console.writeConsoleRecord(" ", textio::FormatEnd::Plain);
   EXPECT_EQ(console.askFileName(300), "name.csv");
   const std::string prompt = "File name missing or blank - please enter file name\r\nUNIT 300? ";
   EXPECT_EQ(platform.standardOutput(), "\r\n" + prompt + prompt + prompt);
@@ -317,7 +320,7 @@ TEST_F(ConsoleTest, ABlankArgumentLeadsStraightToThePrompt) {
   platform.setArguments({"   "});
   platform.setStandardInput({"x.gsi\n"});
   Console console(platform);
-  console.writeConsoleRecord(" ", false);
+  console.writeConsoleRecord(" ", textio::FormatEnd::Plain);
   EXPECT_EQ(console.askFileName(-5), "x.gsi");
   EXPECT_EQ(platform.standardOutput(),
             "File name missing or blank - please enter file name\r\nUNIT -5? ");

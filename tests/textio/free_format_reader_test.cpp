@@ -574,21 +574,23 @@ TEST(ReaderErrors, TheLongestNumberThatIsKeptWholeStillConverts) {
 // A source whose platform read fails after its first bytes.
 class FailingRecordSource : public textio::RecordSource {
 public:
-  char nextChar() override {
-    if (delivered_ < BYTES.size())
-      return BYTES[delivered_++];
-    textio::errorStop(ErrorNumber::ReadFailed, textio::Statement::Read, name());
+  FailingRecordSource() { setRecordView(BYTES.data(), BYTES.data(), false); }
+  bool bringMoreOfRecord() override {
+    if (delivered_)
+      textio::errorStop(ErrorNumber::ReadFailed, textio::Statement::Read, name());
+    delivered_ = true;
+    setRecordView(BYTES.data(), BYTES.data() + BYTES.size(), false);
+    return true;
   }
-  void unreadChar() override { --delivered_; }
   void skipRestOfRecord() override {
-    while (nextChar() != '\n') {
-    }
+    consume(recordBytes().size());
+    bringMoreOfRecord();
   }
   std::string_view name() const override { return "data.gsi"; }
 
 private:
   static constexpr std::string_view BYTES = "12";
-  std::size_t delivered_ = 0;
+  bool delivered_ = false;
 };
 
 TEST(ReaderErrors, AFailedReadOfTheSourceStopsTheStatement) {

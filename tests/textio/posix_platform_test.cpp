@@ -80,7 +80,7 @@ TEST_F(PosixPlatformTest, ReadsWritesAndCutsByOffset) {
   char buffer[16] = {};
   auto received = platform.readAt(opened.value, 1, buffer, sizeof buffer);
   EXPECT_EQ(std::string(buffer, received.value), "bXYef");
-  EXPECT_EQ(platform.cut(opened.value, 3), FailureCause::None);
+  EXPECT_EQ(platform.truncate(opened.value, 3), FailureCause::None);
   EXPECT_EQ(platform.fileSize(opened.value).value, 3u);
   EXPECT_EQ(platform.readAt(opened.value, 3, buffer, sizeof buffer).value, 0u);
   EXPECT_EQ(platform.close(opened.value), FailureCause::None);
@@ -91,7 +91,7 @@ TEST_F(PosixPlatformTest, AFileOpenedForReadingOnlyRefusesWritesAndCuts) {
   auto opened = platform.open(path("read-only"), Disposition::OpenExisting, Access::ReadOnly);
   ASSERT_TRUE(opened.succeeded());
   EXPECT_EQ(platform.writeAt(opened.value, 0, "x", 1), FailureCause::AccessDenied);
-  EXPECT_EQ(platform.cut(opened.value, 0), FailureCause::AccessDenied);
+  EXPECT_EQ(platform.truncate(opened.value, 0), FailureCause::AccessDenied);
   platform.close(opened.value);
 }
 

@@ -15,12 +15,15 @@ using testing_support::FakePlatform;
 std::string testMessage(const textio::ErrorStop &) {
   return "the test's message";
 }
+std::string_view testMathMessage(textio::MathFault) {
+  return "the test's words";
+}
 
 TEST(Runtime, AnErrorStopIsReportedAndTheEndOfRunStillRuns) {
   FakePlatform platform;
   textio::Runtime runtime(platform, testMessage);
   int status = runtime.run([&] {
-    runtime.console().writeConsoleRecord(" text", false);
+    runtime.console().writeConsoleRecord(" text", textio::FormatEnd::Plain);
     runtime.units().openUnit(200, "scratch");
     runtime.units().beginFileWrite(200);
     runtime.units().putChars(200, "kept");
@@ -43,8 +46,10 @@ TEST(Runtime, AReportWithoutMessageEndsAfterTheParenthesis) {
 }
 
 TEST(Runtime, TheMathReportHasNoUnit) {
-  EXPECT_EQ(textio::formatMathReport(textio::MathFault::Overflow),
-            "\r\nrun-time error M6203: MATH\r\n- floating-point overflow\r\n");
+  EXPECT_EQ(textio::formatMathReport(textio::MathFault::Overflow, testMathMessage),
+            "\r\nrun-time error M6203: MATH\r\n- the test's words\r\n");
+  EXPECT_EQ(textio::formatMathReport(textio::MathFault::DivisionByZero, nullptr),
+            "\r\nrun-time error M6202: MATH\r\n");
 }
 
 // A trap of each enabled kind (invalid operation, division by zero,
@@ -60,17 +65,17 @@ TEST(RuntimeDeathTest, EveryEnabledFloatingPointTrapEndsTheRunThroughTheErrorSto
   };
   const Case cases[] = {
       {[](double a, double b) { return a / b; }, 0.0, 0.0,
-       "run-time error M6201: MATH\r\n- invalid floating-point operation"},
+       "run-time error M6201: MATH\r\n- the test's words"},
       {[](double a, double b) { return a / b; }, 1.0, 0.0,
-       "run-time error M6202: MATH\r\n- floating-point division by zero"},
+       "run-time error M6202: MATH\r\n- the test's words"},
       {[](double a, double b) { return a * b; }, 1e308, 10.0,
-       "run-time error M6203: MATH\r\n- floating-point overflow"},
+       "run-time error M6203: MATH\r\n- the test's words"},
   };
   for (const Case &item : cases) {
     EXPECT_EXIT(
         {
           std::unique_ptr<textio::Platform> platform = textio::makeProcessPlatform(0, nullptr);
-          textio::Runtime runtime(*platform);
+          textio::Runtime runtime(*platform, testMessage, testMathMessage);
           runtime.becomeProcessRuntime();
           textio::prepareProcess(textio::Runtime::onMathTrap);
           runtime.run([&item] {

@@ -326,7 +326,7 @@ TEST_F(OpenTest, ADeviceShownOnlyByItsOpenIsUsedAsADevice) {
   writeRecord(300, " second");
   EXPECT_TRUE(closeAll().empty());
   EXPECT_EQ(platform.contents("sub/nul.csv"), "first\r\nsecond\r\n");
-  EXPECT_EQ(platform.callCount(CallKind::WriteAt) + platform.callCount(CallKind::Cut), 0u);
+  EXPECT_EQ(platform.callCount(CallKind::WriteAt) + platform.callCount(CallKind::Truncate), 0u);
 }
 
 TEST_F(OpenTest, APipeShownOnlyByItsOpenIsReadInSequence) {

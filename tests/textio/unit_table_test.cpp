@@ -122,7 +122,7 @@ TEST_F(DeviceTest, RefusedDeviceWriteStopsByCause) {
 TEST_F(EmptyUnitTest, FileWithContentIsEmptiedAndStaysEmptyWithoutRecords) {
   platform.addFile("scratch", "old record\r\n");
   open(200, "scratch");
-  units.emptyUnit(200);
+  units.truncateUnit(200);
   units.rewindUnit(200);
   EXPECT_TRUE(units.endOfFile(200));
   EXPECT_TRUE(closeAll().empty());
@@ -132,29 +132,29 @@ TEST_F(EmptyUnitTest, FileWithContentIsEmptiedAndStaysEmptyWithoutRecords) {
 TEST_F(EmptyUnitTest, RecordsAfterwardsAreNotCutAgain) {
   platform.addFile("scratch", "old record\r\n");
   open(200, "scratch");
-  units.emptyUnit(200);
+  units.truncateUnit(200);
   writeRecord(200, "a");
   writeRecord(200, "b");
   units.rewindUnit(200);
   EXPECT_EQ(readAllRecords(200), (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(platform.callCount(CallKind::Cut), 1u);
+  EXPECT_EQ(platform.callCount(CallKind::Truncate), 1u);
 }
 
 TEST_F(EmptyUnitTest, EmptyOrCreatedFileIsNotCut) {
   platform.addFile("empty");
   open(1, "empty");
   open(2, "created");
-  units.emptyUnit(1);
-  units.emptyUnit(2);
-  EXPECT_EQ(platform.callCount(CallKind::Cut), 0u);
+  units.truncateUnit(1);
+  units.truncateUnit(2);
+  EXPECT_EQ(platform.callCount(CallKind::Truncate), 0u);
   EXPECT_TRUE(closeAll().empty());
 }
 
 TEST_F(EmptyUnitTest, ACutRefusedForLackOfAccessIsAWriteRefused) {
   platform.addFile("scratch", "old\r\n");
   open(200, "scratch");
-  platform.failCall(CallKind::Cut, FailureCause::AccessDenied);
-  EXPECT_TRUE(stoppedWith(stopOf([&] { units.emptyUnit(200); }), ErrorNumber::WriteRefused,
+  platform.failCall(CallKind::Truncate, FailureCause::AccessDenied);
+  EXPECT_TRUE(stoppedWith(stopOf([&] { units.truncateUnit(200); }), ErrorNumber::WriteRefused,
                           Statement::Write, "scratch"));
   EXPECT_EQ(platform.contents("scratch"), "old\r\n");
 }

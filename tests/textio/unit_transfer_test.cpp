@@ -62,15 +62,16 @@ TEST_F(ReadTest, RecordsOfEveryShape) {
     std::vector<std::string> records;
     while (!table.endOfFile(100)) {
       table.beginFileRead(100);
+      ByteAtATime bytes(table.recordSource(100));
       std::string data;
-      for (char byte = table.nextChar(100); data.size() < 112; byte = table.nextChar(100)) {
+      for (char byte = bytes.nextChar(); data.size() < 112; byte = bytes.nextChar()) {
         if (byte == '\r' || byte == '\n') {
-          table.unreadChar(100);
+          bytes.unreadChar();
           break;
         }
         data += byte;
       }
-      table.skipRestOfRecord(100);
+      bytes.skipRestOfRecord();
       records.push_back(data);
       ASSERT_LE(records.size(), 10u) << "no end of file in " << item.content.substr(0, 20);
     }
@@ -95,15 +96,16 @@ TEST_F(ReadTest, SuppliedLineEndGivenBackIsReturnedAgainAndNotCounted) {
   platform.addFile("in", "cd");
   open(100, "in");
   units.beginFileRead(100);
-  EXPECT_EQ(units.nextChar(100), 'c');
-  EXPECT_EQ(units.nextChar(100), 'd');
-  EXPECT_EQ(units.nextChar(100), '\n');
+  ByteAtATime bytes(units.recordSource(100));
+  EXPECT_EQ(bytes.nextChar(), 'c');
+  EXPECT_EQ(bytes.nextChar(), 'd');
+  EXPECT_EQ(bytes.nextChar(), '\n');
   EXPECT_EQ(units.diskConnection(100)->logicalPosition(), 2u);
-  units.unreadChar(100);
-  EXPECT_EQ(units.nextChar(100), '\n');
+  bytes.unreadChar();
+  EXPECT_EQ(bytes.nextChar(), '\n');
   EXPECT_EQ(units.diskConnection(100)->logicalPosition(), 2u);
   EXPECT_TRUE(units.endOfFile(100));
-  EXPECT_TRUE(stoppedWith(stopOf([&] { units.nextChar(100); }), ErrorNumber::EndOfInput,
+  EXPECT_TRUE(stoppedWith(stopOf([&] { bytes.nextChar(); }), ErrorNumber::EndOfInput,
                           Statement::Read, "in"));
 }
 
@@ -137,7 +139,8 @@ TEST_F(ReadTest, ReadAfterWriteWritesTheBufferAndContinuesBehindIt) {
   EXPECT_EQ(writes[0].data, "one\r\n");
   EXPECT_EQ(units.connection(200)->mode(), ConnectionMode::Reading);
   EXPECT_TRUE(units.endOfFile(200));
-  EXPECT_TRUE(stoppedWith(stopOf([&] { units.nextChar(200); }), ErrorNumber::EndOfInput,
+  ByteAtATime bytes(units.recordSource(200));
+  EXPECT_TRUE(stoppedWith(stopOf([&] { bytes.nextChar(); }), ErrorNumber::EndOfInput,
                           Statement::Read, "scratch"));
 }
 
@@ -148,9 +151,11 @@ TEST_F(ReadTest, UnitServesAsTheReadersRecordSource) {
   EXPECT_EQ(source.name(), "scratch");
   units.rewindUnit(200);
   source.beginReadStatement();
-  EXPECT_EQ(source.nextChar(), '\'');
-  source.unreadChar();
-  EXPECT_EQ(source.nextChar(), '\'');
+  ASSERT_TRUE(source.bringMoreOfRecord());
+  EXPECT_EQ(source.recordBytes(), "'P1' 12");
+  EXPECT_TRUE(source.recordEndsHere());
+  source.consume(1);
+  EXPECT_EQ(source.recordBytes(), "P1' 12");
   source.skipRestOfRecord();
   EXPECT_TRUE(units.endOfFile(200));
 }
@@ -204,7 +209,7 @@ TEST_F(WriteTest, FirstWriteCutsAnExistingFileBehindTheNewRecords) {
   writeRecord(300, "newer");
   EXPECT_TRUE(closeAll().empty());
   EXPECT_EQ(platform.contents("report.csv"), "new\r\nnewer\r\n");
-  const auto cuts = platform.callsOf(CallKind::Cut);
+  const auto cuts = platform.callsOf(CallKind::Truncate);
   ASSERT_EQ(cuts.size(), 1u);
   EXPECT_EQ(cuts[0].offset, 0u);
 }
@@ -216,7 +221,7 @@ TEST_F(WriteTest, WriteAfterReadingCutsAtTheLogicalPosition) {
   writeRecord(1, "added");
   closeAll();
   EXPECT_EQ(platform.contents("f"), "keep\r\nadded\r\n");
-  EXPECT_EQ(platform.callsOf(CallKind::Cut).at(0).offset, 6u);
+  EXPECT_EQ(platform.callsOf(CallKind::Truncate).at(0).offset, 6u);
 }
 
 TEST_F(WriteTest, FileNoWriteReachesKeepsItsContent) {
@@ -231,7 +236,7 @@ TEST_F(WriteTest, RewindThenWriteCutsAtTheStart) {
   open(200, "scratch");
   readRecord(200);
   units.rewindUnit(200);
-  EXPECT_EQ(platform.callCount(CallKind::Cut), 0u);
+  EXPECT_EQ(platform.callCount(CallKind::Truncate), 0u);
   writeRecord(200, "z");
   closeAll();
   EXPECT_EQ(platform.contents("scratch"), "z\r\n");
@@ -260,7 +265,7 @@ TEST_F(WriteTest, RefusedCutStopsByCause) {
     textio::UnitTable table(fresh, noNames);
     fresh.addFile("report.csv", "old\r\n");
     table.openUnit(300, fixedName("report.csv"));
-    fresh.failCall(CallKind::Cut, item.cause);
+    fresh.failCall(CallKind::Truncate, item.cause);
     EXPECT_TRUE(stoppedWith(stopOf([&] { table.beginFileWrite(300); }), item.expected,
                             Statement::Write, "report.csv"));
   }
@@ -351,7 +356,7 @@ TEST_F(EndOfFileTest, RewindReadsAgainFromTheFirstRecord) {
   EXPECT_EQ(readAllRecords(100), (std::vector<std::string>{"one", "two"}));
   units.rewindUnit(100);
   EXPECT_EQ(readAllRecords(100), (std::vector<std::string>{"one", "two"}));
-  EXPECT_EQ(platform.callCount(CallKind::WriteAt) + platform.callCount(CallKind::Cut), 0u);
+  EXPECT_EQ(platform.callCount(CallKind::WriteAt) + platform.callCount(CallKind::Truncate), 0u);
 }
 
 // --- Offsets beyond 4 GiB ---
@@ -371,7 +376,7 @@ TEST_F(LargeFileTest, ReadsWritesAndCutsBeyond4GiB) {
   EXPECT_EQ(readRecord(100), "abc");
   EXPECT_EQ(platform.callsOf(CallKind::ReadAt).at(0).offset, BEYOND_4_GIB);
   writeRecord(100, "new");
-  EXPECT_EQ(platform.callsOf(CallKind::Cut).at(0).offset, BEYOND_4_GIB + 5);
+  EXPECT_EQ(platform.callsOf(CallKind::Truncate).at(0).offset, BEYOND_4_GIB + 5);
   EXPECT_TRUE(units.endOfFile(100));
   EXPECT_TRUE(closeAll().empty());
   EXPECT_EQ(platform.sizeOf("big"), BEYOND_4_GIB + 10);

@@ -31,8 +31,8 @@ using textio::RecordShape;
 // The shape of the records that the tests of one shape use most.
 using UsualShape = RecordShape<8, 8, 8, 8, 4>;
 
-template <typename Shape>
-constexpr std::size_t RECORD_LENGTH = textio::fixed_places::Places<Shape>::RECORD_LENGTH;
+// A record of Shape as a unit writes it, its CR LF included.
+template <typename Shape> constexpr std::size_t RECORD_LENGTH = Shape::LENGTH + 2;
 
 std::string bitsOf(double value) {
   return std::to_string(std::bit_cast<std::uint64_t>(value));
@@ -270,11 +270,12 @@ TEST(WholeRecordRead, RandomRecords) {
 
 // Texts and runs shorter than a word, longer than one and not a multiple of
 // it, the longest run, a record shorter than a word after its apostrophe,
-// and the most runs.
-using Shapes =
-    testing::Types<UsualShape, RecordShape<0, 8>, RecordShape<1, 1>, RecordShape<3, 5, 7>,
-                   RecordShape<7, 8, 1, 2>, RecordShape<9, 2, 6>, RecordShape<16, 8>,
-                   RecordShape<17, 4, 8, 3>, RecordShape<12, 3, 3, 3, 3, 3, 3, 3, 3>>;
+// the most runs, and a text of more than 64 bytes, which a block's end
+// cuts at every one of its places.
+using Shapes = testing::Types<UsualShape, RecordShape<0, 8>, RecordShape<1, 1>,
+                              RecordShape<3, 5, 7>, RecordShape<7, 8, 1, 2>, RecordShape<9, 2, 6>,
+                              RecordShape<16, 8>, RecordShape<17, 4, 8, 3>,
+                              RecordShape<12, 3, 3, 3, 3, 3, 3, 3, 3>, RecordShape<70, 8>>;
 
 template <typename Shape> class WholeRecordReadOfShape : public testing::Test {};
 TYPED_TEST_SUITE(WholeRecordReadOfShape, Shapes);
@@ -327,19 +328,16 @@ TYPED_TEST(WholeRecordReadOfShape, RecordsAcrossBlockBoundaries) {
   }
 }
 
-// The tier at the fixed places against the record in the buffer, its
-// twin, on the record and each one-byte change of it, in bytes that end
-// where the record ends, one, two or three bytes later, or one byte early.
-// A change of one byte leaves no record of other run widths that the twin
-// takes, so the two take the same records, with the same values, wherever
-// there are the bytes to read the words from; with fewer, the fixed places
-// decline.
-TYPED_TEST(WholeRecordReadOfShape, FixedPlacesAgreeWithTheRecordInTheBuffer) {
-  using Places = textio::fixed_places::Places<TypeParam>;
-  using Text = std::array<char, TypeParam::TEXT_LENGTH>;
-  using Values = std::array<double, TypeParam::RUN_COUNT>;
+// The tier at the fixed places against the value-by-value reading, on the
+// record and each one-byte change of it, given the record as a source's
+// view has it (up to its first CR or LF), and views one byte shorter and
+// longer. A record it takes is read by the value-by-value reading to the
+// same values, with no error stop and the record end reached; a view of
+// another length is declined.
+TYPED_TEST(WholeRecordReadOfShape, FixedPlacesAgreeWithTheValueByValueReading) {
+  using Values = textio::FixedPlacesValues<TypeParam::TEXT_LENGTH, TypeParam::RUN_COUNT>;
   const std::string record = recordOfShape<TypeParam>();
-  ASSERT_EQ(record.size(), Places::RECORD_LENGTH);
+  ASSERT_EQ(record.size(), RECORD_LENGTH<TypeParam>);
   std::vector<std::string> records = {record};
   for (std::size_t position = 0; position < record.size(); ++position) {
     for (const char replacement : std::string("7 '\",/*Z\r\n\t") + '\0') {
@@ -349,38 +347,29 @@ TYPED_TEST(WholeRecordReadOfShape, FixedPlacesAgreeWithTheRecordInTheBuffer) {
   }
   int taken = 0;
   for (const std::string &candidate : records) {
-    for (std::size_t extra = 0; extra <= 3; ++extra) {
-      const std::string bytes = candidate + std::string("+-3").substr(0, extra);
-      for (const std::size_t size : {bytes.size(), bytes.size() - 1}) {
-        Text fixedText{};
-        Text bufferText{};
-        Values fixedValues{};
-        Values bufferValues{};
-        std::array<double *, TypeParam::RUN_COUNT> fixedTargets;
-        std::array<double *, TypeParam::RUN_COUNT> bufferTargets;
-        for (std::size_t run = 0; run < TypeParam::RUN_COUNT; ++run) {
-          fixedTargets[run] = &fixedValues[run];
-          bufferTargets[run] = &bufferValues[run];
-        }
-        const std::string_view view(bytes.data(), size);
-        const std::size_t fixed =
-            textio::takeRecordAtFixedPlaces(TypeParam{}, view, fixedText, fixedTargets);
-        const std::size_t buffered = textio::takeRecordInBuffer(view, bufferText, bufferTargets);
-        ASSERT_EQ(fixed, size >= Places::READ_LENGTH ? buffered : 0)
-            << "\"" << candidate << "\" in " << size << " bytes";
-        if (fixed == 0) {
-          EXPECT_EQ(fixedText, Text{});
-          EXPECT_EQ(fixedValues, Values{});
-          continue;
-        }
-        ++taken;
-        EXPECT_EQ(fixedText, bufferText);
-        EXPECT_EQ(fixedValues, bufferValues);
+    const std::string view = candidate.substr(0, candidate.find_first_of("\r\n"));
+    for (const std::string &other : {view.substr(0, view.size() - 1), view + "3"}) {
+      Values ignored{};
+      if (other.size() != TypeParam::LENGTH) {
+        ASSERT_FALSE(textio::takeRecordAtFixedPlaces(TypeParam{}, other, ignored)) << other;
       }
     }
+    Values values{};
+    if (!textio::takeRecordAtFixedPlaces(TypeParam{}, view, values))
+      continue;
+    ++taken;
+    WindowedSource source(view + "\r\n", 1024);
+    textio::FreeFormatReader reader(source);
+    Variables<TypeParam> variables;
+    ASSERT_FALSE(testing_support::stopOf([&] {
+      reader.readCharacterAndDoubles(variables.text, variables.targets);
+    })) << "\""
+        << candidate << "\"";
+    EXPECT_EQ(source.rest(), "");
+    EXPECT_EQ(values.text, variables.text);
+    EXPECT_EQ(values.numbers, variables.numbers);
   }
-  // The record itself, with one, two or three bytes after it, and the
-  // changes of its digits to other digits.
+  // The record itself and the changes of its digits to other digits.
   EXPECT_GE(taken, 3);
 }
 

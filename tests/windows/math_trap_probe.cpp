@@ -3,6 +3,7 @@
 // floating-point trap does to a run: the "M" report and exit status 1.
 #include <string>
 
+#include "convert/error_messages.h"
 #include "textio/platform/process.h"
 #include "textio/runtime.h"
 
@@ -30,7 +31,7 @@ void calculate(const std::string &kind) {
 int main(int argumentCount, char **arguments) {
   std::unique_ptr<textio::Platform> platform =
       textio::makeProcessPlatform(argumentCount, arguments);
-  textio::Runtime runtime(*platform);
+  textio::Runtime runtime(*platform, convert::errorReportMessage, convert::mathFaultMessage);
   runtime.becomeProcessRuntime();
   textio::prepareProcess(textio::Runtime::onMathTrap);
   const std::string kind = argumentCount > 1 ? arguments[1] : "";

@@ -17,6 +17,9 @@
 namespace textio {
 namespace {
 
+using detail::NEAR_WHOLE_DISTANCE;
+using detail::NEAR_WHOLE_LIMIT;
+
 void fillAsterisks(std::span<char> field) {
   std::fill(field.begin(), field.end(), '*');
 }
@@ -298,5 +301,13 @@ std::string formatFixedField(double value, int width, int decimals) {
   writeFixedField(value, decimals, field);
   return field;
 }
+
+namespace detail {
+
+void writeDeclinedFixedField(double value, int decimals, std::span<char> field) {
+  writeFixedField(value, decimals, field);
+}
+
+} // namespace detail
 
 } // namespace textio

@@ -87,8 +87,24 @@ enum class Disposition { OpenExisting, CreateNew };
 enum class Access { ReadWrite, ReadOnly, WriteOnly };
 enum class StandardStream { Input, Output, Error };
 
-// The reserved device names that open something of the platform's.
-enum class DeviceName { Null, Com1, Com2, Com3, Com4, Lpt1, Lpt2, Lpt3, Lpt4 };
+// The devices that reserved names denote, and Named: a device reached by a
+// name that no reserved name matches, which only the open showed to be one.
+// The console and standard error are standard streams, used and never
+// opened by name; openDevice opens the reserved others.
+enum class DeviceName {
+  Console,
+  StandardError,
+  Null,
+  Com1,
+  Com2,
+  Com3,
+  Com4,
+  Lpt1,
+  Lpt2,
+  Lpt3,
+  Lpt4,
+  Named,
+};
 
 // A floating-point trap of one of the enabled kinds.
 enum class MathFault { InvalidOperation, DivisionByZero, Overflow };
@@ -118,7 +134,8 @@ public:
   // directory is refused as AccessDenied.
   virtual Outcome<FileHandle> open(const std::string &name, Disposition disposition,
                                    Access access) = 0;
-  // Opens a device by the platform's own name for it.
+  // Opens a reserved device by the platform's own name for it; never asked
+  // for the standard streams or a Named device, which are InvalidName here.
   virtual Outcome<FileHandle> openDevice(DeviceName device) = 0;
   // The identity of the file a name denotes, found without opening it for
   // reading or writing; nothing when the name does not lead to a file.
@@ -142,7 +159,7 @@ public:
                                std::size_t count) = 0;
   virtual Outcome<std::uint64_t> fileSize(FileHandle handle) = 0;
   // Makes length the end of the file.
-  virtual FailureCause cut(FileHandle handle, std::uint64_t length) = 0;
+  virtual FailureCause truncate(FileHandle handle, std::uint64_t length) = 0;
   virtual FailureCause close(FileHandle handle) = 0;
 
   // --- Streams: the standard ones, devices, and files of NameKind::Stream ---

@@ -389,5 +389,33 @@ TEST(DecimalNumberTraps, DangerousMagnitudesRaiseNoFlag) {
   }
 }
 
+// A tie whose deciding digit lies beyond the 800 significant digits that
+// are kept: 1 + 2^-53, halfway between 1 and the next double, written out
+// and followed by zeros up to digit 810. A nonzero digit after them, though
+// dropped, still lifts the value above the tie; zeros leave the tie to go to
+// the even 1; nines after a digit less than the tie's keep it below.
+TEST(DecimalNumberRounding, ADigitBeyondTheKeptDigitsDecidesATie) {
+  const std::string tie = "1.00000000000000011102230246251565404236316680908203125";
+  const std::string belowTie = "1.00000000000000011102230246251565404236316680908203124";
+  const std::size_t pad = 810 - (tie.size() - 1);
+  struct Case {
+    std::string text;
+    double expected;
+  };
+  const double next = std::nextafter(1.0, 2.0);
+  const Case cases[] = {
+      {tie + std::string(pad, '0'), 1.0},
+      {tie + std::string(pad, '0') + "1", next},
+      {tie + std::string(pad, '0') + "1E0", next},
+      {belowTie + std::string(pad, '9'), 1.0},
+      {"-" + tie + std::string(pad, '0') + "7", -next},
+  };
+  for (const Case &example : cases) {
+    const NumberConversion conversion = convertNumber(example.text);
+    EXPECT_EQ(conversion.status, NumberStatus::Converted) << example.text.size() << " bytes";
+    EXPECT_EQ(conversion.value, example.expected) << example.text.substr(example.text.size() - 4);
+  }
+}
+
 } // namespace
 } // namespace textio

@@ -56,8 +56,14 @@ int accessFlags(Access access) {
   return O_RDWR;
 }
 
+// The path of a reserved device the platform opens; none for the standard
+// streams and a device of a name of its own.
 const char *devicePath(DeviceName device) {
   switch (device) {
+  case DeviceName::Console:
+  case DeviceName::StandardError:
+  case DeviceName::Named:
+    return nullptr;
   case DeviceName::Null:
     return "/dev/null";
   case DeviceName::Com1:
@@ -127,6 +133,8 @@ Outcome<FileHandle> PosixPlatform::open(const std::string &name, Disposition dis
 Outcome<FileHandle> PosixPlatform::openDevice(DeviceName device) {
   // Non-blocking, so that a serial line without carrier cannot hang the open.
   const char *path = devicePath(device);
+  if (!path)
+    return {0, FailureCause::InvalidName};
   int file = openRetrying(path, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
   if (file < 0 && (errno == EACCES || errno == EROFS))
     file = openRetrying(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
@@ -204,7 +212,7 @@ Outcome<std::uint64_t> PosixPlatform::fileSize(FileHandle handle) {
   return {static_cast<std::uint64_t>(status.st_size), FailureCause::None};
 }
 
-FailureCause PosixPlatform::cut(FileHandle handle, std::uint64_t length) {
+FailureCause PosixPlatform::truncate(FileHandle handle, std::uint64_t length) {
   int result;
   do {
     result = ::ftruncate(descriptor(handle), static_cast<off_t>(length));

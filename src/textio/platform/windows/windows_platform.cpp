@@ -224,6 +224,10 @@ DWORD accessRights(Access access) {
 // The system itself recognises these names, in any directory, as its devices.
 const char *deviceName(DeviceName device) {
   switch (device) {
+  case DeviceName::Console:
+  case DeviceName::StandardError:
+  case DeviceName::Named:
+    return nullptr;
   case DeviceName::Null:
     return "NUL";
   case DeviceName::Com1:
@@ -351,6 +355,8 @@ Outcome<FileHandle> WindowsPlatform::open(const std::string &name, Disposition d
 
 Outcome<FileHandle> WindowsPlatform::openDevice(DeviceName device) {
   const char *name = deviceName(device);
+  if (!name)
+    return {0, FailureCause::InvalidName};
   const std::wstring wideName = wide(name);
   HANDLE file = CreateFileW(wideName.c_str(), GENERIC_READ | GENERIC_WRITE, SHARE_READ_AND_WRITE,
                             nullptr, OPEN_EXISTING, 0, nullptr);
@@ -459,7 +465,7 @@ Outcome<std::uint64_t> WindowsPlatform::fileSize(FileHandle handle) {
   return {static_cast<std::uint64_t>(size.QuadPart), FailureCause::None};
 }
 
-FailureCause WindowsPlatform::cut(FileHandle handle, std::uint64_t length) {
+FailureCause WindowsPlatform::truncate(FileHandle handle, std::uint64_t length) {
   LARGE_INTEGER distance;
   distance.QuadPart = static_cast<LONGLONG>(length);
   if (!SetFilePointerEx(win32Handle(handle), distance, nullptr, FILE_BEGIN))

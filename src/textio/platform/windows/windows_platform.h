@@ -37,7 +37,7 @@ public:
   FailureCause writeAt(FileHandle handle, std::uint64_t offset, const char *data,
                        std::size_t count) override;
   Outcome<std::uint64_t> fileSize(FileHandle handle) override;
-  FailureCause cut(FileHandle handle, std::uint64_t length) override;
+  FailureCause truncate(FileHandle handle, std::uint64_t length) override;
   FailureCause close(FileHandle handle) override;
 
   FileHandle standardStream(StandardStream stream) override;

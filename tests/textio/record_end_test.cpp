@@ -1,0 +1,214 @@
+// Where a disk unit's records end, in the places a block boundary makes
+// hard: records of odd lengths whose CR, LF or CR LF falls on the last
+// bytes of a block or just after it, runs of records of one length (which
+// the unit finds without searching) broken by one that is not, delimited
+// values whose closing apostrophe or CR ends a block, and streams that end
+// and then have more. Each file is read a byte at a time and a record at a
+// time, against the records that the rule gives, with each block read once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "support/byte_at_a_time.h"
+#include "support/unit_fixture.h"
+#include "textio/free_format_reader.h"
+#include "textio/record_shape.h"
+
+namespace testing_support {
+namespace {
+
+using textio::DISK_BUFFER_SIZE;
+
+// The records of content by the rule: a record ends at its first CR or LF,
+// a CR directly followed by LF being one record end, and a last record
+// without an end is complete at the end of the file.
+std::vector<std::string> recordsByTheRule(const std::string &content) {
+  std::vector<std::string> records;
+  std::size_t start = 0;
+  while (start < content.size()) {
+    const std::size_t end = std::min(content.find_first_of("\r\n", start), content.size());
+    records.push_back(content.substr(start, end - start));
+    start = end + 1;
+    if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n')
+      ++start;
+  }
+  return records;
+}
+
+class RecordEndTest : public UnitFixture {
+protected:
+  // Reads content with width wide enough for every record, byte at a time
+  // and with the record read of the unit, and expects the rule's records
+  // and reads of whole blocks, each where the one before ended.
+  void expectRecordsByTheRule(const std::string &content, const std::string &label) {
+    const std::vector<std::string> expected = recordsByTheRule(content);
+    for (const bool wholeRecords : {false, true}) {
+      platform.clearCalls();
+      platform.addFile("odd.gsi", content);
+      open(100, "odd.gsi");
+      std::vector<std::string> records;
+      while (!units.endOfFile(100)) {
+        if (!wholeRecords) {
+          records.push_back(readRecord(100, WIDE));
+          continue;
+        }
+        units.beginFileRead(100);
+        std::string data(WIDE, ' ');
+        data.resize(units.takeRecord(100, data));
+        records.push_back(data);
+      }
+      closeAll();
+      ASSERT_EQ(records, expected) << label << (wholeRecords ? ", record reads" : ", bytes");
+      // Each block after the one before, the file's end asked at its size.
+      std::uint64_t offset = 0;
+      for (const PlatformCall &read : platform.callsOf(CallKind::ReadAt)) {
+        EXPECT_EQ(read.offset, offset) << label;
+        EXPECT_EQ(read.count, DISK_BUFFER_SIZE) << label;
+        offset = std::min<std::uint64_t>(offset + DISK_BUFFER_SIZE, content.size());
+      }
+    }
+  }
+
+  static constexpr std::size_t WIDE = 2 * DISK_BUFFER_SIZE;
+};
+
+// A first record whose end falls at a given offset of the first block, by
+// each kind of end, then odd-length records, each kind of end in turn, in
+// runs of one length and then one that holds a tab or NUL, or a CR or LF
+// that ends it early: the record that the length alone would take is
+// declined and looked through instead.
+TEST_F(RecordEndTest, OddLengthRecordsAroundTheBlockEnd) {
+  const std::vector<std::string> ends = {"\r\n", "\n", "\r"};
+  for (const std::size_t endAt : {DISK_BUFFER_SIZE - 3, DISK_BUFFER_SIZE - 2, DISK_BUFFER_SIZE - 1,
+                                  DISK_BUFFER_SIZE, DISK_BUFFER_SIZE + 1}) {
+    for (const std::string &firstEnd : ends) {
+      for (const std::size_t length : {std::size_t{17}, std::size_t{43}, std::size_t{113}}) {
+        std::string content = std::string(endAt, 'f') + firstEnd;
+        for (std::size_t record = 0; record < 30; ++record) {
+          std::string text(length, static_cast<char>('a' + record % 26));
+          if (record % 7 == 6)
+            text[length / 2] = record % 2 == 0 ? '\t' : '\0';
+          if (record % 9 == 4)
+            text[length / 3] = record % 2 == 0 ? '\r' : '\n';
+          content += text + ends[record / 10];
+        }
+        ASSERT_NO_FATAL_FAILURE(expectRecordsByTheRule(
+            content, "end at " + std::to_string(endAt) + ", length " + std::to_string(length)));
+      }
+    }
+  }
+}
+
+// The last byte of a block is a record's last data byte, its CR, or the LF
+// of its CR LF, and the next block holds a single byte more, or nothing.
+TEST_F(RecordEndTest, ASingleByteLeftAfterTheBlock) {
+  const std::string block = std::string(DISK_BUFFER_SIZE - 2, 'b');
+  const std::vector<std::string> contents = {
+      block + "c\r" + "d", block + "c\r" + "\n",  block + "\r\n" + "e",  block + "cc" + "\r",
+      block + "cc" + "\n", block + "c\r",         block + "\r\n",        block + "c\n" + "\r",
+      block + "cc" + "x",  block + "\r\r" + "\n", block + "\n\r" + "\n",
+  };
+  for (std::size_t index = 0; index < contents.size(); ++index)
+    ASSERT_NO_FATAL_FAILURE(
+        expectRecordsByTheRule(contents[index], "case " + std::to_string(index)));
+}
+
+// A stream whose writer pauses: a read of no bytes, then more. What was
+// read before the pause, a record without its end or a CR waiting for its
+// LF, is neither lost nor doubled, and the end-of-file test between reads
+// keeps the bytes that its read brings.
+TEST_F(RecordEndTest, AStreamThatEndsAndThenHasMore) {
+  struct Case {
+    std::vector<std::string> chunks;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {{"one\r\ntw", "", "o\r\n"}, {"one", "tw", "o"}},
+      {{"ab", "", "c\n"}, {"ab", "c"}},
+      {{"ab\r", "", "\ncd\n"}, {"ab", "", "cd"}},
+      {{"ab\r", "\ncd"}, {"ab", "cd"}},
+      {{"x", "", "y"}, {"x", "y"}},
+      // The end-of-file test that reads no bytes ends the file.
+      {{"x", "", "", "y"}, {"x"}},
+      {{"", "z\r\n"}, {}},
+  };
+  for (const Case &example : cases) {
+    for (const bool wholeRecords : {false, true}) {
+      platform.addPipe("fifo", example.chunks);
+      open(100, "fifo", textio::UnitAction::Read);
+      std::vector<std::string> records;
+      while (!units.endOfFile(100)) {
+        if (!wholeRecords) {
+          records.push_back(readRecord(100));
+          continue;
+        }
+        units.beginFileRead(100);
+        std::string data(112, ' ');
+        data.resize(units.takeRecord(100, data));
+        records.push_back(data);
+      }
+      closeAll();
+      EXPECT_EQ(records, example.records)
+          << testing::PrintToString(example.chunks) << (wholeRecords ? ", record reads" : "");
+    }
+  }
+}
+
+// Records of the program's shape, one byte longer or shorter in their
+// text, placed so that the block ends on their closing apostrophe, the
+// byte after it, their CR or their LF: the whole statement of that shape
+// gives what the single reads give, on a unit, with the same reads.
+TEST_F(RecordEndTest, DelimitedValuesThatEndABlock) {
+  using Shape = textio::RecordShape<8, 8, 8, 8, 4>;
+  const std::string record = "'ABCDEFGH' 12345678 09012345 00012345 1500";
+  const std::vector<std::string> variants = {record, "'ABCDEFG' 12345678 09012345 00012345 1500",
+                                             "'ABCDEFGHI' 12345678 09012345 00012345 1500"};
+  for (const std::string &variant : variants) {
+    // Where in the variant the block is to end: its closing apostrophe, the
+    // blank after it, its last digit, and its CR.
+    const std::size_t closing = variant.find('\'', 1);
+    for (const std::size_t place : {closing, closing + 1, variant.size() - 1, variant.size()}) {
+      const std::string content = std::string(DISK_BUFFER_SIZE - 1 - place - 2, 'p') + "\r\n" +
+                                  variant + "\r\n" + record + "\r\n";
+      std::vector<std::vector<double>> outcomes;
+      std::vector<std::string> texts;
+      std::vector<std::size_t> reads;
+      for (const bool whole : {false, true}) {
+        platform.clearCalls();
+        platform.addFile("scratch", content);
+        open(200, "scratch");
+        readRecord(200);
+        textio::FreeFormatReader reader(units.recordSource(200));
+        std::array<char, 8> text{};
+        std::array<double, 4> numbers{};
+        const std::array<double *, 4> targets = {&numbers[0], &numbers[1], &numbers[2],
+                                                 &numbers[3]};
+        std::vector<double> values;
+        while (!units.endOfFile(200)) {
+          if (whole)
+            reader.readCharacterAndDoubles(Shape{}, text, targets);
+          else
+            reader.readCharacterAndDoubles(text, targets);
+          values.insert(values.end(), numbers.begin(), numbers.end());
+          texts.emplace_back(text.data(), text.size());
+        }
+        closeAll();
+        outcomes.push_back(values);
+        reads.push_back(platform.callCount(CallKind::ReadAt));
+      }
+      EXPECT_EQ(outcomes[1], outcomes[0]) << variant << " ending the block at " << place;
+      EXPECT_EQ(reads[1], reads[0]) << variant << " ending the block at " << place;
+      ASSERT_EQ(texts.size() % 2, 0u);
+      EXPECT_TRUE(std::equal(texts.begin(),
+                             texts.begin() + static_cast<std::ptrdiff_t>(texts.size() / 2),
+                             texts.begin() + static_cast<std::ptrdiff_t>(texts.size() / 2)))
+          << variant;
+    }
+  }
+}
+
+} // namespace
+} // namespace testing_support
