@@ -20,6 +20,12 @@ void Program::stopAtRecord(textio::ErrorStop stop, std::uint64_t record) {
   throw stop;
 }
 
+// What formatReportLineOfQuotientDigits takes: each record's numbers are
+// divided by the power of ten of their places in the report.
+static_assert(ANGLE_DIVISOR == 100000.0 && REPORT_ANGLE_DECIMALS == 5);
+static_assert(LENGTH_DIVISOR == 1000.0 && REPORT_LENGTH_DECIMALS == 3);
+static_assert(SCRATCH_RUN_COUNT == 4);
+
 void Program::runConversionPass() {
   textio::UnitTable &units = runtime_.units();
   ProgramVariables &variables = variables_;
@@ -27,6 +33,7 @@ void Program::runConversionPass() {
   // The targets in the order of the record's runs.
   const std::array<double *, SCRATCH_RUN_COUNT> numbers = {
       &variables.hz, &variables.v, &variables.slopeDistance, &variables.targetHeight};
+  std::array<std::uint64_t, SCRATCH_RUN_COUNT> digits;
   std::uint64_t record = 0;
   while (!units.endOfFile(UNIT_SCRATCH)) {
     ++record;
@@ -36,8 +43,10 @@ void Program::runConversionPass() {
                    record);
     // A record whose number field is blank has no value there; the read
     // then takes the next record's point id for it and stops.
+    bool digitsKnown = false;
     try {
-      reader.readCharacterAndDoubles(SCRATCH_RECORD, variables.pointId, numbers);
+      digitsKnown =
+          reader.readCharacterAndDoubles(SCRATCH_RECORD, variables.pointId, numbers, digits);
     } catch (const textio::ErrorStop &stop) {
       stopAtRecord(stop, record);
     }
@@ -47,9 +56,13 @@ void Program::runConversionPass() {
     variables.slopeDistance /= LENGTH_DIVISOR;
     variables.targetHeight /= LENGTH_DIVISOR;
 
-    ReportLine line = formatReportLine(
-        std::string_view(variables.pointId.data(), variables.pointId.size()), variables.hz,
-        variables.v, variables.slopeDistance, variables.targetHeight);
+    const std::string_view pointId(variables.pointId.data(), variables.pointId.size());
+    // The record's own digits make the fields of the quotients just made,
+    // where the read took the record whole and so has them.
+    const ReportLine line = digitsKnown
+                                ? formatReportLineOfQuotientDigits(pointId, digits)
+                                : formatReportLine(pointId, variables.hz, variables.v,
+                                                   variables.slopeDistance, variables.targetHeight);
     units.beginFileWrite(UNIT_REPORT);
     units.putRecord(UNIT_REPORT, std::string_view(line.data(), line.size()));
   }

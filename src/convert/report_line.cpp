@@ -14,9 +14,9 @@ namespace {
 
 constexpr std::size_t POINT_ID_WIDTH = 12;
 constexpr std::size_t ANGLE_WIDTH = 12;
-constexpr int ANGLE_DECIMALS = 5;
+constexpr int ANGLE_DECIMALS = REPORT_ANGLE_DECIMALS;
 constexpr std::size_t LENGTH_WIDTH = 9;
-constexpr int LENGTH_DECIMALS = 3;
+constexpr int LENGTH_DECIMALS = REPORT_LENGTH_DECIMALS;
 static_assert(POINT_ID_WIDTH + 2 * ANGLE_WIDTH + 2 * LENGTH_WIDTH + 4 == REPORT_LINE_LENGTH);
 
 // writeTextField for the point id. One of a scratch record's length is
@@ -32,6 +32,29 @@ void writeReportPointId(std::string_view pointId, char *field) {
   }
   std::memset(field, ' ', POINT_ID_WIDTH - POINT_ID_LENGTH);
   std::memcpy(field + POINT_ID_WIDTH - POINT_ID_LENGTH, pointId.data(), POINT_ID_LENGTH);
+}
+
+// The line: the point id, then each number after a comma, written by
+// writeNumber.template operator()<Decimals, Width>(number, field).
+template <typename Numbers, typename WriteNumber>
+[[gnu::always_inline]] inline ReportLine
+layOutReportLine(std::string_view pointId, const Numbers &numbers, WriteNumber writeNumber) {
+  ReportLine line;
+  char *field = line.data();
+  writeReportPointId(pointId, field);
+  field += POINT_ID_WIDTH;
+  *field++ = ',';
+  writeNumber.template operator()<ANGLE_DECIMALS, ANGLE_WIDTH>(numbers[0], field);
+  field += ANGLE_WIDTH;
+  *field++ = ',';
+  writeNumber.template operator()<ANGLE_DECIMALS, ANGLE_WIDTH>(numbers[1], field);
+  field += ANGLE_WIDTH;
+  *field++ = ',';
+  writeNumber.template operator()<LENGTH_DECIMALS, LENGTH_WIDTH>(numbers[2], field);
+  field += LENGTH_WIDTH;
+  *field++ = ',';
+  writeNumber.template operator()<LENGTH_DECIMALS, LENGTH_WIDTH>(numbers[3], field);
+  return line;
 }
 
 } // namespace
@@ -53,22 +76,20 @@ std::string formatTextField(std::string_view value, std::size_t width) {
 
 ReportLine formatReportLine(std::string_view pointId, double hz, double v, double slopeDistance,
                             double targetHeight) {
-  ReportLine line;
-  char *field = line.data();
-  writeReportPointId(pointId, field);
-  field += POINT_ID_WIDTH;
-  *field++ = ',';
-  textio::writeFixedFieldOfWidth<ANGLE_DECIMALS, ANGLE_WIDTH>(hz, field);
-  field += ANGLE_WIDTH;
-  *field++ = ',';
-  textio::writeFixedFieldOfWidth<ANGLE_DECIMALS, ANGLE_WIDTH>(v, field);
-  field += ANGLE_WIDTH;
-  *field++ = ',';
-  textio::writeFixedFieldOfWidth<LENGTH_DECIMALS, LENGTH_WIDTH>(slopeDistance, field);
-  field += LENGTH_WIDTH;
-  *field++ = ',';
-  textio::writeFixedFieldOfWidth<LENGTH_DECIMALS, LENGTH_WIDTH>(targetHeight, field);
-  return line;
+  const std::array<double, 4> numbers = {hz, v, slopeDistance, targetHeight};
+  return layOutReportLine(pointId, numbers,
+                          []<int Decimals, std::size_t Width>(double value, char *field) {
+                            textio::writeFixedFieldOfWidth<Decimals, Width>(value, field);
+                          });
+}
+
+ReportLine formatReportLineOfQuotientDigits(std::string_view pointId,
+                                            const std::array<std::uint64_t, 4> &digits) {
+  return layOutReportLine(
+      pointId, digits,
+      []<int Decimals, std::size_t Width>(std::uint64_t numberDigits, char *field) {
+        textio::writeFixedFieldOfQuotientDigits<Decimals, Width>(numberDigits, field);
+      });
 }
 
 } // namespace convert

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,21 @@ using ReportLine = std::array<char, REPORT_LINE_LENGTH>;
 // preceded by a comma.
 ReportLine formatReportLine(std::string_view pointId, double hz, double v, double slopeDistance,
                             double targetHeight);
+
+// The places of the angles and of the lengths.
+inline constexpr int REPORT_ANGLE_DECIMALS = 5;
+inline constexpr int REPORT_LENGTH_DECIMALS = 3;
+
+// The same line for numbers given by the eight digits (offsets 0 to 9, first
+// digit lowest, leading zeros included) of whole numbers n below 10^8 each,
+// the values being n / 10^5 for the angles and n / 10^3 for the lengths as
+// a double division gives them.
+//   Takes: such digits.
+//   Equivalent to: formatReportLine of those quotients, whose fields the
+//   numeric layer's eight-digit tier writes from these same digits
+//   (textio::writeFixedFieldOfQuotientDigits); no quotient is made here.
+ReportLine formatReportLineOfQuotientDigits(std::string_view pointId,
+                                            const std::array<std::uint64_t, 4> &digits);
 
 // value right-justified in width characters with blanks on the left, or its
 // leftmost width characters when it is longer; bytes are copied unchanged.

@@ -63,6 +63,19 @@ public:
       RecordShape<TextLength, RunWidths...> shape,
       std::type_identity_t<std::span<char, TextLength>> characterTarget,
       std::type_identity_t<std::span<double *const, sizeof...(RunWidths)>> doubleTargets) {
+    std::array<std::uint64_t, sizeof...(RunWidths)> digits;
+    readCharacterAndDoubles(shape, characterTarget, doubleTargets, digits);
+  }
+  // The same statement, which also says whether the record was taken at its
+  // fixed places, and if so gives each run's digits, as eightDigitOffsets
+  // gives them for the run's number: true; false, with digits as they were,
+  // where the value-by-value reading took it.
+  template <std::size_t TextLength, std::size_t... RunWidths>
+  bool readCharacterAndDoubles(
+      RecordShape<TextLength, RunWidths...> shape,
+      std::type_identity_t<std::span<char, TextLength>> characterTarget,
+      std::type_identity_t<std::span<double *const, sizeof...(RunWidths)>> doubleTargets,
+      std::array<std::uint64_t, sizeof...(RunWidths)> &digits) {
     beginFreeFormatRead();
     FixedPlacesValues<TextLength, sizeof...(RunWidths)> values;
     if (source_->recordEndsHere() &&
@@ -73,9 +86,11 @@ public:
       std::copy(values.text.begin(), values.text.end(), characterTarget.begin());
       for (std::size_t run = 0; run < values.numbers.size(); ++run)
         *doubleTargets[run] = values.numbers[run];
-      return;
+      digits = values.digits;
+      return true;
     }
     readCharacterAndDoublesGeneral(characterTarget, doubleTargets);
+    return false;
   }
 
 private:

@@ -41,6 +41,9 @@ inline std::uint64_t apostropheBytes(std::uint64_t word) {
 template <std::size_t TextLength, std::size_t RunCount> struct FixedPlacesValues {
   std::array<char, TextLength> text;
   std::array<double, RunCount> numbers;
+  // Each run's digits, leading zeros to eight included, as offsets 0 to 9
+  // with the first digit lowest: what eightDigitOffsets gives for its number.
+  std::array<std::uint64_t, RunCount> digits;
 };
 
 // --- A record of a given shape at its fixed places ---
@@ -200,9 +203,8 @@ takeReadableRecord(const char *record, FixedPlacesValues<TextLength, RunCount> &
     return false;
   if constexpr (TextLength > 0)
     std::memcpy(values.text.data(), record + Places::TEXT_START, TextLength);
-  ((values.numbers[Run] = static_cast<double>(
-        valueOfEightDigits((words[Run] & Places::FROM_FIRST_DIGIT[Run]) << Places::SHIFT[Run]))),
-   ...);
+  ((values.digits[Run] = (words[Run] & Places::FROM_FIRST_DIGIT[Run]) << Places::SHIFT[Run]), ...);
+  ((values.numbers[Run] = static_cast<double>(valueOfEightDigits(values.digits[Run]))), ...);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "convert/report_line.h"
+#include "textio/numeric/byte_words.h"
 #include "textio/numeric/fixed_field.h"
 
 namespace {
@@ -71,6 +72,47 @@ TEST(ReportLineTiers, ReportLinesAreTheirGeneralFields) {
   const double infinity = std::numeric_limits<double>::infinity();
   expectSameLine("", {0.0, -0.0, infinity, std::nan("")});
   expectSameLine("TOO LONG POINT ID", {99999.999995, -1e12, 1e300, 0.0005});
+}
+
+// The line from the digits of whole numbers against the line of their
+// quotients, made as the conversion pass makes them.
+void expectSameLineOfDigits(const std::string &pointId,
+                            const std::array<std::uint32_t, 4> &numbers) {
+  const std::array<double, 4> divisors = {100000.0, 100000.0, 1000.0, 1000.0};
+  std::array<std::uint64_t, 4> digits;
+  std::array<double, 4> quotients;
+  for (std::size_t index = 0; index < numbers.size(); ++index) {
+    digits[index] = textio::eightDigitOffsets(numbers[index]);
+    quotients[index] = static_cast<double>(numbers[index]) / divisors[index];
+  }
+  const convert::ReportLine ofDigits = convert::formatReportLineOfQuotientDigits(pointId, digits);
+  const convert::ReportLine ofQuotients =
+      convert::formatReportLine(pointId, quotients[0], quotients[1], quotients[2], quotients[3]);
+  ASSERT_EQ(std::string(ofDigits.data(), ofDigits.size()),
+            std::string(ofQuotients.data(), ofQuotients.size()))
+      << numbers[0] << " " << numbers[1] << " " << numbers[2] << " " << numbers[3];
+  ASSERT_EQ(std::string(ofDigits.data(), ofDigits.size()), generalReportLine(pointId, quotients));
+}
+
+TEST(ReportLineTiers, ALineOfQuotientDigitsIsTheLineOfTheQuotients) {
+  // All zeros, the largest numbers, and each place's first and last digit:
+  // the edges of the blanked leading zeros and of the point.
+  const std::uint32_t edges[] = {0,        1,        9,       10,       99,       100,
+                                 999,      1000,     9999,    10000,    99999,    100000,
+                                 999999,   1000000,  9999999, 10000000, 99999999, 12345678,
+                                 90000000, 10000001, 500,     50000,    100001,   99999999 / 2};
+  for (const std::uint32_t first : edges) {
+    for (const std::uint32_t second : edges)
+      expectSameLineOfDigits("00001001", {first, second, second, second % 10000});
+  }
+  // Every target height, a number of at most four digits.
+  for (std::uint32_t height = 0; height < 10000; ++height)
+    expectSameLineOfDigits("H", {height, height * 10001, height * 9999, height});
+  std::mt19937_64 random(23);
+  for (int count = 0; count < 200000; ++count) {
+    const auto number = [&] { return static_cast<std::uint32_t>(random() % 100'000'000); };
+    expectSameLineOfDigits("R", {number(), number(), number(), number()});
+  }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "support/unit_fixture.h"
 #include "support/windowed_record_source.h"
 #include "textio/free_format_reader.h"
+#include "textio/numeric/byte_words.h"
 #include "textio/record_shape.h"
 #include "textio/whole_record_read.h"
 
@@ -368,6 +369,11 @@ TYPED_TEST(WholeRecordReadOfShape, FixedPlacesAgreeWithTheValueByValueReading) {
     EXPECT_EQ(source.rest(), "");
     EXPECT_EQ(values.text, variables.text);
     EXPECT_EQ(values.numbers, variables.numbers);
+    // Each run's digits are those of its number, eight with leading zeros.
+    for (std::size_t run = 0; run < values.numbers.size(); ++run)
+      EXPECT_EQ(values.digits[run],
+                textio::eightDigitOffsets(static_cast<std::uint32_t>(variables.numbers[run])))
+          << candidate;
   }
   // The record itself and the changes of its digits to other digits.
   EXPECT_GE(taken, 3);

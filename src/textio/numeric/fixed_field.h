@@ -76,33 +76,27 @@ template <int Decimals>
   return true;
 }
 
-// The field of Width characters with Decimals places.
-// Takes: values that roundedEightDigitsNearWhole takes, when the field holds
-// them with their sign.
-// Declines: every other value, false with nothing written; a negative value
-// too long for the field among them, for which writeFixedField writes the
-// asterisks.
-// Equivalent to writeFixedField: the same whole number of units of the last
-// place, and from it the same bytes: blanks, the sign of a value that does
-// not round to zero, the integer digits without leading zeros (none below
-// 1), the point, the decimals.
+// The field of Width characters with Decimals places for a value whose
+// whole number of units of the last place has the eight digits `digits`
+// (offsets 0 to 9, first digit lowest, leading zeros included, as
+// eightDigitOffsets gives them), negative or not.
+// Takes: such digits, when the field holds them with their sign.
+// Declines: a negative value too long for the field, false with nothing
+// written, for which writeFixedField writes the asterisks.
+// Equivalent to writeFixedField for a value that rounds to that number:
+// blanks, the sign of a value that does not round to zero, the integer
+// digits without leading zeros (none below 1), the point, the decimals.
 //
 // They are made in two words, first byte lowest: the integer places end the
 // first word, with blanks for the leading zeros among them and for the bytes
 // before them; the second starts with the point and the decimals. The sign
 // goes on the last blank, which must lie in the field.
 template <int Decimals, std::size_t Width>
-[[gnu::always_inline]] inline bool writeEightDigitNumberField(double value, char *field) {
+[[gnu::always_inline]] inline bool writeFieldOfEightDigits(std::uint64_t digits, bool negative,
+                                                           char *field) {
   constexpr int INTEGER_PLACES = 8 - Decimals;
   constexpr std::size_t FIELD_START = 9 + Decimals - Width;
   static_assert(Decimals >= 1 && Decimals < 8 && Width >= 9 && Width <= 9 + Decimals);
-  std::int64_t rounded = 0;
-  if (!roundedEightDigitsNearWhole<Decimals>(value, rounded))
-    return false;
-  const bool negative = rounded < 0;
-  const std::uint64_t digits =
-      eightDigitOffsets(static_cast<std::uint32_t>(negative ? -rounded : rounded));
-
   // The integer places at the top of the first word; below them zeros.
   const std::uint64_t integerDigits = digits << (8 * Decimals);
   // The bits below the lowest set one: every byte before the first nonzero
@@ -129,6 +123,26 @@ template <int Decimals, std::size_t Width>
   return true;
 }
 
+// The field of Width characters with Decimals places.
+// Takes: values that roundedEightDigitsNearWhole takes, when the field holds
+// them with their sign.
+// Declines: every other value, false with nothing written; a negative value
+// too long for the field among them, for which writeFixedField writes the
+// asterisks.
+// Equivalent to writeFixedField: the same whole number of units of the last
+// place (roundedEightDigitsNearWhole), and from its digits the same bytes
+// (writeFieldOfEightDigits).
+template <int Decimals, std::size_t Width>
+[[gnu::always_inline]] inline bool writeEightDigitNumberField(double value, char *field) {
+  std::int64_t rounded = 0;
+  if (!roundedEightDigitsNearWhole<Decimals>(value, rounded))
+    return false;
+  const bool negative = rounded < 0;
+  return writeFieldOfEightDigits<Decimals, Width>(
+      eightDigitOffsets(static_cast<std::uint32_t>(negative ? -rounded : rounded)), negative,
+      field);
+}
+
 // The fields the eight-digit tier declines, out of the way of the code that
 // makes the field inline.
 [[gnu::cold, gnu::noinline]] void writeDeclinedFixedField(double value, int decimals,
@@ -149,6 +163,24 @@ template <int Decimals, std::size_t Width>
       detail::writeEightDigitNumberField<Decimals, Width>(value, field))
     return;
   detail::writeDeclinedFixedField(value, Decimals, {field, Width});
+}
+
+// writeFixedFieldOfWidth for the quotient of a whole number n below 10^8
+// and 10^Decimals, correctly rounded to a double (n / 10^Decimals in
+// doubles), given by the eight digits of n instead of the quotient.
+//   Takes: digits as eightDigitOffsets gives them for such an n.
+//   Equivalent to: writeFixedFieldOfWidth of that quotient, whose eight-digit
+//   tier always takes it: the quotient is off by at most half an ulp, and
+//   its product with 10^Decimals in doubles by at most 10^8 * 2^-52 in all,
+//   well within NEAR_WHOLE_DISTANCE of n, and its magnitude is at most
+//   that of (10^8 - 1) / 10^Decimals computed the same way, the tier's own
+//   limit; so the tier rounds it to n, and writes the field from n's
+//   digits. A positive value of eight digits and a point fits any width the
+//   tier takes.
+template <int Decimals, std::size_t Width>
+[[gnu::always_inline]] inline void writeFixedFieldOfQuotientDigits(std::uint64_t digits,
+                                                                   char *field) {
+  detail::writeFieldOfEightDigits<Decimals, Width>(digits, false, field);
 }
 
 } // namespace textio
