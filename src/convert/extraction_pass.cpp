@@ -114,7 +114,7 @@ void Program::holdScratchForThisRun() {
     runtime_.writeNotice(SCRATCH_UNGUARDED_NOTICE);
 }
 
-void Program::checkNumberFields(std::uint64_t line) {
+[[gnu::always_inline]] inline void Program::checkNumberFields(std::uint64_t line) {
   if (firstLineWithNonNumberField_ != 0)
     return;
   const ProgramVariables &variables = variables_;
