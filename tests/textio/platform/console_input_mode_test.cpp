@@ -1,7 +1,7 @@
 // The console input mode that a read sets for itself: line input, echo and
 // processed input, whatever an earlier program left, and nothing else of
 // the user's settings touched.
-#include "textio/platform/console_input_mode.h"
+#include "textio/platform/windows/portable/console_input_mode.h"
 
 #include <gtest/gtest.h>
 

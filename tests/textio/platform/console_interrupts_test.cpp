@@ -1,6 +1,6 @@
 // Ctrl-C and Ctrl-Break on a Windows console: what the handler does in each
 // phase of the process, and which empty console read an interrupt cut short.
-#include "textio/platform/console_interrupts.h"
+#include "textio/platform/windows/portable/console_interrupts.h"
 
 #include <gtest/gtest.h>
 

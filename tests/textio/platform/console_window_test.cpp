@@ -1,6 +1,6 @@
 // When a run's console window waits for Enter before it closes: only a
 // window made for the run alone, and only when Enter can be read from it.
-#include "textio/platform/console_window.h"
+#include "textio/platform/windows/portable/console_window.h"
 
 #include <gtest/gtest.h>
 

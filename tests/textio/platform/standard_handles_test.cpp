@@ -1,7 +1,7 @@
 // The guard of missing standard streams: which handles are replaced, with
 // which access the null device holds them, and how a failure on a held one
 // is reported.
-#include "textio/platform/standard_handles.h"
+#include "textio/platform/windows/portable/standard_handles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,16 @@
 // The input mode of a console read, the console control handler, what the
 // run does around it, and the wait for Enter at the end
-// (textio/platform/console_input_mode.h, console_interrupts.h and
+// (textio/platform/windows/portable/console_input_mode.h, console_interrupts.h and
 // console_window.h decide; this calls Win32).
 #include "textio/platform/windows/console_session.h"
 
 #include <atomic>
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "textio/platform/windows/win32.h"
 
-#include "textio/platform/console_input_mode.h"
-#include "textio/platform/console_interrupts.h"
-#include "textio/platform/console_window.h"
+#include "textio/platform/windows/portable/console_input_mode.h"
+#include "textio/platform/windows/portable/console_interrupts.h"
+#include "textio/platform/windows/portable/console_window.h"
 
 namespace textio {
 namespace {

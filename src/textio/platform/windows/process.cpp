@@ -9,11 +9,7 @@
 #include <float.h>
 #include <optional>
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "textio/platform/windows/win32.h"
 
 #include "textio/platform/windows/console_session.h"
 #include "textio/platform/windows/windows_platform.h"

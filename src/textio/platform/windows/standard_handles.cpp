@@ -1,14 +1,10 @@
 // The start-up guard of the standard handles on Windows: each one that is
 // missing or stale is replaced by the null device, opened the other way
-// round, before any file is opened (textio/platform/standard_handles.h says
+// round, before any file is opened (textio/platform/windows/portable/standard_handles.h says
 // why and decides which).
-#include "textio/platform/standard_handles.h"
+#include "textio/platform/windows/portable/standard_handles.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "textio/platform/windows/win32.h"
 
 #include "textio/platform/windows/windows_platform.h"
 

@@ -9,12 +9,8 @@
 #include <algorithm>
 #include <string_view>
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-// After windows.h, which it needs.
+#include "textio/platform/windows/win32.h"
+// After windows.h (win32.h), which it needs.
 #include <shellapi.h>
 
 #include "textio/platform/windows/portable/error_table.h"
@@ -22,8 +18,8 @@
 #include "textio/platform/windows/portable/name_rules.h"
 #include "textio/platform/windows/portable/name_text.h"
 
-#include "textio/platform/console_interrupts.h"
 #include "textio/platform/windows/console_session.h"
+#include "textio/platform/windows/portable/console_interrupts.h"
 
 namespace textio {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "textio/platform/platform.h"
-#include "textio/platform/standard_handles.h"
+#include "textio/platform/windows/portable/standard_handles.h"
 
 namespace textio {
 
