@@ -58,6 +58,16 @@ bool fits(const MessageEntry &entry, const textio::ErrorStop &stop) {
          (entry.cause == textio::FailureCause::None || entry.cause == stop.cause());
 }
 
+// Words that more than one number gives for the same cause.
+constexpr std::string_view NETWORK_UNREACHABLE =
+    "the network path cannot be reached - is the share connected?";
+constexpr std::string_view QUOTA_USED_UP = "your disk quota is used up";
+constexpr std::string_view LINK_TO_NOTHING =
+    "the name is a symbolic link to nothing - the file it points to does not exist";
+constexpr std::string_view IN_USE =
+    "the file is in use by another program - close it there and run again";
+constexpr std::string_view DRIVE_NOT_READY = "the drive is not ready - is the card or disk in it?";
+
 // Keep in step with the table in README.md and the manual page (a test
 // compares the three). Each number has its usual words (Occasion::Any, no
 // cause); the words for an occasion or a platform cause the user can act on
@@ -88,41 +98,31 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
      "access denied to \"scratch\" - the current folder may not be writable (or \"scratch\" "
      "is a folder)",
      Occasion::ScratchRefused},
-    {textio::ErrorNumber::AccessDenied,
-     "the file is in use by another program - close it there and run again", Occasion::Any,
-     textio::FailureCause::InUse},
+    {textio::ErrorNumber::AccessDenied, IN_USE, Occasion::Any, textio::FailureCause::InUse},
     {textio::ErrorNumber::AccessDenied,
      "access denied - a folder, a file you may not open, or a pipe named as \"scratch\""},
-    {textio::ErrorNumber::FileAppeared,
-     "the name is a symbolic link to nothing - the file it points to does not exist",
-     Occasion::LinkToNothing},
+    {textio::ErrorNumber::FileAppeared, LINK_TO_NOTHING, Occasion::LinkToNothing},
     {textio::ErrorNumber::FileAppeared, "a file of this name appeared while it was being created"},
-    {textio::ErrorNumber::FileNotFound,
-     "the name is a symbolic link to nothing - the file it points to does not exist",
-     Occasion::LinkToNothing},
+    {textio::ErrorNumber::FileNotFound, LINK_TO_NOTHING, Occasion::LinkToNothing},
     {textio::ErrorNumber::FileNotFound, "no such file, or a folder of the name does not exist"},
     {textio::ErrorNumber::TooManyOpenFiles, "too many files are open"},
     {textio::ErrorNumber::UnitTableFull, "no more files can be connected"},
-    {textio::ErrorNumber::OpenFailed,
-     "the network path cannot be reached - is the share connected?", Occasion::Any,
+    {textio::ErrorNumber::OpenFailed, NETWORK_UNREACHABLE, Occasion::Any,
      textio::FailureCause::NetworkUnreachable},
-    {textio::ErrorNumber::OpenFailed, "the drive is not ready - is the card or disk in it?",
-     Occasion::Any, textio::FailureCause::NotReady},
-    {textio::ErrorNumber::OpenFailed, "your disk quota is used up", Occasion::Any,
+    {textio::ErrorNumber::OpenFailed, DRIVE_NOT_READY, Occasion::Any,
+     textio::FailureCause::NotReady},
+    {textio::ErrorNumber::OpenFailed, QUOTA_USED_UP, Occasion::Any,
      textio::FailureCause::QuotaExceeded},
     {textio::ErrorNumber::OpenFailed, "the file could not be opened"},
-    {textio::ErrorNumber::WriteRefused,
-     "the file is in use by another program - close it there and run again", Occasion::Any,
-     textio::FailureCause::InUse},
+    {textio::ErrorNumber::WriteRefused, IN_USE, Occasion::Any, textio::FailureCause::InUse},
     {textio::ErrorNumber::WriteRefused, "the file may not be written - is it read-only?"},
-    {textio::ErrorNumber::DiskFull, "your disk quota is used up", Occasion::Any,
+    {textio::ErrorNumber::DiskFull, QUOTA_USED_UP, Occasion::Any,
      textio::FailureCause::QuotaExceeded},
     {textio::ErrorNumber::DiskFull, "the disk is full"},
     {textio::ErrorNumber::WriteFailed,
      "the pipe's reader has gone - nothing reads what is written to it any more",
      Occasion::PipeReaderGone},
-    {textio::ErrorNumber::WriteFailed,
-     "the network path cannot be reached - is the share connected?", Occasion::Any,
+    {textio::ErrorNumber::WriteFailed, NETWORK_UNREACHABLE, Occasion::Any,
      textio::FailureCause::NetworkUnreachable},
     {textio::ErrorNumber::WriteFailed,
      "the file is too large for its drive (FAT32 holds at most 4 GiB per file)", Occasion::Any,
@@ -135,11 +135,10 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
      "the disk is full - the file's last bytes could not be written", Occasion::Any,
      textio::FailureCause::DiskFull},
     {textio::ErrorNumber::CloseFailed, "the file could not be closed"},
-    {textio::ErrorNumber::ReadFailed,
-     "the network path cannot be reached - is the share connected?", Occasion::Any,
+    {textio::ErrorNumber::ReadFailed, NETWORK_UNREACHABLE, Occasion::Any,
      textio::FailureCause::NetworkUnreachable},
-    {textio::ErrorNumber::ReadFailed, "the drive is not ready - is the card or disk in it?",
-     Occasion::Any, textio::FailureCause::NotReady},
+    {textio::ErrorNumber::ReadFailed, DRIVE_NOT_READY, Occasion::Any,
+     textio::FailureCause::NotReady},
     {textio::ErrorNumber::ReadFailed, "the file could not be read"},
     {textio::ErrorNumber::EndOfInput,
      "end of input at a question - to take the names from the command line, answer ',' to "
