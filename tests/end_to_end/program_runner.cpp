@@ -116,18 +116,17 @@ void makePipe(int files[2]) {
     throw std::runtime_error("pipe failed");
 }
 
-} // namespace
-
-void setProgramCommand(std::vector<std::string> command) {
-  programCommand() = std::move(command);
-}
-
-ProgramRun runWithPipes(const std::filesystem::path &directory, const std::string &input,
-                        const std::vector<std::string> &arguments) {
+// Standard input a pipe holding input, output and error pipes; an output
+// that is not read has its reading end closed before the fork, so that no
+// process ever holds it.
+ProgramRun runWithInputPipe(const std::filesystem::path &directory, const std::string &input,
+                            const std::vector<std::string> &arguments, bool readOutput) {
   int inputPipe[2], outputPipe[2], errorPipe[2];
   makePipe(inputPipe);
   makePipe(outputPipe);
   makePipe(errorPipe);
+  if (!readOutput)
+    close(outputPipe[0]);
   pid_t child = fork();
   if (child == 0) {
     dup2(inputPipe[0], 0);
@@ -140,10 +139,21 @@ ProgramRun runWithPipes(const std::filesystem::path &directory, const std::strin
   close(errorPipe[1]);
   signal(SIGPIPE, SIG_IGN);
   ProgramRun run;
-  exchange(child, inputPipe[1], input, outputPipe[0], run.standardOutput, errorPipe[0],
-           run.standardError, run);
+  exchange(child, inputPipe[1], input, readOutput ? outputPipe[0] : -1, run.standardOutput,
+           errorPipe[0], run.standardError, run);
   run.exitStatus = waitForExit(child);
   return run;
+}
+
+} // namespace
+
+void setProgramCommand(std::vector<std::string> command) {
+  programCommand() = std::move(command);
+}
+
+ProgramRun runWithPipes(const std::filesystem::path &directory, const std::string &input,
+                        const std::vector<std::string> &arguments) {
+  return runWithInputPipe(directory, input, arguments, true);
 }
 
 ProgramRun runWithoutInput(const std::filesystem::path &directory, NoInput no,
@@ -170,28 +180,7 @@ ProgramRun runWithoutInput(const std::filesystem::path &directory, NoInput no,
 
 ProgramRun runWithUnreadOutput(const std::filesystem::path &directory, const std::string &input,
                                const std::vector<std::string> &arguments) {
-  int inputPipe[2], outputPipe[2], errorPipe[2];
-  makePipe(inputPipe);
-  makePipe(outputPipe);
-  makePipe(errorPipe);
-  // Closed before the fork, so that no process ever holds the reading end.
-  close(outputPipe[0]);
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(inputPipe[0], 0);
-    dup2(outputPipe[1], 1);
-    dup2(errorPipe[1], 2);
-    startProgram(directory, arguments);
-  }
-  close(inputPipe[0]);
-  close(outputPipe[1]);
-  close(errorPipe[1]);
-  signal(SIGPIPE, SIG_IGN);
-  ProgramRun run;
-  exchange(child, inputPipe[1], input, -1, run.standardOutput, errorPipe[0], run.standardError,
-           run);
-  run.exitStatus = waitForExit(child);
-  return run;
+  return runWithInputPipe(directory, input, arguments, false);
 }
 
 ProgramRun runInTerminal(const std::filesystem::path &directory, const std::string &typed,
