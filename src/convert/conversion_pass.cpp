@@ -28,14 +28,16 @@ static_assert(SCRATCH_RUN_COUNT == 4);
 
 void Program::runConversionPass() {
   textio::UnitTable &units = runtime_.units();
+  textio::UnitConnection &scratch = units.connectedUnit(UNIT_SCRATCH);
+  textio::UnitConnection &report = units.connectedUnit(UNIT_REPORT);
   ProgramVariables &variables = variables_;
-  textio::FreeFormatReader reader(units.recordSource(UNIT_SCRATCH));
+  textio::FreeFormatReader reader(scratch);
   // The targets in the order of the record's runs.
   const std::array<double *, SCRATCH_RUN_COUNT> numbers = {
       &variables.hz, &variables.v, &variables.slopeDistance, &variables.targetHeight};
   std::array<std::uint64_t, SCRATCH_RUN_COUNT> digits;
   std::uint64_t record = 0;
-  while (!units.endOfFile(UNIT_SCRATCH)) {
+  while (!scratch.endOfFile()) {
     ++record;
     if (record == firstLineWithNonNumberField_)
       stopAtRecord(textio::ErrorStop(textio::ErrorNumber::NotANumber, textio::Statement::Read,
@@ -46,25 +48,28 @@ void Program::runConversionPass() {
     bool digitsKnown = false;
     try {
       digitsKnown =
-          reader.readCharacterAndDoubles(SCRATCH_RECORD, variables.pointId, numbers, digits);
+          reader.readCharacterAndRunDigits(SCRATCH_RECORD, variables.pointId, numbers, digits);
     } catch (const textio::ErrorStop &stop) {
       stopAtRecord(stop, record);
     }
 
+    const std::string_view pointId(variables.pointId.data(), variables.pointId.size());
+    // A record read whole gives its digits and no numbers: they make the
+    // fields of the quotients, which are then never needed, and the line is
+    // made where it is written.
+    if (digitsKnown) {
+      report.putRecordMadeBy<REPORT_LINE_LENGTH>(
+          [&](char *line) { writeReportLineOfQuotientDigits(pointId, digits, line); });
+      continue;
+    }
     variables.hz /= ANGLE_DIVISOR;
     variables.v /= ANGLE_DIVISOR;
     variables.slopeDistance /= LENGTH_DIVISOR;
     variables.targetHeight /= LENGTH_DIVISOR;
-
-    const std::string_view pointId(variables.pointId.data(), variables.pointId.size());
-    // The record's own digits make the fields of the quotients just made,
-    // where the read took the record whole and so has them.
-    const ReportLine line = digitsKnown
-                                ? formatReportLineOfQuotientDigits(pointId, digits)
-                                : formatReportLine(pointId, variables.hz, variables.v,
-                                                   variables.slopeDistance, variables.targetHeight);
-    units.beginFileWrite(UNIT_REPORT);
-    units.putRecord(UNIT_REPORT, std::string_view(line.data(), line.size()));
+    const ReportLine line = formatReportLine(pointId, variables.hz, variables.v,
+                                             variables.slopeDistance, variables.targetHeight);
+    report.beginFileWrite();
+    report.putRecord(std::string_view(line.data(), line.size()));
   }
 }
 

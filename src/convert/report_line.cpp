@@ -37,10 +37,10 @@ void writeReportPointId(std::string_view pointId, char *field) {
 // The line: the point id, then each number after a comma, written by
 // writeNumber.template operator()<Decimals, Width>(number, field).
 template <typename Numbers, typename WriteNumber>
-[[gnu::always_inline]] inline ReportLine
-layOutReportLine(std::string_view pointId, const Numbers &numbers, WriteNumber writeNumber) {
-  ReportLine line;
-  char *field = line.data();
+[[gnu::always_inline]] inline void layOutReportLine(std::string_view pointId,
+                                                    const Numbers &numbers, WriteNumber writeNumber,
+                                                    char *line) {
+  char *field = line;
   writeReportPointId(pointId, field);
   field += POINT_ID_WIDTH;
   *field++ = ',';
@@ -54,7 +54,6 @@ layOutReportLine(std::string_view pointId, const Numbers &numbers, WriteNumber w
   field += LENGTH_WIDTH;
   *field++ = ',';
   writeNumber.template operator()<LENGTH_DECIMALS, LENGTH_WIDTH>(numbers[3], field);
-  return line;
 }
 
 } // namespace
@@ -77,19 +76,31 @@ std::string formatTextField(std::string_view value, std::size_t width) {
 ReportLine formatReportLine(std::string_view pointId, double hz, double v, double slopeDistance,
                             double targetHeight) {
   const std::array<double, 4> numbers = {hz, v, slopeDistance, targetHeight};
-  return layOutReportLine(pointId, numbers,
-                          []<int Decimals, std::size_t Width>(double value, char *field) {
-                            textio::writeFixedFieldOfWidth<Decimals, Width>(value, field);
-                          });
+  ReportLine line;
+  layOutReportLine(
+      pointId, numbers,
+      []<int Decimals, std::size_t Width>(double value, char *field) {
+        textio::writeFixedFieldOfWidth<Decimals, Width>(value, field);
+      },
+      line.data());
+  return line;
+}
+
+void writeReportLineOfQuotientDigits(std::string_view pointId,
+                                     const std::array<std::uint64_t, 4> &digits, char *line) {
+  layOutReportLine(
+      pointId, digits,
+      []<int Decimals, std::size_t Width>(std::uint64_t numberDigits, char *field) {
+        textio::writeFixedFieldOfQuotientDigits<Decimals, Width>(numberDigits, field);
+      },
+      line);
 }
 
 ReportLine formatReportLineOfQuotientDigits(std::string_view pointId,
                                             const std::array<std::uint64_t, 4> &digits) {
-  return layOutReportLine(
-      pointId, digits,
-      []<int Decimals, std::size_t Width>(std::uint64_t numberDigits, char *field) {
-        textio::writeFixedFieldOfQuotientDigits<Decimals, Width>(numberDigits, field);
-      });
+  ReportLine line;
+  writeReportLineOfQuotientDigits(pointId, digits, line.data());
+  return line;
 }
 
 } // namespace convert

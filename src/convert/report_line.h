@@ -36,6 +36,10 @@ inline constexpr int REPORT_LENGTH_DECIMALS = 3;
 //   (textio::writeFixedFieldOfQuotientDigits); no quotient is made here.
 ReportLine formatReportLineOfQuotientDigits(std::string_view pointId,
                                             const std::array<std::uint64_t, 4> &digits);
+// The same line written at line, REPORT_LINE_LENGTH bytes: where it is to be
+// written, so that no copy of it is made.
+void writeReportLineOfQuotientDigits(std::string_view pointId,
+                                     const std::array<std::uint64_t, 4> &digits, char *line);
 
 // value right-justified in width characters with blanks on the left, or its
 // leftmost width characters when it is longer; bytes are copied unchanged.

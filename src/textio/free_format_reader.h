@@ -63,37 +63,55 @@ public:
       RecordShape<TextLength, RunWidths...> shape,
       std::type_identity_t<std::span<char, TextLength>> characterTarget,
       std::type_identity_t<std::span<double *const, sizeof...(RunWidths)>> doubleTargets) {
-    std::array<std::uint64_t, sizeof...(RunWidths)> digits;
-    readCharacterAndDoubles(shape, characterTarget, doubleTargets, digits);
+    beginFreeFormatRead();
+    FixedPlacesValues<TextLength, sizeof...(RunWidths)> values;
+    if (!takeWholeRecord(shape, values)) {
+      readCharacterAndDoublesGeneral(characterTarget, doubleTargets);
+      return;
+    }
+    std::copy(values.text.begin(), values.text.end(), characterTarget.begin());
+    for (std::size_t run = 0; run < values.digits.size(); ++run)
+      *doubleTargets[run] = numberOfRunDigits(values.digits[run]);
   }
-  // The same statement, which also says whether the record was taken at its
-  // fixed places, and if so gives each run's digits, as eightDigitOffsets
-  // gives them for the run's number: true; false, with digits as they were,
-  // where the value-by-value reading took it.
+  // The same statement for a caller that can use a run's digits in place of
+  // its double.
+  //   Takes: what readCharacterAndDoubles of shape takes at the fixed
+  //   places: true, with the text in characterTarget and each run's digits
+  //   in digits, as eightDigitOffsets gives them for the run's number, and
+  //   no double assigned.
+  //   Else: the value-by-value reading into characterTarget and
+  //   doubleTargets: false, with digits as they were.
   template <std::size_t TextLength, std::size_t... RunWidths>
-  bool readCharacterAndDoubles(
+  bool readCharacterAndRunDigits(
       RecordShape<TextLength, RunWidths...> shape,
       std::type_identity_t<std::span<char, TextLength>> characterTarget,
       std::type_identity_t<std::span<double *const, sizeof...(RunWidths)>> doubleTargets,
       std::array<std::uint64_t, sizeof...(RunWidths)> &digits) {
     beginFreeFormatRead();
     FixedPlacesValues<TextLength, sizeof...(RunWidths)> values;
-    if (source_->recordEndsHere() &&
-        takeRecordAtFixedPlaces(shape, source_->recordBytes(), values)) {
-      source_->skipRestOfRecord();
-      lastSeparator_ = ' ';
-      endedAtRecordEnd_ = true;
-      std::copy(values.text.begin(), values.text.end(), characterTarget.begin());
-      for (std::size_t run = 0; run < values.numbers.size(); ++run)
-        *doubleTargets[run] = values.numbers[run];
-      digits = values.digits;
-      return true;
+    if (!takeWholeRecord(shape, values)) {
+      readCharacterAndDoublesGeneral(characterTarget, doubleTargets);
+      return false;
     }
-    readCharacterAndDoublesGeneral(characterTarget, doubleTargets);
-    return false;
+    std::copy(values.text.begin(), values.text.end(), characterTarget.begin());
+    digits = values.digits;
+    return true;
   }
 
 private:
+  // The record taken at its fixed places, its record end stepped over, as
+  // the value-by-value reading would leave the statement: true with its
+  // values; false with nothing taken.
+  template <typename Shape, typename Values> bool takeWholeRecord(Shape shape, Values &values) {
+    if (!source_->recordEndsHere() ||
+        !takeRecordAtFixedPlaces(shape, source_->recordBytes(), values))
+      return false;
+    source_->skipRestOfRecord();
+    lastSeparator_ = ' ';
+    endedAtRecordEnd_ = true;
+    return true;
+  }
+
   // Reads the next value from the input; a delimited value lands directly
   // in characterTarget (empty for a double target).
   void collectValue(std::span<char> characterTarget);

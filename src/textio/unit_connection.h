@@ -11,6 +11,7 @@
 // bytes without looking the unit up again.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <span>
@@ -78,8 +79,48 @@ public:
   virtual void endRecord() = 0;
   // putChars with bytes, then endRecord.
   void putRecord(std::string_view bytes) {
-    if (!putRecordInRoomLeft(bytes))
+    char *room = roomForRecord(bytes.size());
+    if (room == nullptr) {
       putRecordGeneral(bytes);
+      return;
+    }
+    std::memcpy(room, bytes.data(), bytes.size());
+    endRecordInRoom(bytes.size());
+  }
+
+  // A record made where it is to be written: the room left in the write
+  // buffer, as an output stream lends its buffer.
+  //   Takes: a writing disk buffer with room for length bytes and CR LF.
+  //   Declines: anything else, nullptr with nothing done; the caller then
+  //   puts the record by putRecord.
+  //   Equivalent to: putChars and endRecord, which write a full buffer only
+  //   when a further byte needs its room; a record that fits with its CR LF
+  //   stays in the buffer, and no platform call is made.
+  // The caller writes the record's length bytes at the place returned, then
+  // calls endRecordInRoom with that length; until then nothing counts as
+  // written, and the record may be given up by not ending it.
+  char *roomForRecord(std::size_t length) const {
+    if (static_cast<std::size_t>(roomEnd_ - room_) < length + RECORD_END.size())
+      return nullptr;
+    return room_;
+  }
+  void endRecordInRoom(std::size_t length) {
+    std::memcpy(room_ + length, RECORD_END.data(), RECORD_END.size());
+    room_ += length + RECORD_END.size();
+  }
+  // One write statement of a record of Length bytes that make(char *bytes)
+  // makes: in the room left where it fits, else in bytes of its own that
+  // putRecord then takes.
+  template <std::size_t Length, typename Make> void putRecordMadeBy(Make make) {
+    if (char *room = roomForRecord(Length)) {
+      make(room);
+      endRecordInRoom(Length);
+      return;
+    }
+    std::array<char, Length> bytes;
+    make(bytes.data());
+    beginFileWrite();
+    putRecord(std::string_view(bytes.data(), Length));
   }
 
   // --- Positioning and the end of run ---
@@ -125,21 +166,6 @@ protected:
   FileHandle handle_;
 
 private:
-  // A record and its CR LF copied into the room left in the write buffer.
-  //   Takes: record + CR LF fit into the room.
-  //   Declines: anything else, with nothing done.
-  //   Equivalent to: putChars and endRecord, which write a full buffer only
-  //   when a further byte needs its room; a record that fits with its CR LF
-  //   stays in the buffer, and no platform call is made.
-  bool putRecordInRoomLeft(std::string_view bytes) {
-    if (static_cast<std::size_t>(roomEnd_ - room_) < bytes.size() + RECORD_END.size())
-      return false;
-    std::memcpy(room_, bytes.data(), bytes.size());
-    std::memcpy(room_ + bytes.size(), RECORD_END.data(), RECORD_END.size());
-    room_ += bytes.size() + RECORD_END.size();
-    return true;
-  }
-
   std::size_t bufferSize_;
   char *room_ = nullptr;
   char *roomEnd_ = nullptr;

@@ -79,6 +79,9 @@ public:
 
   // The unit as the free-format reader's input; valid while it is connected.
   RecordSource &recordSource(int unit) { return connected(unit); }
+  // The connection of a connected unit, for a loop of statements on it that
+  // would otherwise find it again at each; valid while it is connected.
+  UnitConnection &connectedUnit(int unit) { return connected(unit); }
 
   // The connection of a connected unit, or nullptr.
   const UnitConnection *connection(int unit) const;

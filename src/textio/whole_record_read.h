@@ -40,11 +40,15 @@ inline std::uint64_t apostropheBytes(std::uint64_t word) {
 // over.
 template <std::size_t TextLength, std::size_t RunCount> struct FixedPlacesValues {
   std::array<char, TextLength> text;
-  std::array<double, RunCount> numbers;
   // Each run's digits, leading zeros to eight included, as offsets 0 to 9
   // with the first digit lowest: what eightDigitOffsets gives for its number.
   std::array<std::uint64_t, RunCount> digits;
 };
+
+// The number of a run's digits, below 10^8 and so exact in a double.
+inline double numberOfRunDigits(std::uint64_t digits) {
+  return static_cast<double>(valueOfEightDigits(digits));
+}
 
 // --- A record of a given shape at its fixed places ---
 
@@ -204,7 +208,6 @@ takeReadableRecord(const char *record, FixedPlacesValues<TextLength, RunCount> &
   if constexpr (TextLength > 0)
     std::memcpy(values.text.data(), record + Places::TEXT_START, TextLength);
   ((values.digits[Run] = (words[Run] & Places::FROM_FIRST_DIGIT[Run]) << Places::SHIFT[Run]), ...);
-  ((values.numbers[Run] = static_cast<double>(valueOfEightDigits(values.digits[Run]))), ...);
   return true;
 }
 
@@ -222,7 +225,8 @@ takeReadableRecord(const char *record, FixedPlacesValues<TextLength, RunCount> &
 //   blank, the last one with the record end, converts each run to its
 //   integer, exact in a double (the static_asserts hold the limits), and
 //   then skips nothing, as the last value ended at the record end; nothing
-//   of it can stop with an error. The values are in values.
+//   of it can stop with an error. The text and each run's digits are in
+//   values; numberOfRunDigits gives the number the reading makes of a run.
 template <std::size_t TextLength, std::size_t... RunWidths>
 [[gnu::always_inline]] inline bool
 takeRecordAtFixedPlaces(RecordShape<TextLength, RunWidths...>, std::string_view record,

@@ -244,7 +244,9 @@ class RecordWriteTest : public testing_support::UnitFixture {
 protected:
   // The records written with putChars and endRecord, then with putRecord:
   // the same file and the same writes, at the same offsets.
-  void expectRecordWritesMatch(const std::vector<std::string> &records) {
+  // put(unit, record) is the statement compared, putRecord unless given.
+  template <typename Put>
+  void expectRecordWritesMatch(const std::vector<std::string> &records, Put put) {
     platform.clearCalls();
     open(200, "one");
     for (const std::string &record : records)
@@ -252,10 +254,8 @@ protected:
     units.rewindUnit(200);
     const std::size_t split = platform.calls().size();
     open(300, "two");
-    for (const std::string &record : records) {
-      units.beginFileWrite(300);
-      units.putRecord(300, record);
-    }
+    for (const std::string &record : records)
+      put(300, record);
     units.rewindUnit(300);
     closeAll();
 
@@ -270,6 +270,12 @@ protected:
     }
     EXPECT_EQ(second, first);
     EXPECT_FALSE(first.empty());
+  }
+  void expectRecordWritesMatch(const std::vector<std::string> &records) {
+    expectRecordWritesMatch(records, [&](int unit, const std::string &record) {
+      units.beginFileWrite(unit);
+      units.putRecord(unit, record);
+    });
   }
 };
 
@@ -297,6 +303,30 @@ TEST_F(RecordWriteTest, RecordWriteMatchesPutCharsAndEndRecord) {
   records.push_back(std::string(1022, 'y'));
   ASSERT_NO_FATAL_FAILURE(expectRecordWritesMatch(records));
   EXPECT_GT(platform.callCount(testing_support::CallKind::WriteAt), 20u);
+}
+
+// Records of a length known where they are made, made in the room left or
+// in bytes of their own, from every place of the buffer's end: a first
+// record of every length up to theirs and its CR LF. From the second round
+// on the files are there at the open, so each unit starts reading, and its
+// first record has no room and is made in bytes of its own.
+TEST_F(RecordWriteTest, RecordsMadeInPlaceMatchPutCharsAndEndRecord) {
+  constexpr std::size_t LENGTH = 58;
+  const auto makeInPlace = [&](int unit, const std::string &record) {
+    if (record.size() != LENGTH) {
+      units.beginFileWrite(unit);
+      units.putRecord(unit, record);
+      return;
+    }
+    units.connectedUnit(unit).putRecordMadeBy<LENGTH>(
+        [&](char *bytes) { std::copy(record.begin(), record.end(), bytes); });
+  };
+  for (std::size_t first = 0; first <= LENGTH + 2; ++first) {
+    std::vector<std::string> records = {std::string(first, 'f')};
+    for (int count = 0; count < 40; ++count)
+      records.push_back(std::string(LENGTH, static_cast<char>('a' + count % 26)));
+    ASSERT_NO_FATAL_FAILURE(expectRecordWritesMatch(records, makeInPlace)) << "first " << first;
+  }
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 // (textio/whole_record_read.h), against the same statement made of single
 // reads fed one byte at a time: the same values, the same error stop and the
 // same position after, for every record the tiers take and every one-byte
-// change of them. Both statements are checked: the one given a record shape,
-// whose tier reads the record at its fixed places, and the one without.
+// change of them. Every statement is checked: the one without a record
+// shape, the one given one, whose tier reads the record at its fixed places,
+// and the one that gives a run's digits in place of its number.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -50,7 +51,10 @@ struct StatementOutcome {
 
 constexpr int STATEMENTS = 3;
 
-enum class Statement { SingleReads, Whole, WholeOfShape };
+enum class Statement { SingleReads, Whole, WholeOfShape, RunDigitsOfShape };
+// The statements with tiers, each compared with the single reads.
+constexpr std::array WHOLE_STATEMENTS = {Statement::Whole, Statement::WholeOfShape,
+                                         Statement::RunDigitsOfShape};
 
 // The variables of a statement for records of Shape, and the statement.
 template <typename Shape> struct Variables {
@@ -85,6 +89,19 @@ template <typename Shape> struct Variables {
     case Statement::WholeOfShape:
       reader.readCharacterAndDoubles(Shape{}, text, targets);
       return;
+    case Statement::RunDigitsOfShape: {
+      // Digits stand for the numbers of the runs: each run's digits must be
+      // the eight of the number the single reads give it.
+      std::array<std::uint64_t, Shape::RUN_COUNT> digits;
+      digits.fill(0xdead);
+      if (!reader.readCharacterAndRunDigits(Shape{}, text, targets, digits))
+        return;
+      for (std::size_t run = 0; run < numbers.size(); ++run) {
+        const std::uint32_t number = textio::valueOfEightDigits(digits[run]);
+        numbers[run] = digits[run] == textio::eightDigitOffsets(number) ? number : -99.0;
+      }
+      return;
+    }
     }
   }
 };
@@ -131,10 +148,10 @@ template <typename Shape = UsualShape> void expectSameOutcome(const std::string 
   constexpr std::size_t LENGTH = RECORD_LENGTH<Shape>;
   for (const std::size_t blockSize :
        {std::size_t{1024}, LENGTH, LENGTH + 6, std::size_t{13}, std::size_t{1}}) {
-    for (const Statement statement : {Statement::Whole, Statement::WholeOfShape}) {
+    for (const Statement statement : WHOLE_STATEMENTS) {
       ASSERT_EQ(byWholeStatement<Shape>(input, blockSize, statement), expected)
-          << "input \"" << input << "\" block " << blockSize << " shape "
-          << (statement == Statement::WholeOfShape);
+          << "input \"" << input << "\" block " << blockSize << " statement "
+          << static_cast<int>(statement);
     }
   }
 }
@@ -173,7 +190,7 @@ const std::string CANONICAL = recordOf("00001001", {"12345678", "09012345", "000
 const std::string FOLLOWING = recordOf("A-2 B/C,", {"99999999", "00000000", "1", "0000"});
 
 TEST(WholeRecordRead, CanonicalRecordsGiveTheirValues) {
-  for (const Statement statement : {Statement::Whole, Statement::WholeOfShape}) {
+  for (const Statement statement : WHOLE_STATEMENTS) {
     const StatementOutcome outcome =
         byWholeStatement<UsualShape>(CANONICAL + FOLLOWING + CANONICAL, 1024, statement);
     ASSERT_EQ(outcome.stop, "no error stop");
@@ -232,7 +249,7 @@ TEST(WholeRecordRead, FailedRefillInsideARecord) {
     for (std::size_t failAt = blockSize; failAt < input.size(); failAt += blockSize) {
       const StatementOutcome expected = bySingleReads<UsualShape>(input, failAt);
       ASSERT_EQ(expected.stop.substr(0, 5), "F6500");
-      for (const Statement statement : {Statement::Whole, Statement::WholeOfShape}) {
+      for (const Statement statement : WHOLE_STATEMENTS) {
         ASSERT_EQ(byWholeStatement<UsualShape>(input, blockSize, statement, failAt), expected)
             << "block " << blockSize << " failing at " << failAt;
       }
@@ -368,12 +385,13 @@ TYPED_TEST(WholeRecordReadOfShape, FixedPlacesAgreeWithTheValueByValueReading) {
         << candidate << "\"";
     EXPECT_EQ(source.rest(), "");
     EXPECT_EQ(values.text, variables.text);
-    EXPECT_EQ(values.numbers, variables.numbers);
     // Each run's digits are those of its number, eight with leading zeros.
-    for (std::size_t run = 0; run < values.numbers.size(); ++run)
+    for (std::size_t run = 0; run < values.digits.size(); ++run) {
+      EXPECT_EQ(textio::numberOfRunDigits(values.digits[run]), variables.numbers[run]) << candidate;
       EXPECT_EQ(values.digits[run],
                 textio::eightDigitOffsets(static_cast<std::uint32_t>(variables.numbers[run])))
           << candidate;
+    }
   }
   // The record itself and the changes of its digits to other digits.
   EXPECT_GE(taken, 3);
@@ -410,7 +428,7 @@ TEST_F(UnitWholeRecordTest, SameValuesAndCallsAsSingleReads) {
   const std::vector<double> expected = readAll(Statement::SingleReads);
   ASSERT_EQ(expected.size(), 200u * 5);
   const std::size_t between = platform.calls().size();
-  for (const Statement statement : {Statement::Whole, Statement::WholeOfShape}) {
+  for (const Statement statement : WHOLE_STATEMENTS) {
     const std::size_t start = platform.calls().size();
     ASSERT_EQ(readAll(statement), expected);
     const std::vector<testing_support::PlatformCall> calls = platform.calls();
