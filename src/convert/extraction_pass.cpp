@@ -14,6 +14,17 @@
 #include "textio/numeric/byte_words.h"
 
 namespace convert {
+
+// Where a line's five fields are: in the program's variables, or in the
+// line's own bytes. Each has the length of its variable.
+struct LineFields {
+  const char *pointId;
+  const char *hz;
+  const char *v;
+  const char *distance;
+  const char *height;
+};
+
 namespace {
 
 // Columns of the GSI-8 measurement block, counted from 1.
@@ -23,6 +34,25 @@ constexpr std::size_t V_COLUMN = 40;
 constexpr std::size_t DISTANCE_COLUMN = 56;
 constexpr std::size_t HEIGHT_COLUMN = 92;
 
+constexpr std::size_t POINT_ID_LENGTH = sizeof(ProgramVariables::pointId);
+constexpr std::size_t HZ_LENGTH = sizeof(ProgramVariables::hzText);
+constexpr std::size_t V_LENGTH = sizeof(ProgramVariables::vText);
+constexpr std::size_t DISTANCE_LENGTH = sizeof(ProgramVariables::distText);
+constexpr std::size_t HEIGHT_LENGTH = sizeof(ProgramVariables::heightText);
+
+LineFields fieldsOf(const ProgramVariables &variables) {
+  return {variables.pointId.data(), variables.hzText.data(), variables.vText.data(),
+          variables.distText.data(), variables.heightText.data()};
+}
+// The fields at their columns of a line.
+LineFields fieldsOfLine(const char *line) {
+  return {line + POINT_ID_COLUMN - 1, line + HZ_COLUMN - 1, line + V_COLUMN - 1,
+          line + DISTANCE_COLUMN - 1, line + HEIGHT_COLUMN - 1};
+}
+// The bytes of a line that hold all five fields.
+constexpr std::size_t FIELDS_END = HEIGHT_COLUMN - 1 + HEIGHT_LENGTH;
+static_assert(FIELDS_END <= sizeof(ProgramVariables::lineBuffer));
+
 // Copies of a length known here, which the compiler makes a few moves.
 template <std::size_t Length>
 void copyColumns(const CharacterValue<112> &line, std::size_t column,
@@ -30,24 +60,24 @@ void copyColumns(const CharacterValue<112> &line, std::size_t column,
   std::memcpy(field.data(), line.data() + column - 1, Length);
 }
 
-template <std::size_t Length> char *appendField(char *next, const CharacterValue<Length> &field) {
-  std::memcpy(next, field.data(), Length);
+template <std::size_t Length> char *appendField(char *next, const char *field) {
+  std::memcpy(next, field, Length);
   return next + Length;
 }
 
 // Whether the bytes of an id, one word, hold an apostrophe: the bytes equal
 // to it become zero in the exclusive or.
-bool holdsApostrophe(const decltype(ProgramVariables::pointId) &id) {
-  static_assert(sizeof id == textio::WORD_BYTES);
-  return textio::zeroBytes(textio::loadWord(id.data()) ^ (textio::EACH_BYTE * '\'')) != 0;
+bool holdsApostrophe(const char *id) {
+  static_assert(POINT_ID_LENGTH == textio::WORD_BYTES);
+  return textio::zeroBytes(textio::loadWord(id) ^ (textio::EACH_BYTE * '\'')) != 0;
 }
 
 // The id with every apostrophe doubled, as any delimited value is written.
-char *appendDoubledApostrophes(char *next, const decltype(ProgramVariables::pointId) &id) {
-  for (const char byte : id) {
-    *next++ = byte;
-    if (byte == '\'')
-      *next++ = byte;
+char *appendDoubledApostrophes(char *next, const char *id) {
+  for (std::size_t at = 0; at < POINT_ID_LENGTH; ++at) {
+    *next++ = id[at];
+    if (id[at] == '\'')
+      *next++ = id[at];
   }
   return next;
 }
@@ -58,32 +88,31 @@ char *appendDoubledApostrophes(char *next, const decltype(ProgramVariables::poin
 // that pass 2 gives it back instead of ending the id there; only then is
 // the record longer than SCRATCH_RECORD.LENGTH. Returns its length.
 template <bool DoubleApostrophes>
-std::size_t buildScratchRecord(const ProgramVariables &variables, char *record) {
+std::size_t buildScratchRecord(const LineFields &fields, char *record) {
   char *next = record;
   *next++ = '\'';
-  next = DoubleApostrophes ? appendDoubledApostrophes(next, variables.pointId)
-                           : appendField(next, variables.pointId);
+  next = DoubleApostrophes ? appendDoubledApostrophes(next, fields.pointId)
+                           : appendField<POINT_ID_LENGTH>(next, fields.pointId);
   *next++ = '\'';
   *next++ = ' ';
-  next = appendField(next, variables.hzText);
+  next = appendField<HZ_LENGTH>(next, fields.hz);
   *next++ = ' ';
-  next = appendField(next, variables.vText);
+  next = appendField<V_LENGTH>(next, fields.v);
   *next++ = ' ';
-  next = appendField(next, variables.distText);
+  next = appendField<DISTANCE_LENGTH>(next, fields.distance);
   *next++ = ' ';
-  next = appendField(next, variables.heightText);
+  next = appendField<HEIGHT_LENGTH>(next, fields.height);
   return static_cast<std::size_t>(next - record);
 }
 // Where buildScratchRecord puts each number field when no apostrophe is
 // doubled, and where the record ends: the layout's places.
-constexpr std::size_t BUILT_HZ_START = 1 + sizeof(ProgramVariables::pointId) + 2;
-constexpr std::size_t BUILT_V_START = BUILT_HZ_START + sizeof(ProgramVariables::hzText) + 1;
-constexpr std::size_t BUILT_DISTANCE_START = BUILT_V_START + sizeof(ProgramVariables::vText) + 1;
-constexpr std::size_t BUILT_HEIGHT_START =
-    BUILT_DISTANCE_START + sizeof(ProgramVariables::distText) + 1;
+constexpr std::size_t BUILT_HZ_START = 1 + POINT_ID_LENGTH + 2;
+constexpr std::size_t BUILT_V_START = BUILT_HZ_START + HZ_LENGTH + 1;
+constexpr std::size_t BUILT_DISTANCE_START = BUILT_V_START + V_LENGTH + 1;
+constexpr std::size_t BUILT_HEIGHT_START = BUILT_DISTANCE_START + DISTANCE_LENGTH + 1;
 static_assert(std::array{BUILT_HZ_START, BUILT_V_START, BUILT_DISTANCE_START, BUILT_HEIGHT_START} ==
               ScratchRecord::RUN_STARTS);
-static_assert(BUILT_HEIGHT_START + sizeof(ProgramVariables::heightText) == ScratchRecord::LENGTH);
+static_assert(BUILT_HEIGHT_START + HEIGHT_LENGTH == ScratchRecord::LENGTH);
 
 template <std::size_t Length> std::string_view text(const CharacterValue<Length> &value) {
   return std::string_view(value.data(), Length);
@@ -114,16 +143,73 @@ void Program::holdScratchForThisRun() {
     runtime_.writeNotice(SCRATCH_UNGUARDED_NOTICE);
 }
 
-[[gnu::always_inline]] inline void Program::checkNumberFields(std::uint64_t line) {
+[[gnu::always_inline]] inline void Program::checkNumberFields(std::uint64_t line,
+                                                              const LineFields &fields) {
   if (firstLineWithNonNumberField_ != 0)
     return;
-  const ProgramVariables &variables = variables_;
-  if (areNumberFields(variables.hzText, variables.vText, variables.distText, variables.heightText))
+  if (areNumberFields(std::string_view(fields.hz, HZ_LENGTH), std::string_view(fields.v, V_LENGTH),
+                      std::string_view(fields.distance, DISTANCE_LENGTH),
+                      std::string_view(fields.height, HEIGHT_LENGTH)))
     return;
   firstLineWithNonNumberField_ = line;
 }
 
-void Program::runExtractionPass() {
+// One GSI line through the variables: read into the line buffer, its
+// fields copied, its record built from them.
+void Program::extractLineGeneral(std::uint64_t line) {
+  textio::UnitTable &units = runtime_.units();
+  ProgramVariables &variables = variables_;
+  readMeasurementBlock(units, variables.lineBuffer);
+  copyColumns(variables.lineBuffer, POINT_ID_COLUMN, variables.pointId);
+  copyColumns(variables.lineBuffer, HZ_COLUMN, variables.hzText);
+  copyColumns(variables.lineBuffer, V_COLUMN, variables.vText);
+  copyColumns(variables.lineBuffer, DISTANCE_COLUMN, variables.distText);
+  copyColumns(variables.lineBuffer, HEIGHT_COLUMN, variables.heightText);
+  const LineFields fields = fieldsOf(variables);
+  checkNumberFields(line, fields);
+
+  units.beginFileWrite(UNIT_SCRATCH);
+  // Room for a point id that is all apostrophes, each written twice.
+  std::array<char, ScratchRecord::LENGTH + ScratchRecord::TEXT_LENGTH> record;
+  if (holdsApostrophe(fields.pointId)) [[unlikely]] {
+    const std::size_t length = buildScratchRecord<true>(fields, record.data());
+    units.putRecord(UNIT_SCRATCH, std::string_view(record.data(), length));
+    return;
+  }
+  // Of a length known here, the usual record is built and copied in a few moves.
+  buildScratchRecord<false>(fields, record.data());
+  units.putRecord(UNIT_SCRATCH, std::string_view(record.data(), ScratchRecord::LENGTH));
+}
+
+// One GSI line made into its scratch record in place: from the input's view
+// of the line into the room left in scratch's buffer.
+//   Takes: a line whose end is in the view, with all five fields in its
+//   bytes, an id without an apostrophe, and room for the record.
+//   Declines: anything else, with nothing done.
+//   Equivalent to: extractLineGeneral, whose read copies the same bytes,
+//   padding only beyond the fields, and whose record is the one built here
+//   from them. Skipping a line whose end is in the view makes no platform
+//   call. The variables are not copied to: nothing reads them after the
+//   pass.
+[[gnu::always_inline]] inline bool Program::extractLineInView(textio::UnitConnection &input,
+                                                              textio::UnitConnection &scratch,
+                                                              std::uint64_t line) {
+  input.beginFileRead();
+  const std::string_view bytes = input.recordBytes();
+  if (!input.recordEndsHere() || bytes.size() < FIELDS_END)
+    return false;
+  char *record = scratch.roomForRecord(ScratchRecord::LENGTH);
+  const LineFields fields = fieldsOfLine(bytes.data());
+  if (record == nullptr || holdsApostrophe(fields.pointId))
+    return false;
+  checkNumberFields(line, fields);
+  buildScratchRecord<false>(fields, record);
+  scratch.endRecordInRoom(ScratchRecord::LENGTH);
+  input.skipRestOfRecord();
+  return true;
+}
+
+void Program::openFilesForExtraction() {
   textio::UnitTable &units = runtime_.units();
   ProgramVariables &variables = variables_;
   units.openUnit(UNIT_INPUT, text(variables.inputName), textio::UnitAction::Read,
@@ -136,30 +222,28 @@ void Program::runExtractionPass() {
   // must not leave an earlier report looking like this run's.
   units.truncateUnit(UNIT_SCRATCH);
   units.truncateUnit(UNIT_REPORT);
+}
 
-  // Room for a point id that is all apostrophes, each written twice.
-  std::array<char, ScratchRecord::LENGTH + ScratchRecord::TEXT_LENGTH> record;
+void Program::runExtractionPass() {
+  openFilesForExtraction();
+  textio::UnitTable &units = runtime_.units();
+  textio::UnitConnection &input = units.connectedUnit(UNIT_INPUT);
+  textio::UnitConnection &scratch = units.connectedUnit(UNIT_SCRATCH);
   std::uint64_t line = 0;
-  while (!units.endOfFile(UNIT_INPUT)) {
-    readMeasurementBlock(units, variables.lineBuffer);
+  while (!input.endOfFile()) {
     ++line;
-    copyColumns(variables.lineBuffer, POINT_ID_COLUMN, variables.pointId);
-    copyColumns(variables.lineBuffer, HZ_COLUMN, variables.hzText);
-    copyColumns(variables.lineBuffer, V_COLUMN, variables.vText);
-    copyColumns(variables.lineBuffer, DISTANCE_COLUMN, variables.distText);
-    copyColumns(variables.lineBuffer, HEIGHT_COLUMN, variables.heightText);
-    checkNumberFields(line);
-
-    units.beginFileWrite(UNIT_SCRATCH);
-    if (holdsApostrophe(variables.pointId)) [[unlikely]] {
-      const std::size_t length = buildScratchRecord<true>(variables, record.data());
-      units.putRecord(UNIT_SCRATCH, std::string_view(record.data(), length));
-      continue;
-    }
-    // Of a length known here, the usual record is built and copied in a few moves.
-    buildScratchRecord<false>(variables, record.data());
-    units.putRecord(UNIT_SCRATCH, std::string_view(record.data(), ScratchRecord::LENGTH));
+    if (!extractLineInView(input, scratch, line))
+      extractLineGeneral(line);
   }
+  units.rewindUnit(UNIT_SCRATCH);
+}
+
+void Program::runExtractionPassGeneral() {
+  openFilesForExtraction();
+  textio::UnitTable &units = runtime_.units();
+  std::uint64_t line = 0;
+  while (!units.endOfFile(UNIT_INPUT))
+    extractLineGeneral(++line);
   units.rewindUnit(UNIT_SCRATCH);
 }
 

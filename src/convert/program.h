@@ -42,6 +42,9 @@ struct ProgramVariables {
   double targetHeight = 0.0;
 };
 
+// Where pass 1 finds a GSI line's fields (convert/extraction_pass.cpp).
+struct LineFields;
+
 class Program {
 public:
   explicit Program(textio::Runtime &runtime) : runtime_(runtime) {}
@@ -53,12 +56,21 @@ public:
   void runDialogue();
   void runExtractionPass();
   void runConversionPass();
+  // Pass 1 with every line through the variables, as the pass is defined:
+  // what runExtractionPass, which makes most lines' records in place, must
+  // match.
+  void runExtractionPassGeneral();
 
   ProgramVariables &variables() { return variables_; }
+  std::uint64_t firstLineWithNonNumberField() const { return firstLineWithNonNumberField_; }
 
 private:
+  void openFilesForExtraction();
   void holdScratchForThisRun();
-  void checkNumberFields(std::uint64_t line);
+  void checkNumberFields(std::uint64_t line, const LineFields &fields);
+  void extractLineGeneral(std::uint64_t line);
+  bool extractLineInView(textio::UnitConnection &input, textio::UnitConnection &scratch,
+                         std::uint64_t line);
   [[noreturn]] void stopAtRecord(textio::ErrorStop stop, std::uint64_t record);
   // Reads the first answer; false when the input ended before it while the
   // command line has names, which leaves every answer blank.
