@@ -100,17 +100,20 @@ template <int Decimals, std::size_t Width>
   // The integer places at the top of the first word; below them zeros.
   const std::uint64_t integerDigits = digits << (8 * Decimals);
   // The bits below the lowest set one: every byte before the first nonzero
-  // digit whole, and at most three low bits of that digit's byte, which
-  // taking only the high bits drops. All bytes when no digit is nonzero.
+  // digit whole, and at most three low bits of that digit's byte, as 1 to 9
+  // have one of their four low bits set. All bytes when no digit is
+  // nonzero. So bit 4 is set in just the bytes that become blanks.
   const std::uint64_t below = (integerDigits & (0 - integerDigits)) - 1;
-  const std::uint64_t blanks = ((below & (EACH_BYTE * 0x80)) >> 7) * 0xff;
+  static_assert('0' - ' ' == 0x10);
+  const std::uint64_t blankBits = below & (EACH_BYTE * ('0' - ' '));
   // Blanks are zeros made 0x10 smaller, which no byte borrows from.
-  std::uint64_t first = (integerDigits | (EACH_BYTE * '0')) - (blanks & (EACH_BYTE * ('0' - ' ')));
+  std::uint64_t first = (integerDigits | (EACH_BYTE * '0')) - blankBits;
   if (negative) {
-    if ((blanks >> (8 * FIELD_START)) == 0)
+    if ((blankBits >> (8 * FIELD_START)) == 0)
       return false;
-    const std::uint64_t lastBlank = blanks ^ (blanks >> 8);
-    first ^= lastBlank & (EACH_BYTE * (' ' ^ '-'));
+    // Bit 4 of the last blank alone, which becomes the sign.
+    const std::uint64_t lastBlank = blankBits ^ (blankBits >> 8);
+    first += (lastBlank >> 4) * ('-' - ' ');
   }
   const std::uint64_t second = '.' | ((digits >> (8 * INTEGER_PLACES)) | (EACH_BYTE * '0')) << 8;
 
