@@ -6,9 +6,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "convert/scratch_record.h"
+#include "textio/numeric/fixed_field.h"
 
 namespace convert {
 
@@ -36,14 +40,69 @@ inline constexpr int REPORT_LENGTH_DECIMALS = 3;
 //   (textio::writeFixedFieldOfQuotientDigits); no quotient is made here.
 ReportLine formatReportLineOfQuotientDigits(std::string_view pointId,
                                             const std::array<std::uint64_t, 4> &digits);
-// The same line written at line, REPORT_LINE_LENGTH bytes: where it is to be
-// written, so that no copy of it is made.
-void writeReportLineOfQuotientDigits(std::string_view pointId,
-                                     const std::array<std::uint64_t, 4> &digits, char *line);
-
 // value right-justified in width characters with blanks on the left, or its
 // leftmost width characters when it is longer; bytes are copied unchanged.
 std::string formatTextField(std::string_view value, std::size_t width);
 void writeTextField(std::string_view value, std::span<char> field);
+
+namespace report_layout {
+
+inline constexpr std::size_t POINT_ID_WIDTH = 12;
+inline constexpr std::size_t ANGLE_WIDTH = 12;
+inline constexpr std::size_t LENGTH_WIDTH = 9;
+static_assert(POINT_ID_WIDTH + 2 * ANGLE_WIDTH + 2 * LENGTH_WIDTH + 4 == REPORT_LINE_LENGTH);
+
+// writeTextField for the point id. One of a scratch record's length is
+// right-aligned behind blanks, which copies of lengths known here make in a
+// few moves; any other length goes through writeTextField.
+inline constexpr std::size_t POINT_ID_LENGTH = ScratchRecord::TEXT_LENGTH;
+static_assert(POINT_ID_LENGTH < POINT_ID_WIDTH);
+
+[[gnu::always_inline]] inline void writeReportPointId(std::string_view pointId, char *field) {
+  if (pointId.size() != POINT_ID_LENGTH) {
+    writeTextField(pointId, {field, POINT_ID_WIDTH});
+    return;
+  }
+  std::memset(field, ' ', POINT_ID_WIDTH - POINT_ID_LENGTH);
+  std::memcpy(field + POINT_ID_WIDTH - POINT_ID_LENGTH, pointId.data(), POINT_ID_LENGTH);
+}
+
+// The line: the point id, then each number after a comma, written by
+// writeNumber.template operator()<Decimals, Width>(number, field).
+template <typename Numbers, typename WriteNumber>
+[[gnu::always_inline]] inline void layOutReportLine(std::string_view pointId,
+                                                    const Numbers &numbers, WriteNumber writeNumber,
+                                                    char *line) {
+  char *field = line;
+  writeReportPointId(pointId, field);
+  field += POINT_ID_WIDTH;
+  *field++ = ',';
+  writeNumber.template operator()<REPORT_ANGLE_DECIMALS, ANGLE_WIDTH>(numbers[0], field);
+  field += ANGLE_WIDTH;
+  *field++ = ',';
+  writeNumber.template operator()<REPORT_ANGLE_DECIMALS, ANGLE_WIDTH>(numbers[1], field);
+  field += ANGLE_WIDTH;
+  *field++ = ',';
+  writeNumber.template operator()<REPORT_LENGTH_DECIMALS, LENGTH_WIDTH>(numbers[2], field);
+  field += LENGTH_WIDTH;
+  *field++ = ',';
+  writeNumber.template operator()<REPORT_LENGTH_DECIMALS, LENGTH_WIDTH>(numbers[3], field);
+}
+
+} // namespace report_layout
+
+// The line of quotient digits written at line, REPORT_LINE_LENGTH bytes:
+// where it is to be written, so that no copy of it is made, and inline in
+// the loop that makes one a record.
+[[gnu::always_inline]] inline void
+writeReportLineOfQuotientDigits(std::string_view pointId,
+                                const std::array<std::uint64_t, 4> &digits, char *line) {
+  report_layout::layOutReportLine(
+      pointId, digits,
+      []<int Decimals, std::size_t Width>(std::uint64_t numberDigits, char *field) {
+        textio::writeFixedFieldOfQuotientDigits<Decimals, Width>(numberDigits, field);
+      },
+      line);
+}
 
 } // namespace convert

@@ -26,6 +26,14 @@ const char *firstRecordEnd(const char *start, const char *end) {
   return carriageReturn ? static_cast<const char *>(carriageReturn) : beforeLineFeed;
 }
 
+bool isCarriageReturnLineFeed(const char *at) {
+  std::uint16_t pair;
+  std::memcpy(&pair, at, sizeof pair);
+  std::uint16_t recordEnd;
+  std::memcpy(&recordEnd, RECORD_END.data(), sizeof recordEnd);
+  return pair == recordEnd;
+}
+
 // Sixteen bytes compared at once, in one of the machine's vector registers.
 using SixteenBytes = unsigned char __attribute__((vector_size(16)));
 constexpr std::size_t SIXTEEN = sizeof(SixteenBytes);
@@ -101,10 +109,10 @@ void DiskConnection::emptyBufferAt(std::uint64_t offset) {
 //   Equivalent to: the search for the first CR or LF, which finds that CR,
 //   and the LF after it in the buffer. Found without searching.
 inline bool DiskConnection::viewRecordOfLastLength(const char *start) {
+  // A length below sixteen is kept as one that no buffer holds.
   const std::size_t length = lastRecordLength_;
   const auto available = static_cast<std::size_t>(buffer_.data() + filled_ - start);
-  if (length < SIXTEEN || length + RECORD_END.size() > available ||
-      start[length] != RECORD_END[0] || start[length + 1] != RECORD_END[1] ||
+  if (length + RECORD_END.size() > available || !isCarriageReturnLineFeed(start + length) ||
       holdsByteBelowFourteen(start, length))
     return false;
   recordEndLength_ = RECORD_END.size();
@@ -112,11 +120,14 @@ inline bool DiskConnection::viewRecordOfLastLength(const char *start) {
   return true;
 }
 
-// The record that starts at position, as far as the buffer holds it.
-inline void DiskConnection::viewRecordAt(std::size_t position) {
-  const char *start = buffer_.data() + position;
+// The record that starts at start, as far as the buffer holds it.
+inline void DiskConnection::viewRecordAt(const char *start) {
   if (!viewRecordOfLastLength(start))
     viewRecordBySearch(start);
+}
+
+void DiskConnection::keepLastRecordLength(std::size_t length) {
+  lastRecordLength_ = length >= SIXTEEN ? length : NO_LAST_LENGTH;
 }
 
 // The one rule of a disk file's record ends. A CR that is the last byte in
@@ -144,7 +155,7 @@ void DiskConnection::viewRecordBySearch(const char *start) {
   const bool lineFeedMayFollow = *end == '\r' && end + 1 == dataEnd && !atEndOfData_;
   setRecordView(start, end, !lineFeedMayFollow);
   if (!lineFeedMayFollow)
-    lastRecordLength_ = static_cast<std::size_t>(end - start);
+    keepLastRecordLength(static_cast<std::size_t>(end - start));
 }
 
 // The line end that completes a last record without one, after the bytes
@@ -163,7 +174,7 @@ bool DiskConnection::bringMoreOfRecord() {
   for (;;) {
     const bool lineEndAlreadySupplied = lineEndSupplied_;
     refill(Statement::Read);
-    viewRecordAt(0);
+    viewRecordAt(buffer_.data());
     if (recordBytes().size() > had)
       return true;
     if (recordEndsHere())
@@ -200,9 +211,7 @@ void DiskConnection::beginFileReadGeneral() {
 void DiskConnection::skipRestOfRecord() {
   if (!recordEndsHere()) [[unlikely]]
     skipToRecordEnd();
-  const std::string_view rest = recordBytes();
-  const auto end = static_cast<std::size_t>(rest.data() + rest.size() - buffer_.data());
-  viewRecordAt(end + recordEndLength_);
+  viewRecordAt(viewEnd() + recordEndLength_);
 }
 
 void DiskConnection::skipToRecordEnd() {
@@ -364,7 +373,7 @@ bool DiskConnection::endOfFileGeneral() {
   // A stream has no size, and some files report none (those of /proc): one
   // refill asks, and the bytes it brings are the next ones read.
   refill(Statement::EndOfFileTest);
-  viewRecordAt(0);
+  viewRecordAt(buffer_.data());
   return filled_ == 0;
 }
 

@@ -58,8 +58,9 @@ private:
   // The index in the buffer of the next byte to take (reading) or to fill
   // (writing).
   std::size_t position() const;
-  // The record that starts at position, as far as the buffer holds it.
-  void viewRecordAt(std::size_t position);
+  // The record that starts at start, as far as the buffer holds it.
+  void viewRecordAt(const char *start);
+  void keepLastRecordLength(std::size_t length);
   bool viewRecordOfLastLength(const char *start);
   void viewRecordBySearch(const char *start);
   void skipToRecordEnd();
@@ -87,8 +88,10 @@ private:
   // The bytes of the record end after the current view: 1 for a CR or an
   // LF, 2 for CR LF, 0 for the line end supplied at the end of the file.
   std::size_t recordEndLength_ = 0;
-  // The length of the last record whose end the view found.
-  std::size_t lastRecordLength_ = 0;
+  // The length of the last record whose end the view found, or
+  // NO_LAST_LENGTH for one too short to be looked at sixteen bytes at once.
+  static constexpr std::size_t NO_LAST_LENGTH = std::size_t{1} << 40;
+  std::size_t lastRecordLength_ = NO_LAST_LENGTH;
   // While writing, the buffer's bytes before this index count as written:
   // after a failed write they are gone, reported once, not again by the
   // close.

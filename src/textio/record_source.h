@@ -66,6 +66,8 @@ protected:
   }
   // The first unread byte of the view: a source's own read position.
   const char *viewNext() const { return next_; }
+  // The byte after the view: its record end when it has one.
+  const char *viewEnd() const { return end_; }
 
 private:
   const char *next_ = nullptr;

@@ -54,13 +54,6 @@ inline double numberOfRunDigits(std::uint64_t digits) {
 
 namespace fixed_places {
 
-// The bytes first to first + count - 1 of a word.
-constexpr std::uint64_t bytesOf(std::size_t first, std::size_t count) {
-  const std::uint64_t low =
-      count >= WORD_BYTES ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
-  return low << (8 * first);
-}
-
 // A byte that the record has at a fixed place: the apostrophes and the
 // blanks.
 struct FrameByte {

@@ -16,6 +16,15 @@ inline constexpr std::size_t WORD_BYTES = 8;
 // Times a byte value, that value in every byte of a word.
 inline constexpr std::uint64_t EACH_BYTE = 0x0101010101010101;
 
+// The bytes first to first + count - 1 of a word.
+constexpr std::uint64_t bytesOf(std::size_t first, std::size_t count) {
+  if (count == 0)
+    return 0;
+  const std::uint64_t low =
+      count >= WORD_BYTES ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+  return low << (8 * first);
+}
+
 // The eight bytes from at as a word.
 inline std::uint64_t loadWord(const char *at) {
   std::uint64_t word;

@@ -87,40 +87,46 @@ template <int Decimals>
 // blanks, the sign of a value that does not round to zero, the integer
 // digits without leading zeros (none below 1), the point, the decimals.
 //
-// They are made in two words, first byte lowest: the integer places end the
-// first word, with blanks for the leading zeros among them and for the bytes
-// before them; the second starts with the point and the decimals. The sign
-// goes on the last blank, which must lie in the field.
+// The field is made as two words, first byte lowest: its first eight bytes,
+// which hold the point, and the rest. The integer places end at the point,
+// with blanks for the leading zeros among them and for the bytes before
+// them, and the decimals follow it. The sign goes on the last blank, which
+// must lie in the field.
 template <int Decimals, std::size_t Width>
 [[gnu::always_inline]] inline bool writeFieldOfEightDigits(std::uint64_t digits, bool negative,
                                                            char *field) {
-  constexpr int INTEGER_PLACES = 8 - Decimals;
-  constexpr std::size_t FIELD_START = 9 + Decimals - Width;
-  static_assert(Decimals >= 1 && Decimals < 8 && Width >= 9 && Width <= 9 + Decimals);
-  // The integer places at the top of the first word; below them zeros.
-  const std::uint64_t integerDigits = digits << (8 * Decimals);
+  constexpr std::size_t INTEGER_PLACES = 8 - Decimals;
+  constexpr std::size_t POINT = Width - 1 - Decimals;
+  constexpr std::size_t INTEGER_START = POINT - INTEGER_PLACES;
+  static_assert(Decimals >= 1 && Decimals < 8 && Width >= 9 && POINT < WORD_BYTES);
+  // The digits at their places in the first word: the integer places before
+  // the point, the first decimals after it.
+  const std::uint64_t integerDigits =
+      (digits << (8 * INTEGER_START)) & bytesOf(INTEGER_START, INTEGER_PLACES);
+  const std::uint64_t firstDecimals =
+      (digits << (8 * (INTEGER_START + 1))) & bytesOf(POINT + 1, WORD_BYTES - 1 - POINT);
   // The bits below the lowest set one: every byte before the first nonzero
   // digit whole, and at most three low bits of that digit's byte, as 1 to 9
   // have one of their four low bits set. All bytes when no digit is
-  // nonzero. So bit 4 is set in just the bytes that become blanks.
+  // nonzero. So bit 4 is set in just the bytes before the point that become
+  // blanks.
   const std::uint64_t below = (integerDigits & (0 - integerDigits)) - 1;
   static_assert('0' - ' ' == 0x10);
-  const std::uint64_t blankBits = below & (EACH_BYTE * ('0' - ' '));
+  const std::uint64_t blankBits = below & bytesOf(0, POINT) & (EACH_BYTE * ('0' - ' '));
   // Blanks are zeros made 0x10 smaller, which no byte borrows from.
-  std::uint64_t first = (integerDigits | (EACH_BYTE * '0')) - blankBits;
+  constexpr std::uint64_t ZEROS_AND_POINT =
+      (EACH_BYTE * '0') ^ (std::uint64_t{'0' ^ '.'} << (8 * POINT));
+  std::uint64_t head = (integerDigits | firstDecimals | ZEROS_AND_POINT) - blankBits;
   if (negative) {
-    if ((blankBits >> (8 * FIELD_START)) == 0)
+    if (blankBits == 0)
       return false;
     // Bit 4 of the last blank alone, which becomes the sign.
     const std::uint64_t lastBlank = blankBits ^ (blankBits >> 8);
-    first += (lastBlank >> 4) * ('-' - ' ');
+    head += (lastBlank >> 4) * ('-' - ' ');
   }
-  const std::uint64_t second = '.' | ((digits >> (8 * INTEGER_PLACES)) | (EACH_BYTE * '0')) << 8;
-
-  // The field is the two words from byte FIELD_START on.
-  const std::uint64_t head =
-      (first >> (8 * FIELD_START)) | (second << (8 * (WORD_BYTES - FIELD_START)));
-  const std::uint64_t tail = second >> (8 * FIELD_START);
+  // The other decimals, from the one after those of the first word.
+  const std::uint64_t tail =
+      (digits >> (8 * (INTEGER_PLACES + WORD_BYTES - 1 - POINT))) | (EACH_BYTE * '0');
   std::memcpy(field, &head, WORD_BYTES);
   std::memcpy(field + WORD_BYTES, &tail, Width - WORD_BYTES);
   return true;
