@@ -1,12 +1,12 @@
-// The bodies of a connection's statements that its inline checks do not
-// take, over the record source's view of the record.
+// The bodies of a connection's statements that are not made inline, over the
+// record source's view of the record.
 #include "textio/unit_connection.h"
 
 #include <algorithm>
 
 namespace textio {
 
-std::size_t UnitConnection::takeRecordGeneral(std::span<char> target) {
+std::size_t UnitConnection::takeRecord(std::span<char> target) {
   std::size_t stored = 0;
   for (;;) {
     const std::string_view bytes = recordBytes();

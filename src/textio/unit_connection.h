@@ -1,10 +1,11 @@
 // One connected unit, as the program's statements see it: a disk file (or a
 // stream named like one) with its block buffer, or a device with the
-// console's record rules. Each statement is a short inline check on what
+// console's record rules. Most statements are a short inline check on what
 // the connection has in memory with the body out of line, as an output
-// stream's insertion is: the record read from the record source's view (the
-// current record's bytes, its end taken off by the connection), the record
-// written into the room left in the write buffer. The buffers themselves
+// stream's insertion is: the start of a read, the end-of-file test, the
+// record written into the room left in the write buffer. A record is read
+// from the record source's view (the current record's bytes, its end taken
+// off by the connection). The buffers themselves
 // are the connections' own; a connection without room (a device, which
 // shows each record by its own rules) always takes the body. The connection
 // is also the free-format reader's record source, so a read reaches its
@@ -54,14 +55,7 @@ public:
   // A formatted character read of target.size() bytes: the record's bytes
   // until target is full or the record ends, then the rest of the record
   // skipped. Returns how many were stored.
-  std::size_t takeRecord(std::span<char> target) {
-    // The view holds the record's end and enough bytes to fill target.
-    if (!recordEndsHere() || recordBytes().size() < target.size())
-      return takeRecordGeneral(target);
-    std::memcpy(target.data(), recordBytes().data(), target.size());
-    skipRestOfRecord();
-    return target.size();
-  }
+  std::size_t takeRecord(std::span<char> target);
   bool endOfFile() {
     // Unread bytes of a disk file are in memory: the end is not reached. A
     // device has no end of file; its own rule always decides.
@@ -145,7 +139,6 @@ protected:
   virtual void prepareWriting() = 0;
   // The statements as their parts define them, for what the inline checks
   // do not take.
-  std::size_t takeRecordGeneral(std::span<char> target);
   virtual void putRecordGeneral(std::string_view bytes) {
     putChars(bytes);
     endRecord();
