@@ -181,16 +181,17 @@ void Program::extractLineGeneral(std::uint64_t line) {
   units.putRecord(UNIT_SCRATCH, std::string_view(record.data(), ScratchRecord::LENGTH));
 }
 
-// One GSI line made into its scratch record in place: from the input's view
-// of the line into the room left in scratch's buffer.
+// One GSI line made into its scratch record from the input's view of it,
+// in the room left in scratch's buffer where it fits.
 //   Takes: a line whose end is in the view, with all five fields in its
-//   bytes, an id without an apostrophe, and room for the record.
+//   bytes, and an id without an apostrophe.
 //   Declines: anything else, with nothing done.
 //   Equivalent to: extractLineGeneral, whose read copies the same bytes,
 //   padding only beyond the fields, and whose record is the one built here
-//   from them. Skipping a line whose end is in the view makes no platform
-//   call. The variables are not copied to: nothing reads them after the
-//   pass.
+//   from them. Its read skips the line before the record is put; here the
+//   line is skipped after, which is the same as skipping a line whose end
+//   is in the view makes no platform call. The variables are not copied
+//   to: nothing reads them after the pass.
 [[gnu::always_inline]] inline bool Program::extractLineInView(textio::UnitConnection &input,
                                                               textio::UnitConnection &scratch,
                                                               std::uint64_t line) {
@@ -198,13 +199,12 @@ void Program::extractLineGeneral(std::uint64_t line) {
   const std::string_view bytes = input.recordBytes();
   if (!input.recordEndsHere() || bytes.size() < FIELDS_END)
     return false;
-  char *record = scratch.roomForRecord(ScratchRecord::LENGTH);
   const LineFields fields = fieldsOfLine(bytes.data());
-  if (record == nullptr || holdsApostrophe(fields.pointId))
+  if (holdsApostrophe(fields.pointId))
     return false;
   checkNumberFields(line, fields);
-  buildScratchRecord<false>(fields, record);
-  scratch.endRecordInRoom(ScratchRecord::LENGTH);
+  scratch.putRecordMadeBy<ScratchRecord::LENGTH>(
+      [&](char *record) { buildScratchRecord<false>(fields, record); });
   input.skipRestOfRecord();
   return true;
 }
