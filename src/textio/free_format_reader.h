@@ -33,11 +33,7 @@ public:
 
   void beginFreeFormatRead() {
     source_->beginReadStatement();
-    lastSeparator_ = ',';
-    repeatRemaining_ = 0;
-    endedAtRecordEnd_ = false;
-    valueLength_ = 0;
-    valueMode_ = ValueMode::Plain;
+    startValues();
   }
   // Takes one value for a character variable of length target.size(); a
   // null value leaves the variable as it was.
@@ -63,9 +59,10 @@ public:
       RecordShape<TextLength, RunWidths...> shape,
       std::type_identity_t<std::span<char, TextLength>> characterTarget,
       std::type_identity_t<std::span<double *const, sizeof...(RunWidths)>> doubleTargets) {
-    beginFreeFormatRead();
+    source_->beginReadStatement();
     FixedPlacesValues<TextLength, sizeof...(RunWidths)> values;
     if (!takeWholeRecord(shape, values)) {
+      startValues();
       readCharacterAndDoublesGeneral(characterTarget, doubleTargets);
       return;
     }
@@ -87,9 +84,10 @@ public:
       std::type_identity_t<std::span<char, TextLength>> characterTarget,
       std::type_identity_t<std::span<double *const, sizeof...(RunWidths)>> doubleTargets,
       std::array<std::uint64_t, sizeof...(RunWidths)> &digits) {
-    beginFreeFormatRead();
+    source_->beginReadStatement();
     FixedPlacesValues<TextLength, sizeof...(RunWidths)> values;
     if (!takeWholeRecord(shape, values)) {
+      startValues();
       readCharacterAndDoublesGeneral(characterTarget, doubleTargets);
       return false;
     }
@@ -99,16 +97,23 @@ public:
   }
 
 private:
-  // The record taken at its fixed places, its record end stepped over, as
-  // the value-by-value reading would leave the statement: true with its
-  // values; false with nothing taken.
+  // The state of a statement's values before its first one.
+  void startValues() {
+    lastSeparator_ = ',';
+    repeatRemaining_ = 0;
+    endedAtRecordEnd_ = false;
+    valueLength_ = 0;
+    valueMode_ = ValueMode::Plain;
+  }
+  // The record taken at its fixed places and its record end stepped over,
+  // where the value-by-value reading leaves the source: true with its
+  // values; false with nothing taken. The values' state is not looked at
+  // again before the next statement starts it.
   template <typename Shape, typename Values> bool takeWholeRecord(Shape shape, Values &values) {
     if (!source_->recordEndsHere() ||
         !takeRecordAtFixedPlaces(shape, source_->recordBytes(), values))
       return false;
     source_->skipRestOfRecord();
-    lastSeparator_ = ' ';
-    endedAtRecordEnd_ = true;
     return true;
   }
 
