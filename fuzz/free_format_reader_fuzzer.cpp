@@ -7,9 +7,10 @@
 // set its values or end in an error stop with a reader's or a source's
 // number; each must take at least one byte, or the pass would never end.
 // For the record list the statements are also read whole, with and without
-// a record shape, over the same bytes in blocks of a size the first byte
-// gives, and on the disk unit: the values, the stop and the bytes left must
-// be those of the single reads.
+// a record shape, and with the shape giving each run's digits in place of
+// its number, over the same bytes in blocks of a size the first byte gives,
+// and on the disk unit: the values, the stop and the bytes left must be
+// those of the single reads.
 #include <array>
 #include <bit>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "support/windowed_record_source.h"
 #include "textio/file_name_supplier.h"
 #include "textio/free_format_reader.h"
+#include "textio/numeric/byte_words.h"
 #include "textio/record_shape.h"
 #include "textio/unit_table.h"
 
@@ -39,7 +41,9 @@ constexpr int STATEMENT_LIMIT = 10000;
 // The records of the record list, as the program describes them.
 using RecordList = textio::RecordShape<8, 8, 8, 8, 4>;
 
-enum class Statement { SingleReads, Whole, WholeOfShape };
+enum class Statement { SingleReads, Whole, WholeOfShape, RunDigitsOfShape };
+constexpr std::array WHOLE_STATEMENTS = {Statement::Whole, Statement::WholeOfShape,
+                                         Statement::RunDigitsOfShape};
 
 struct Targets {
   std::array<char, 112> answer{};
@@ -70,6 +74,20 @@ void readStatement(textio::FreeFormatReader &reader, bool scratchRecord, Stateme
   case Statement::WholeOfShape:
     reader.readCharacterAndDoubles(RecordList{}, targets.pointId, targets.numberTargets);
     return;
+  case Statement::RunDigitsOfShape: {
+    // Digits taken in place of the numbers must be the eight of each.
+    std::array<std::uint64_t, 4> digits{};
+    if (!reader.readCharacterAndRunDigits(RecordList{}, targets.pointId, targets.numberTargets,
+                                          digits))
+      return;
+    for (std::size_t run = 0; run < digits.size(); ++run) {
+      const std::uint32_t number = textio::valueOfEightDigits(digits[run]);
+      fuzzing::require(digits[run] == textio::eightDigitOffsets(number),
+                       "a run's digits are not the eight digits of a number");
+      targets.numbers[run] = number;
+    }
+    return;
+  }
   }
 }
 
@@ -159,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!scratchRecord)
       return 0;
     const auto expected = readWindowed(bytes, 0, Statement::SingleReads);
-    for (const Statement statement : {Statement::Whole, Statement::WholeOfShape})
+    for (const Statement statement : WHOLE_STATEMENTS)
       fuzzing::require(readWindowed(bytes, blockSize, statement) == expected,
                        "a whole statement read differently from single reads");
     return 0;
@@ -167,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const Outcome expected = readFromUnit(bytes, scratchRecord, Statement::SingleReads);
   if (!scratchRecord)
     return 0;
-  for (const Statement statement : {Statement::Whole, Statement::WholeOfShape})
+  for (const Statement statement : WHOLE_STATEMENTS)
     fuzzing::require(readFromUnit(bytes, true, statement) == expected,
                      "a whole statement on a unit read differently from single reads");
   return 0;
