@@ -188,10 +188,10 @@ void Program::extractLineGeneral(std::uint64_t line) {
 //   Declines: anything else, with nothing done.
 //   Equivalent to: extractLineGeneral, whose read copies the same bytes,
 //   padding only beyond the fields, and whose record is the one built here
-//   from them. Its read skips the line before the record is put; here the
-//   line is skipped after, which is the same as skipping a line whose end
-//   is in the view makes no platform call. The variables are not copied
-//   to: nothing reads them after the pass.
+//   from them. Its read skips the line before the record is put, and here
+//   the line is skipped after: the same, since skipping a line whose end is
+//   in the view makes no platform call. The variables are not copied to:
+//   nothing reads them after the pass.
 [[gnu::always_inline]] inline bool Program::extractLineInView(textio::UnitConnection &input,
                                                               textio::UnitConnection &scratch,
                                                               std::uint64_t line) {

@@ -45,12 +45,12 @@ SixteenBytes sixteenBytesAt(const char *at) {
 }
 
 // Whether any of count bytes, count at least sixteen, is below 14, so may
-// be a CR or LF: the smallest byte of each of sixteen places, over sixteen
-// bytes at a time from the start, and the sixteen that end with the last
-// byte for the rest.
+// be a CR or LF: the smallest byte of each of sixteen places, over the
+// sixteen that end with the last byte, and sixteen bytes at a time from the
+// start for the bytes before those.
 bool holdsByteBelowFourteen(const char *bytes, std::size_t count) {
   SixteenBytes smallest = sixteenBytesAt(bytes + count - SIXTEEN);
-  for (std::size_t at = 0; at + SIXTEEN <= count; at += SIXTEEN) {
+  for (std::size_t at = 0; at + SIXTEEN < count; at += SIXTEEN) {
     const SixteenBytes sixteen = sixteenBytesAt(bytes + at);
     smallest = sixteen < smallest ? sixteen : smallest;
   }

@@ -1,7 +1,8 @@
 // Where a disk unit's records end, in the places a block boundary makes
 // hard: records of odd lengths whose CR, LF or CR LF falls on the last
 // bytes of a block or just after it, runs of records of one length (which
-// the unit finds without searching) broken by one that is not, delimited
+// the unit finds without searching) broken by one that is not, with a
+// record end at every place of one of the run's length, delimited
 // values whose closing apostrophe or CR ends a block, and streams that end
 // and then have more. Each file is read a byte at a time and a record at a
 // time, against the records that the rule gives, with each block read once.
@@ -97,6 +98,25 @@ TEST_F(RecordEndTest, OddLengthRecordsAroundTheBlockEnd) {
         }
         ASSERT_NO_FATAL_FAILURE(expectRecordsByTheRule(
             content, "end at " + std::to_string(endAt) + ", length " + std::to_string(length)));
+      }
+    }
+  }
+}
+
+// A CR or an LF at every place of a record of the last record's length,
+// which the unit takes without searching only when no byte of it can be one:
+// lengths about the sixteen bytes looked at at once and their multiples.
+TEST_F(RecordEndTest, ARecordEndAtEveryPlaceOfARecordOfTheLastLength) {
+  for (const std::size_t length : {16u, 17u, 31u, 32u, 33u, 46u, 47u, 48u, 112u, 113u}) {
+    const std::string record(length, 'r');
+    for (std::size_t place = 0; place < length; ++place) {
+      for (const char end : {'\r', '\n'}) {
+        std::string changed = record;
+        changed[place] = end;
+        const std::string content = record + "\r\n" + record + "\r\n" + changed + "\r\n" + record +
+                                    "\r\n" + record + "\r\n";
+        ASSERT_NO_FATAL_FAILURE(expectRecordsByTheRule(
+            content, "length " + std::to_string(length) + ", end at " + std::to_string(place)));
       }
     }
   }
