@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "textio/numeric/byte_words.h"
+#include "textio/numeric/sixteen_bytes.h"
 #include "textio/unit_errors.h"
 
 namespace textio {
@@ -34,16 +34,6 @@ bool isCarriageReturnLineFeed(const char *at) {
   return pair == recordEnd;
 }
 
-// Sixteen bytes compared at once, in one of the machine's vector registers.
-using SixteenBytes = unsigned char __attribute__((vector_size(16)));
-constexpr std::size_t SIXTEEN = sizeof(SixteenBytes);
-
-SixteenBytes sixteenBytesAt(const char *at) {
-  SixteenBytes bytes;
-  std::memcpy(&bytes, at, SIXTEEN);
-  return bytes;
-}
-
 // Whether any of count bytes, count at least sixteen, is below 14, so may
 // be a CR or LF: the smallest byte of each of sixteen places, over the
 // sixteen that end with the last byte, and sixteen bytes at a time from the
@@ -54,10 +44,7 @@ bool holdsByteBelowFourteen(const char *bytes, std::size_t count) {
     const SixteenBytes sixteen = sixteenBytesAt(bytes + at);
     smallest = sixteen < smallest ? sixteen : smallest;
   }
-  const SixteenBytes below = reinterpret_cast<SixteenBytes>(smallest < 14);
-  std::uint64_t halves[2];
-  std::memcpy(halves, &below, sizeof halves);
-  return (halves[0] | halves[1]) != 0;
+  return anyLaneSet(reinterpret_cast<SixteenBytes>(smallest < 14));
 }
 
 } // namespace

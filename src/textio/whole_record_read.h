@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "textio/numeric/byte_words.h"
+#include "textio/numeric/sixteen_bytes.h"
 #include "textio/record_shape.h"
 
 namespace textio {
@@ -28,13 +29,6 @@ namespace textio {
 inline constexpr std::size_t WHOLE_RECORD_RUN_LIMIT = 8;
 // The longest digit run taken whole: one word, checked and converted at once.
 inline constexpr std::size_t LONGEST_DIGIT_RUN = WORD_BYTES;
-
-// The high bit of each byte of word that a delimited value does not take as
-// it is: an apostrophe, which would close or double. A record's view holds
-// no record end.
-inline std::uint64_t apostropheBytes(std::uint64_t word) {
-  return zeroBytes(word ^ (EACH_BYTE * '\''));
-}
 
 // The values of a record taken whole, held until its record end is stepped
 // over.
@@ -54,23 +48,30 @@ inline double numberOfRunDigits(std::uint64_t digits) {
 
 namespace fixed_places {
 
-// A byte that the record has at a fixed place: the apostrophes and the
-// blanks.
-struct FrameByte {
-  std::size_t at;
-  char value;
+// What a byte at one place of the record may be: any byte b for which
+// b - lowest, wrapping, is at most span. An apostrophe or a blank of the
+// frame is itself with span 0, a digit '0' with span 9; a byte of the text
+// is any but an apostrophe, which would close or double: from the byte
+// after it on, all but one. A record's view holds no record end.
+struct ByteRule {
+  unsigned char lowest = 0;
+  unsigned char span = 0xff;
 };
+inline constexpr ByteRule FRAME_APOSTROPHE = {'\'', 0};
+inline constexpr ByteRule FRAME_BLANK = {' ', 0};
+inline constexpr ByteRule DIGIT = {'0', 9};
+inline constexpr ByteRule TEXT_BYTE = {'\'' + 1, 0xfe};
 
-// Where the words of a record of Shape are read and what each byte of them
-// must be. Each run is read in one word: from its first digit, or, where
-// that word would go past the bytes read, the last word of them. A frame
-// byte inside one of these words is checked with it; the others one by one.
+// Where the bytes of a record of Shape are read and what each must be. The
+// rules are checked sixteen bytes at a time, over the record from its
+// start, the last sixteen ending with it. Each run is read in one word:
+// from its first digit, or, where that word would go past the bytes read,
+// the last word of them.
 template <typename Shape> struct Places {
   // The record, its record end not counted.
   static constexpr std::size_t RECORD_LENGTH = Shape::LENGTH;
-  // The record, or a word from its text if the record is shorter.
-  static constexpr std::size_t READ_LENGTH =
-      std::max(RECORD_LENGTH, Shape::TEXT_START + WORD_BYTES);
+  // The record, or sixteen bytes if the record is shorter.
+  static constexpr std::size_t READ_LENGTH = std::max(RECORD_LENGTH, SIXTEEN);
   static constexpr std::size_t RUNS = Shape::RUN_COUNT;
   static constexpr std::size_t TEXT_START = Shape::TEXT_START;
 
@@ -80,15 +81,9 @@ template <typename Shape> struct Places {
       words[run] = std::min(Shape::RUN_STARTS[run], READ_LENGTH - WORD_BYTES);
     return words;
   }();
-  // Per run, in the offsets of its word: its digits, the bytes from its
-  // first digit on, and the shift that puts its last digit in the top byte,
-  // so that the run reads as eight digits with leading zeros.
-  static constexpr std::array<std::uint64_t, RUNS> DIGITS = [] {
-    std::array<std::uint64_t, RUNS> masks{};
-    for (std::size_t run = 0; run < RUNS; ++run)
-      masks[run] = bytesOf(Shape::RUN_STARTS[run] - RUN_WORD[run], Shape::RUN_WIDTHS[run]);
-    return masks;
-  }();
+  // Per run, in the offsets of its word: the bytes from its first digit on,
+  // and the shift that puts its last digit in the top byte, so that the run
+  // reads as eight digits with leading zeros.
   static constexpr std::array<std::uint64_t, RUNS> FROM_FIRST_DIGIT = [] {
     std::array<std::uint64_t, RUNS> masks{};
     for (std::size_t run = 0; run < RUNS; ++run) {
@@ -106,108 +101,68 @@ template <typename Shape> struct Places {
     return shifts;
   }();
 
-  static constexpr std::array<FrameByte, RUNS + 2> FRAME = [] {
-    std::array<FrameByte, RUNS + 2> frame{};
-    frame[0] = {0, '\''};
-    frame[1] = {Shape::TEXT_START + Shape::TEXT_LENGTH, '\''};
-    for (std::size_t run = 0; run < RUNS; ++run)
-      frame[2 + run] = {Shape::RUN_STARTS[run] - 1, ' '};
-    return frame;
-  }();
-  // The run whose word holds the byte at at, or RUNS for none.
-  static constexpr std::size_t wordHolding(std::size_t at) {
+  // The rule of each byte read; bytes beyond the record may be anything.
+  static constexpr std::array<ByteRule, READ_LENGTH> RULES = [] {
+    std::array<ByteRule, READ_LENGTH> rules{};
+    rules[0] = FRAME_APOSTROPHE;
+    for (std::size_t at = 0; at < Shape::TEXT_LENGTH; ++at)
+      rules[TEXT_START + at] = TEXT_BYTE;
+    rules[TEXT_START + Shape::TEXT_LENGTH] = FRAME_APOSTROPHE;
     for (std::size_t run = 0; run < RUNS; ++run) {
-      if (at >= RUN_WORD[run] && at < RUN_WORD[run] + WORD_BYTES)
-        return run;
+      rules[Shape::RUN_STARTS[run] - 1] = FRAME_BLANK;
+      for (std::size_t at = 0; at < Shape::RUN_WIDTHS[run]; ++at)
+        rules[Shape::RUN_STARTS[run] + at] = DIGIT;
     }
-    return RUNS;
+    return rules;
+  }();
+  static constexpr std::size_t CHUNKS = (READ_LENGTH + SIXTEEN - 1) / SIXTEEN;
+  static constexpr std::size_t chunkStart(std::size_t chunk) {
+    return std::min(chunk * SIXTEEN, READ_LENGTH - SIXTEEN);
   }
-  // Per run word, the frame bytes in it and the offsets they must have.
-  struct WordFrame {
-    std::uint64_t mask = 0;
-    std::uint64_t offsets = 0;
-  };
-  static constexpr std::array<WordFrame, RUNS> WORD_FRAME = [] {
-    std::array<WordFrame, RUNS> frames{};
-    for (const FrameByte byte : FRAME) {
-      const std::size_t run = wordHolding(byte.at);
-      if (run == RUNS)
-        continue;
-      const std::size_t shift = 8 * (byte.at - RUN_WORD[run]);
-      frames[run].mask |= std::uint64_t{0xff} << shift;
-      frames[run].offsets |= std::uint64_t{static_cast<unsigned char>(byte.value ^ '0')} << shift;
+  // Per sixteen bytes read, the lowest and the span of each byte's rule.
+  using Lanes = std::array<std::array<unsigned char, SIXTEEN>, CHUNKS>;
+  static constexpr Lanes lanesOf(unsigned char ByteRule::*field) {
+    Lanes lanes{};
+    for (std::size_t chunk = 0; chunk < CHUNKS; ++chunk) {
+      for (std::size_t lane = 0; lane < SIXTEEN; ++lane)
+        lanes[chunk][lane] = RULES[chunkStart(chunk) + lane].*field;
     }
-    return frames;
-  }();
-  static constexpr std::size_t LOOSE_COUNT = [] {
-    std::size_t count = 0;
-    for (const FrameByte byte : FRAME) {
-      if (wordHolding(byte.at) == RUNS)
-        ++count;
-    }
-    return count;
-  }();
-  static constexpr std::array<FrameByte, LOOSE_COUNT> LOOSE_FRAME = [] {
-    std::array<FrameByte, LOOSE_COUNT> loose{};
-    std::size_t count = 0;
-    for (const FrameByte byte : FRAME) {
-      if (wordHolding(byte.at) == RUNS)
-        loose[count++] = byte;
-    }
-    return loose;
-  }();
-
-  // The text a word at a time: whole words from its start, and for the
-  // rest the word that ends with the text's last byte, or, in a text
-  // shorter than a word, the first word with the bytes beyond it left out.
-  static constexpr std::size_t TEXT_WORDS = (Shape::TEXT_LENGTH + WORD_BYTES - 1) / WORD_BYTES;
-  static constexpr std::array<std::size_t, TEXT_WORDS> TEXT_WORD = [] {
-    std::array<std::size_t, TEXT_WORDS> words{};
-    for (std::size_t word = 0; word < TEXT_WORDS; ++word) {
-      words[word] = Shape::TEXT_START;
-      if (Shape::TEXT_LENGTH >= WORD_BYTES)
-        words[word] += std::min(word * WORD_BYTES, Shape::TEXT_LENGTH - WORD_BYTES);
-    }
-    return words;
-  }();
-  static constexpr std::uint64_t TEXT_MASK = bytesOf(0, Shape::TEXT_LENGTH);
+    return lanes;
+  }
+  static constexpr Lanes LOWEST = lanesOf(&ByteRule::lowest);
+  static constexpr Lanes SPAN = lanesOf(&ByteRule::span);
 };
 
+// The lanes of sixteen bytes of a record that keep their rules.
+template <typename Places, std::size_t Chunk>
+[[gnu::always_inline]] inline SixteenBytes bytesThatKeepTheirRules(const char *record) {
+  const SixteenBytes bytes = sixteenBytesAt(record + Places::chunkStart(Chunk));
+  const SixteenBytes aboveLowest = bytes - sixteenBytesAt(Places::LOWEST[Chunk].data());
+  return reinterpret_cast<SixteenBytes>(aboveLowest <= sixteenBytesAt(Places::SPAN[Chunk].data()));
+}
+
 // takeRecordAtFixedPlaces once the bytes are known to hold READ_LENGTH:
-// every word and byte of the record read, each check leaving bits set in
-// flaws where the bytes differ from the shape, and only then the values
-// made.
+// every byte of the record checked against its rule, and only then the
+// values made.
 template <typename Places, std::size_t TextLength, std::size_t RunCount, std::size_t... Run,
-          std::size_t... Loose, std::size_t... Text>
+          std::size_t... Chunk>
 [[gnu::always_inline]] inline bool
 takeReadableRecord(const char *record, FixedPlacesValues<TextLength, RunCount> &values,
-                   std::index_sequence<Run...>, std::index_sequence<Loose...>,
-                   std::index_sequence<Text...>) {
-  const std::array<std::uint64_t, RunCount> words = {offsetsAt(record + Places::RUN_WORD[Run])...};
-  const std::uint64_t looseFlaws =
-      (static_cast<unsigned char>(record[Places::LOOSE_FRAME[Loose].at] ^
-                                  Places::LOOSE_FRAME[Loose].value) |
-       ... | std::uint64_t{0});
-  const std::uint64_t frameFlaws =
-      (((words[Run] & Places::WORD_FRAME[Run].mask) ^ Places::WORD_FRAME[Run].offsets) | ... |
-       std::uint64_t{0});
-  const std::uint64_t digitFlaws =
-      ((nonDigitBytes(words[Run]) & Places::DIGITS[Run]) | ... | std::uint64_t{0});
-  const std::uint64_t textFlaws =
-      ((apostropheBytes(loadWord(record + Places::TEXT_WORD[Text])) & Places::TEXT_MASK) | ... |
-       std::uint64_t{0});
-  if ((looseFlaws | frameFlaws | digitFlaws | textFlaws) != 0)
+                   std::index_sequence<Run...>, std::index_sequence<Chunk...>) {
+  if (!everyLaneSet((bytesThatKeepTheirRules<Places, Chunk>(record) & ...)))
     return false;
   if constexpr (TextLength > 0)
     std::memcpy(values.text.data(), record + Places::TEXT_START, TextLength);
-  ((values.digits[Run] = (words[Run] & Places::FROM_FIRST_DIGIT[Run]) << Places::SHIFT[Run]), ...);
+  ((values.digits[Run] = (offsetsAt(record + Places::RUN_WORD[Run]) & Places::FROM_FIRST_DIGIT[Run])
+                         << Places::SHIFT[Run]),
+   ...);
   return true;
 }
 
 } // namespace fixed_places
 
 // A whole record of shape with every run exactly its width, checked at its
-// fixed places a word at a time:
+// fixed places sixteen bytes at a time, each run taken in a word:
 //   'TTTTTTTT' DDDDDDDD DDDD   for RecordShape<8, 8, 4>
 //   Takes: record is a whole record as a record source's view gives it,
 //   its end taken off and so no CR or LF in it, of exactly the shape's
@@ -236,12 +191,11 @@ takeRecordAtFixedPlaces(RecordShape<TextLength, RunWidths...>, std::string_view 
   const auto take = [&](const char *bytes) {
     return fixed_places::takeReadableRecord<Places>(bytes, values,
                                                     std::make_index_sequence<Places::RUNS>(),
-                                                    std::make_index_sequence<Places::LOOSE_COUNT>(),
-                                                    std::make_index_sequence<Places::TEXT_WORDS>());
+                                                    std::make_index_sequence<Places::CHUNKS>());
   };
   if constexpr (Places::READ_LENGTH > Shape::LENGTH) {
-    // A record shorter than a word after its apostrophe is read from a copy
-    // with room for that word; the bytes beyond it are looked at by no check.
+    // A record shorter than sixteen bytes is read from a copy with room for
+    // them; the bytes beyond it keep any rule.
     std::array<char, Places::READ_LENGTH> padded{};
     std::memcpy(padded.data(), record.data(), Shape::LENGTH);
     return take(padded.data());

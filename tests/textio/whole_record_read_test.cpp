@@ -224,7 +224,9 @@ TEST(WholeRecordRead, EveryFieldLengthAndPointIdByte) {
 // One byte of each class the reader tells apart, put in place of, inserted
 // before and taken out at every position of the record.
 TEST(WholeRecordRead, EveryOneByteChangeOfARecord) {
-  const std::string REPLACEMENTS = std::string("7 '\",/*Z-+.\r\n\t") + '\0';
+  // With the neighbours of each rule's edges: of the digits (/ and :), of a
+  // blank (!) and of an apostrophe (& and ().
+  const std::string REPLACEMENTS = std::string("7 '\",/*Z-+.:!&(\r\n\t") + '\0';
   const std::string record = CANONICAL;
   for (std::size_t position = 0; position < record.size(); ++position) {
     for (const char replacement : REPLACEMENTS) {
@@ -358,7 +360,7 @@ TYPED_TEST(WholeRecordReadOfShape, FixedPlacesAgreeWithTheValueByValueReading) {
   ASSERT_EQ(record.size(), RECORD_LENGTH<TypeParam>);
   std::vector<std::string> records = {record};
   for (std::size_t position = 0; position < record.size(); ++position) {
-    for (const char replacement : std::string("7 '\",/*Z\r\n\t") + '\0') {
+    for (const char replacement : std::string("7 '\",/*Z:!&(\r\n\t") + '\0') {
       records.push_back(record);
       records.back()[position] = replacement;
     }
