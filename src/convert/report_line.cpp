@@ -27,8 +27,10 @@ ReportLine formatReportLine(std::string_view pointId, double hz, double v, doubl
   ReportLine line;
   report_layout::layOutReportLine(
       pointId, numbers,
-      []<int Decimals, std::size_t Width>(double value, char *field) {
-        textio::writeFixedFieldOfWidth<Decimals, Width>(value, field);
+      []<int Decimals, std::size_t Width>(double first, double second, char *firstField,
+                                          char *secondField) {
+        textio::writeFixedFieldOfWidth<Decimals, Width>(first, firstField);
+        textio::writeFixedFieldOfWidth<Decimals, Width>(second, secondField);
       },
       line.data());
   return line;

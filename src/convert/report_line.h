@@ -67,26 +67,25 @@ static_assert(POINT_ID_LENGTH < POINT_ID_WIDTH);
   std::memcpy(field + POINT_ID_WIDTH - POINT_ID_LENGTH, pointId.data(), POINT_ID_LENGTH);
 }
 
-// The line: the point id, then each number after a comma, written by
-// writeNumber.template operator()<Decimals, Width>(number, field).
-template <typename Numbers, typename WriteNumber>
+// The line: the point id, then each number after a comma, the two of each
+// width and places written by writePair.template operator()<Decimals,
+// Width>(first, second, firstField, secondField).
+template <typename Numbers, typename WritePair>
 [[gnu::always_inline]] inline void layOutReportLine(std::string_view pointId,
-                                                    const Numbers &numbers, WriteNumber writeNumber,
+                                                    const Numbers &numbers, WritePair writePair,
                                                     char *line) {
-  char *field = line;
-  writeReportPointId(pointId, field);
-  field += POINT_ID_WIDTH;
-  *field++ = ',';
-  writeNumber.template operator()<REPORT_ANGLE_DECIMALS, ANGLE_WIDTH>(numbers[0], field);
-  field += ANGLE_WIDTH;
-  *field++ = ',';
-  writeNumber.template operator()<REPORT_ANGLE_DECIMALS, ANGLE_WIDTH>(numbers[1], field);
-  field += ANGLE_WIDTH;
-  *field++ = ',';
-  writeNumber.template operator()<REPORT_LENGTH_DECIMALS, LENGTH_WIDTH>(numbers[2], field);
-  field += LENGTH_WIDTH;
-  *field++ = ',';
-  writeNumber.template operator()<REPORT_LENGTH_DECIMALS, LENGTH_WIDTH>(numbers[3], field);
+  constexpr std::size_t HZ_AT = POINT_ID_WIDTH + 1;
+  constexpr std::size_t V_AT = HZ_AT + ANGLE_WIDTH + 1;
+  constexpr std::size_t DISTANCE_AT = V_AT + ANGLE_WIDTH + 1;
+  constexpr std::size_t HEIGHT_AT = DISTANCE_AT + LENGTH_WIDTH + 1;
+  static_assert(HEIGHT_AT + LENGTH_WIDTH == REPORT_LINE_LENGTH);
+  writeReportPointId(pointId, line);
+  for (const std::size_t at : {HZ_AT, V_AT, DISTANCE_AT, HEIGHT_AT})
+    line[at - 1] = ',';
+  writePair.template operator()<REPORT_ANGLE_DECIMALS, ANGLE_WIDTH>(numbers[0], numbers[1],
+                                                                    line + HZ_AT, line + V_AT);
+  writePair.template operator()<REPORT_LENGTH_DECIMALS, LENGTH_WIDTH>(
+      numbers[2], numbers[3], line + DISTANCE_AT, line + HEIGHT_AT);
 }
 
 } // namespace report_layout
@@ -99,8 +98,10 @@ writeReportLineOfQuotientDigits(std::string_view pointId,
                                 const std::array<std::uint64_t, 4> &digits, char *line) {
   report_layout::layOutReportLine(
       pointId, digits,
-      []<int Decimals, std::size_t Width>(std::uint64_t numberDigits, char *field) {
-        textio::writeFixedFieldOfQuotientDigits<Decimals, Width>(numberDigits, field);
+      []<int Decimals, std::size_t Width>(std::uint64_t first, std::uint64_t second,
+                                          char *firstField, char *secondField) {
+        textio::writeTwoFixedFieldsOfQuotientDigits<Decimals, Width>(first, second, firstField,
+                                                                     secondField);
       },
       line);
 }

@@ -76,6 +76,53 @@ template <int Decimals>
   return true;
 }
 
+// The words of a field of Width characters with Decimals places for a
+// number of eight digits, first byte lowest: its first eight bytes, which
+// hold the point, and the rest. The integer places end at the point, with
+// blanks for the leading zeros among them and for the bytes before them,
+// and the decimals follow it. Words is one word, or words side by side in
+// a vector register, each lane made alone by the same operations.
+template <int Decimals, std::size_t Width, typename Words> struct EightDigitFieldWords {
+  static constexpr std::size_t INTEGER_PLACES = 8 - Decimals;
+  static constexpr std::size_t POINT = Width - 1 - Decimals;
+  static constexpr std::size_t INTEGER_START = POINT - INTEGER_PLACES;
+  static_assert(Decimals >= 1 && Decimals < 8 && Width >= 9 && POINT < WORD_BYTES);
+
+  Words head;
+  // Bit 4 of each byte of head that is a blank.
+  Words blankBits;
+  Words tail;
+
+  [[gnu::always_inline]] explicit EightDigitFieldWords(Words digits) {
+    // The digits at their places in the first word: the integer places
+    // before the point, the first decimals after it.
+    const Words integerDigits =
+        (digits << (8 * INTEGER_START)) & bytesOf(INTEGER_START, INTEGER_PLACES);
+    const Words firstDecimals =
+        (digits << (8 * (INTEGER_START + 1))) & bytesOf(POINT + 1, WORD_BYTES - 1 - POINT);
+    // The bits below the lowest set one: every byte before the first
+    // nonzero digit whole, and at most three low bits of that digit's byte,
+    // as 1 to 9 have one of their four low bits set. All bytes when no digit
+    // is nonzero. So bit 4 is set in just the bytes before the point that
+    // become blanks.
+    const Words below = (integerDigits & (0 - integerDigits)) - 1;
+    static_assert('0' - ' ' == 0x10);
+    blankBits = below & (bytesOf(0, POINT) & (EACH_BYTE * ('0' - ' ')));
+    // Blanks are zeros made 0x10 smaller, which no byte borrows from.
+    constexpr std::uint64_t ZEROS_AND_POINT =
+        (EACH_BYTE * '0') ^ (std::uint64_t{'0' ^ '.'} << (8 * POINT));
+    head = (integerDigits | firstDecimals | ZEROS_AND_POINT) - blankBits;
+    // The other decimals, from the one after those of the first word.
+    tail = (digits >> (8 * (INTEGER_PLACES + WORD_BYTES - 1 - POINT))) | (EACH_BYTE * '0');
+  }
+};
+
+template <std::size_t Width>
+void storeFieldWords(std::uint64_t head, std::uint64_t tail, char *field) {
+  std::memcpy(field, &head, WORD_BYTES);
+  std::memcpy(field + WORD_BYTES, &tail, Width - WORD_BYTES);
+}
+
 // The field of Width characters with Decimals places for a value whose
 // whole number of units of the last place has the eight digits `digits`
 // (offsets 0 to 9, first digit lowest, leading zeros included, as
@@ -85,52 +132,26 @@ template <int Decimals>
 // written, for which writeFixedField writes the asterisks.
 // Equivalent to writeFixedField for a value that rounds to that number:
 // blanks, the sign of a value that does not round to zero, the integer
-// digits without leading zeros (none below 1), the point, the decimals.
-//
-// The field is made as two words, first byte lowest: its first eight bytes,
-// which hold the point, and the rest. The integer places end at the point,
-// with blanks for the leading zeros among them and for the bytes before
-// them, and the decimals follow it. The sign goes on the last blank, which
-// must lie in the field.
+// digits without leading zeros (none below 1), the point, the decimals
+// (EightDigitFieldWords). The sign goes on the last blank, which must lie in
+// the field.
 template <int Decimals, std::size_t Width>
 [[gnu::always_inline]] inline bool writeFieldOfEightDigits(std::uint64_t digits, bool negative,
                                                            char *field) {
-  constexpr std::size_t INTEGER_PLACES = 8 - Decimals;
-  constexpr std::size_t POINT = Width - 1 - Decimals;
-  constexpr std::size_t INTEGER_START = POINT - INTEGER_PLACES;
-  static_assert(Decimals >= 1 && Decimals < 8 && Width >= 9 && POINT < WORD_BYTES);
-  // The digits at their places in the first word: the integer places before
-  // the point, the first decimals after it.
-  const std::uint64_t integerDigits =
-      (digits << (8 * INTEGER_START)) & bytesOf(INTEGER_START, INTEGER_PLACES);
-  const std::uint64_t firstDecimals =
-      (digits << (8 * (INTEGER_START + 1))) & bytesOf(POINT + 1, WORD_BYTES - 1 - POINT);
-  // The bits below the lowest set one: every byte before the first nonzero
-  // digit whole, and at most three low bits of that digit's byte, as 1 to 9
-  // have one of their four low bits set. All bytes when no digit is
-  // nonzero. So bit 4 is set in just the bytes before the point that become
-  // blanks.
-  const std::uint64_t below = (integerDigits & (0 - integerDigits)) - 1;
-  static_assert('0' - ' ' == 0x10);
-  const std::uint64_t blankBits = below & bytesOf(0, POINT) & (EACH_BYTE * ('0' - ' '));
-  // Blanks are zeros made 0x10 smaller, which no byte borrows from.
-  constexpr std::uint64_t ZEROS_AND_POINT =
-      (EACH_BYTE * '0') ^ (std::uint64_t{'0' ^ '.'} << (8 * POINT));
-  std::uint64_t head = (integerDigits | firstDecimals | ZEROS_AND_POINT) - blankBits;
+  EightDigitFieldWords<Decimals, Width, std::uint64_t> words(digits);
   if (negative) {
-    if (blankBits == 0)
+    if (words.blankBits == 0)
       return false;
     // Bit 4 of the last blank alone, which becomes the sign.
-    const std::uint64_t lastBlank = blankBits ^ (blankBits >> 8);
-    head += (lastBlank >> 4) * ('-' - ' ');
+    const std::uint64_t lastBlank = words.blankBits ^ (words.blankBits >> 8);
+    words.head += (lastBlank >> 4) * ('-' - ' ');
   }
-  // The other decimals, from the one after those of the first word.
-  const std::uint64_t tail =
-      (digits >> (8 * (INTEGER_PLACES + WORD_BYTES - 1 - POINT))) | (EACH_BYTE * '0');
-  std::memcpy(field, &head, WORD_BYTES);
-  std::memcpy(field + WORD_BYTES, &tail, Width - WORD_BYTES);
+  storeFieldWords<Width>(words.head, words.tail, field);
   return true;
 }
+
+// Two words side by side in a vector register.
+using TwoWords = std::uint64_t __attribute__((vector_size(16)));
 
 // The field of Width characters with Decimals places.
 // Takes: values that roundedEightDigitsNearWhole takes, when the field holds
@@ -190,6 +211,21 @@ template <int Decimals, std::size_t Width>
 [[gnu::always_inline]] inline void writeFixedFieldOfQuotientDigits(std::uint64_t digits,
                                                                    char *field) {
   detail::writeFieldOfEightDigits<Decimals, Width>(digits, false, field);
+}
+
+// writeFixedFieldOfQuotientDigits for two fields of the same width and
+// places at once, each in a lane of a vector register.
+//   Takes: two such digits.
+//   Equivalent to: writeFixedFieldOfQuotientDigits of each, whose words the
+//   lanes hold, made by the same operations.
+template <int Decimals, std::size_t Width>
+[[gnu::always_inline]] inline void
+writeTwoFixedFieldsOfQuotientDigits(std::uint64_t firstDigits, std::uint64_t secondDigits,
+                                    char *firstField, char *secondField) {
+  const detail::EightDigitFieldWords<Decimals, Width, detail::TwoWords> words(
+      detail::TwoWords{firstDigits, secondDigits});
+  detail::storeFieldWords<Width>(words.head[0], words.tail[0], firstField);
+  detail::storeFieldWords<Width>(words.head[1], words.tail[1], secondField);
 }
 
 } // namespace textio
