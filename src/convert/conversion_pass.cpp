@@ -1,5 +1,6 @@
 // Pass 2: every record of "scratch" read back by free-format reading, its
-// four numbers scaled, and one report line written for it. Pass 1 has
+// four numbers scaled, and one report line written for it, mostly from the
+// record's own digits. Pass 1 has
 // checked the number fields, so the read sees digits or blanks only; it
 // stops at the first record whose fields break the rule.
 #include <array>
@@ -20,7 +21,7 @@ void Program::stopAtRecord(textio::ErrorStop stop, std::uint64_t record) {
   throw stop;
 }
 
-// What formatReportLineOfQuotientDigits takes: each record's numbers are
+// What writeReportLineOfQuotientDigits takes: each record's numbers are
 // divided by the power of ten of their places in the report.
 static_assert(ANGLE_DIVISOR == 100000.0 && REPORT_ANGLE_DECIMALS == 5);
 static_assert(LENGTH_DIVISOR == 1000.0 && REPORT_LENGTH_DECIMALS == 3);
@@ -55,8 +56,9 @@ void Program::runConversionPass() {
 
     const std::string_view pointId(variables.pointId.data(), variables.pointId.size());
     // A record read whole gives its digits and no numbers: they make the
-    // fields of the quotients, which are then never needed, and the line is
-    // made where it is written.
+    // fields of the quotients, which are then never needed, so the four
+    // number variables keep what they held; the line is made where it is
+    // written.
     if (digitsKnown) {
       report.putRecordMadeBy<REPORT_LINE_LENGTH>(
           [&](char *line) { writeReportLineOfQuotientDigits(pointId, digits, line); });

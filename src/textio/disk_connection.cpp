@@ -26,6 +26,7 @@ const char *firstRecordEnd(const char *start, const char *end) {
   return carriageReturn ? static_cast<const char *>(carriageReturn) : beforeLineFeed;
 }
 
+// Whether the two bytes from at are CR LF, compared as one pair.
 bool isCarriageReturnLineFeed(const char *at) {
   std::uint16_t pair;
   std::memcpy(&pair, at, sizeof pair);

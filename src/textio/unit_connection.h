@@ -5,11 +5,11 @@
 // stream's insertion is: the start of a read, the end-of-file test, the
 // record written into the room left in the write buffer. A record is read
 // from the record source's view (the current record's bytes, its end taken
-// off by the connection). The buffers themselves
-// are the connections' own; a connection without room (a device, which
-// shows each record by its own rules) always takes the body. The connection
-// is also the free-format reader's record source, so a read reaches its
-// bytes without looking the unit up again.
+// off by the connection). The buffers themselves are the connections' own;
+// a connection without room (a device, which shows each record by its own
+// rules) always takes the body. The connection is also the free-format
+// reader's record source, so a read reaches its bytes without looking the
+// unit up again.
 #pragma once
 
 #include <array>
@@ -104,7 +104,8 @@ public:
   }
   // One write statement of a record of Length bytes that make(char *bytes)
   // makes: in the room left where it fits, else in bytes of its own that
-  // putRecord then takes.
+  // putRecord then takes. A unit has room only while it is writing, so only
+  // the second way has a statement's start to make.
   template <std::size_t Length, typename Make> void putRecordMadeBy(Make make) {
     if (char *room = roomForRecord(Length)) {
       make(room);
