@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/command_line_requests.h"
 #include "support/fake_platform.h"
 #include "support/program_run.h"
 
@@ -45,17 +46,8 @@ TEST(CommandLine, OnlyALoneOptionIsARequestAndThreeNamesAreTooMany) {
 }
 
 TEST(CommandLine, RequestsAreAnsweredBeforeTheBannerWithNothingOpenedOrRead) {
-  struct Case {
-    std::string argument;
-    std::string standardOutput;
-  };
-  const Case cases[] = {
-      {"--help", std::string(convert::usageText())},
-      {"-h", std::string(convert::usageText())},
-      {"--version", "gsi2csv " GSI2CSV_VERSION "\r\n"},
-      {"-V", "gsi2csv " GSI2CSV_VERSION "\r\n"},
-  };
-  for (const Case &example : cases) {
+  for (const testing_support::CommandLineRequestCase &example :
+       testing_support::commandLineRequestCases()) {
     FakePlatform platform;
     platform.addFile("scratch", "earlier\r\n");
     platform.setArguments({example.argument});

@@ -13,6 +13,7 @@
 #include "convert/command_line.h"
 #include "expected_output.h"
 #include "program_runner.h"
+#include "support/command_line_requests.h"
 
 namespace {
 
@@ -36,17 +37,8 @@ protected:
 };
 
 TEST_F(FirstContact, HelpAndVersionAnswerOnStandardOutputWithNothingOpened) {
-  struct Case {
-    std::string argument;
-    std::string standardOutput;
-  };
-  const Case cases[] = {
-      {"--help", std::string(convert::usageText())},
-      {"-h", std::string(convert::usageText())},
-      {"--version", "gsi2csv " GSI2CSV_VERSION "\r\n"},
-      {"-V", "gsi2csv " GSI2CSV_VERSION "\r\n"},
-  };
-  for (const Case &request : cases) {
+  for (const testing_support::CommandLineRequestCase &request :
+       testing_support::commandLineRequestCases()) {
     const ProgramRun runs[] = {
         runWithoutInput(directory.path(), NoInput::NullDevice, {request.argument}),
         runWithoutInput(directory.path(), NoInput::Closed, {request.argument}),
