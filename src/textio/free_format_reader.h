@@ -50,7 +50,7 @@ public:
                                std::span<double *const> doubleTargets);
   // The same statement for targets of the sizes of shape, where a record of
   // shape with every run exactly its width, whole in the source's view, is
-  // taken at its fixed places first, in a few words
+  // taken at its fixed places first, in a few loads
   // (textio/whole_record_read.h). Its record end is stepped over before
   // any target is assigned, where the value-by-value reading steps over it
   // before the last one: an error stop there leaves the same targets set.
@@ -59,16 +59,11 @@ public:
       RecordShape<TextLength, RunWidths...> shape,
       std::type_identity_t<std::span<char, TextLength>> characterTarget,
       std::type_identity_t<std::span<double *const, sizeof...(RunWidths)>> doubleTargets) {
-    source_->beginReadStatement();
-    FixedPlacesValues<TextLength, sizeof...(RunWidths)> values;
-    if (!takeWholeRecord(shape, values)) {
-      startValues();
-      readCharacterAndDoublesGeneral(characterTarget, doubleTargets);
+    std::array<std::uint64_t, sizeof...(RunWidths)> digits;
+    if (!readCharacterAndRunDigits(shape, characterTarget, doubleTargets, digits))
       return;
-    }
-    std::copy(values.text.begin(), values.text.end(), characterTarget.begin());
-    for (std::size_t run = 0; run < values.digits.size(); ++run)
-      *doubleTargets[run] = numberOfRunDigits(values.digits[run]);
+    for (std::size_t run = 0; run < digits.size(); ++run)
+      *doubleTargets[run] = numberOfRunDigits(digits[run]);
   }
   // The same statement for a caller that can use a run's digits in place of
   // its double.
