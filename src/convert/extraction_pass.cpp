@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "convert/error_messages.h"
 #include "convert/number_field.h"
 #include "convert/program.h"
 #include "convert/scratch_record.h"
@@ -114,10 +113,6 @@ static_assert(std::array{BUILT_HZ_START, BUILT_V_START, BUILT_DISTANCE_START, BU
               ScratchRecord::RUN_STARTS);
 static_assert(BUILT_HEIGHT_START + HEIGHT_LENGTH == ScratchRecord::LENGTH);
 
-template <std::size_t Length> std::string_view text(const CharacterValue<Length> &value) {
-  return std::string_view(value.data(), Length);
-}
-
 // The format "(a112)": the first 112 data bytes of the record, padded with
 // blanks; the rest of the record, however long, is skipped.
 void readMeasurementBlock(textio::UnitTable &units, CharacterValue<112> &lineBuffer) {
@@ -128,20 +123,6 @@ void readMeasurementBlock(textio::UnitTable &units, CharacterValue<112> &lineBuf
 }
 
 } // namespace
-
-// Two runs in one folder share "scratch": one emptying and writing it
-// between the other's passes would give that one a report of the wrong
-// survey. Each run holds it from its open to its end; a second run waits.
-void Program::holdScratchForThisRun() {
-  textio::UnitTable &units = runtime_.units();
-  textio::LockOutcome outcome = units.lockUnit(UNIT_SCRATCH, false);
-  if (outcome == textio::LockOutcome::HeldByAnother) {
-    runtime_.writeNotice(SCRATCH_WAIT_NOTICE);
-    outcome = units.lockUnit(UNIT_SCRATCH, true);
-  }
-  if (outcome == textio::LockOutcome::Unsupported)
-    runtime_.writeNotice(SCRATCH_UNGUARDED_NOTICE);
-}
 
 [[gnu::always_inline]] inline void Program::checkNumberFields(std::uint64_t line,
                                                               const LineFields &fields) {
@@ -207,21 +188,6 @@ void Program::extractLineGeneral(std::uint64_t line) {
       [&](char *record) { buildScratchRecord<false>(fields, record); });
   input.skipRestOfRecord();
   return true;
-}
-
-void Program::openFilesForExtraction() {
-  textio::UnitTable &units = runtime_.units();
-  ProgramVariables &variables = variables_;
-  units.openUnit(UNIT_INPUT, text(variables.inputName), textio::UnitAction::Read,
-                 textio::Existence::MustExist);
-  units.openUnit(UNIT_SCRATCH, SCRATCH_NAME, textio::UnitAction::ReadWrite);
-  holdScratchForThisRun();
-  units.openUnit(UNIT_REPORT, text(variables.outputName), textio::UnitAction::Write);
-  // Records of an earlier run must never be converted again as this one's,
-  // also when this GSI file has no line; and a run that fails from here on
-  // must not leave an earlier report looking like this run's.
-  units.truncateUnit(UNIT_SCRATCH);
-  units.truncateUnit(UNIT_REPORT);
 }
 
 void Program::runExtractionPass() {
