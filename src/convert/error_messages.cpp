@@ -79,7 +79,12 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
      "text before '*' is not a whole number (a name with '*'?)"},
     {textio::ErrorNumber::NumberOutOfRange, "a number field is beyond the range of numbers"},
     {textio::ErrorNumber::NotANumber,
-     "a number field is not a number - often a file in another GSI layout"},
+     "a GSI line is not a row of GSI words, or a measured value is not a number - often a "
+     "file in another layout"},
+    {textio::ErrorNumber::TextTooLong,
+     "a GSI-16 point id is longer than 12 characters - the report never cuts an id"},
+    {textio::ErrorNumber::NoUsableRecord,
+     "the GSI file has lines but no observation line - nothing to report"},
     {textio::ErrorNumber::SecondRadixMark, "second '#' in a repeat count"},
     {textio::ErrorNumber::RadixOutOfRange, "base of a repeat count is not 2 to 36"},
     {textio::ErrorNumber::UnitNumberOutOfRange, "unit number is outside -32767 to 32767"},
@@ -144,12 +149,10 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
      "end of input at a question - to take the names from the command line, answer ',' to "
      "each question, or give no input at all",
      Occasion::AtAQuestion},
-    {textio::ErrorNumber::EndOfInput,
-     "end of input - no answer left, or a number field of the last GSI line was empty"},
+    {textio::ErrorNumber::EndOfInput, "end of input - no answer left"},
     {textio::ErrorNumber::ZeroRepeatCount, "repeat count of 0, or nothing before '*'"},
     {textio::ErrorNumber::SecondRepeatCount, "second repeat count in one value"},
-    {textio::ErrorNumber::DelimitedValueForNumber,
-     "a number field of a GSI line was empty - a line shorter than 92 columns?"},
+    {textio::ErrorNumber::DelimitedValueForNumber, "a text in apostrophes where a number was due"},
 });
 
 } // namespace
@@ -170,6 +173,12 @@ std::string errorReportMessage(const textio::ErrorStop &stop) {
       message = entry.text;
       break;
     }
+  }
+  // The caller's words say what was wrong and where; the usual words add
+  // what it may mean.
+  if (!stop.detail().empty()) {
+    const std::size_t reason = message.find(" - ");
+    return stop.detail() + (reason == std::string::npos ? "" : message.substr(reason));
   }
   if (!stop.recordNumber())
     return message;

@@ -17,6 +17,10 @@ inline constexpr std::string_view SCRATCH_WAIT_NOTICE =
 inline constexpr std::string_view SCRATCH_UNGUARDED_NOTICE =
     "\"scratch\" cannot be locked here - runs side by side in this folder are not guarded";
 
+// The notice of a run whose GSI file has no line that carries anything.
+inline constexpr std::string_view NOTHING_TO_CONVERT_NOTICE =
+    "the GSI file holds nothing to convert (no line, or blank lines only) - the report is empty";
+
 // The usual words for number, or empty for a number the runtime never stops
 // with.
 std::string_view errorMessage(textio::ErrorNumber number);

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include "convert/gsi_line.h"
+#include "convert/passed_over_lines.h"
 #include "convert/scratch_record.h"
 #include "textio/runtime.h"
 
@@ -13,9 +16,6 @@ namespace convert {
 inline constexpr int UNIT_INPUT = 100;
 inline constexpr int UNIT_SCRATCH = 200;
 inline constexpr int UNIT_REPORT = 300;
-
-inline constexpr double ANGLE_DIVISOR = 100000.0;
-inline constexpr double LENGTH_DIVISOR = 1000.0;
 
 template <std::size_t Length> using CharacterValue = std::array<char, Length>;
 
@@ -29,21 +29,12 @@ inline constexpr std::size_t FILE_NAME_VARIABLE_LENGTH = 1024;
 struct ProgramVariables {
   CharacterValue<FILE_NAME_VARIABLE_LENGTH> inputName{};
   CharacterValue<FILE_NAME_VARIABLE_LENGTH> outputName{};
-  CharacterValue<112> lineBuffer{};
-  // The fields of a scratch record, of its lengths.
-  CharacterValue<ScratchRecord::TEXT_LENGTH> pointId{};
-  CharacterValue<ScratchRecord::RUN_WIDTHS[HZ_RUN]> hzText{};
-  CharacterValue<ScratchRecord::RUN_WIDTHS[V_RUN]> vText{};
-  CharacterValue<ScratchRecord::RUN_WIDTHS[DISTANCE_RUN]> distText{};
-  CharacterValue<ScratchRecord::RUN_WIDTHS[HEIGHT_RUN]> heightText{};
-  double hz = 0.0;
-  double v = 0.0;
-  double slopeDistance = 0.0;
-  double targetHeight = 0.0;
+  // A GSI line that the input's view does not hold whole: one byte more
+  // than the longest line, so that a longer one shows as too long.
+  CharacterValue<LONGEST_GSI_LINE + 1> lineBuffer{};
+  // The same for a record of "scratch".
+  CharacterValue<LONGEST_SCRATCH_RECORD + 1> scratchBuffer{};
 };
-
-// Where pass 1 finds a GSI line's fields (convert/extraction_pass.cpp).
-struct LineFields;
 
 class Program {
 public:
@@ -56,21 +47,20 @@ public:
   void runDialogue();
   void runExtractionPass();
   void runConversionPass();
-  // Pass 1 with every line through the variables, as the pass is defined:
-  // what runExtractionPass, which makes most lines' records in place, must
-  // match.
-  void runExtractionPassGeneral();
 
   ProgramVariables &variables() { return variables_; }
-  std::uint64_t firstLineWithNonNumberField() const { return firstLineWithNonNumberField_; }
 
 private:
   void openFilesForExtraction();
   void holdScratchForThisRun();
-  void checkNumberFields(std::uint64_t line, const LineFields &fields);
-  void extractLineGeneral(std::uint64_t line);
-  bool extractLineInView(textio::UnitConnection &input, textio::UnitConnection &scratch,
-                         std::uint64_t line);
+  // Pass 1's turn for one GSI line: its record written, or its kind
+  // counted, or the stop at it kept for pass 2. False once the pass ends.
+  bool extractLine(std::string_view bytes, std::uint64_t line, textio::UnitConnection &scratch);
+  void keepStop(textio::ErrorNumber number, std::string detail);
+  // What pass 2 does after its last record: the stop kept by pass 1, the
+  // stop for a file without an observation, or the notice of the lines
+  // left out.
+  void endConversion();
   [[noreturn]] void stopAtRecord(textio::ErrorStop stop, std::uint64_t record);
   // Reads the first answer; false when the input ended before it while the
   // command line has names, which leaves every answer blank.
@@ -78,10 +68,15 @@ private:
 
   textio::Runtime &runtime_;
   ProgramVariables variables_;
-  // The first GSI line, counted from 1, with a number field that breaks the
-  // rule (convert/number_field.h); 0 while there is none. Pass 1 finds it,
-  // pass 2 stops at its record once every record before it is converted.
-  std::uint64_t firstLineWithNonNumberField_ = 0;
+  // What pass 1 found, for pass 2: the lines left out, whether a line gave
+  // a record, and the stop at the line where pass 1 ended, which pass 2
+  // makes once every record before it is converted.
+  PassedOverLines passedOver_;
+  std::uint64_t observations_ = 0;
+  std::optional<textio::ErrorStop> stopAtEnd_;
+  // A lone end-of-file mark is passed over while only blank lines follow
+  // it; its line, 0 while there is none.
+  std::uint64_t endOfFileMarkLine_ = 0;
 };
 
 } // namespace convert

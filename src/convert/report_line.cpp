@@ -1,5 +1,4 @@
-// The report line of numbers and the text field; the layout of the line is
-// in the header, for the line of quotient digits made inline.
+// The report line, field by field from its table.
 #include "convert/report_line.h"
 
 #include <algorithm>
@@ -21,25 +20,22 @@ std::string formatTextField(std::string_view value, std::size_t width) {
   return field;
 }
 
-ReportLine formatReportLine(std::string_view pointId, double hz, double v, double slopeDistance,
-                            double targetHeight) {
-  const std::array<double, 4> numbers = {hz, v, slopeDistance, targetHeight};
-  ReportLine line;
-  report_layout::layOutReportLine(
-      pointId, numbers,
-      []<int Decimals, std::size_t Width>(double first, double second, char *firstField,
-                                          char *secondField) {
-        textio::writeFixedFieldOfWidth<Decimals, Width>(first, firstField);
-        textio::writeFixedFieldOfWidth<Decimals, Width>(second, secondField);
-      },
-      line.data());
-  return line;
+void writeReportLine(const ScratchFields &fields, char *line) {
+  writeTextField(fields.pointId, {line, REPORT_POINT_ID_WIDTH});
+  for (std::size_t value = 0; value < MEASURED_VALUE_COUNT; ++value) {
+    const ReportField &field = REPORT_NUMBER_FIELDS[value];
+    line[field.at - 1] = ',';
+    const std::span<char> bytes(line + field.at, field.width);
+    if (fields.values[value])
+      textio::writeDecimalField(*fields.values[value], field.decimals, bytes);
+    else
+      std::fill(bytes.begin(), bytes.end(), ' ');
+  }
 }
 
-ReportLine formatReportLineOfQuotientDigits(std::string_view pointId,
-                                            const std::array<std::uint64_t, 4> &digits) {
+ReportLine formatReportLine(const ScratchFields &fields) {
   ReportLine line;
-  writeReportLineOfQuotientDigits(pointId, digits, line.data());
+  writeReportLine(fields, line.data());
   return line;
 }
 

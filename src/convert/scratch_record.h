@@ -1,28 +1,49 @@
 // The record of "scratch", defined here once: pass 1 writes one for each GSI
-// line, pass 2 reads it back by free-format reading, and the variables that
-// hold its fields take their lengths from it.
-//   'PPPPPPPP' HHHHHHHH VVVVVVVV DDDDDDDD TTTT
-// The point id between apostrophes, then the horizontal angle, the vertical
-// angle, the slope distance and the target height as copied from the line,
-// each after one blank: the format "(A1,A8,A1,1X,A8,1X,A8,1X,A8,1X,A4)". An
-// apostrophe in the point id is written twice, which makes that record
-// longer; every other record has SCRATCH_RECORD.LENGTH characters.
+// line, pass 2 reads it back. An observation's record is its point id
+// between apostrophes, then each measured value after a comma, as the exact
+// decimal its word holds, in the order of the report:
+//   '00001001',123.45678,90.12345,12.345,1.500
+//   'HCCULUS01',-35.45100,91.17510,,
+// A value is its sign when negative, its integer digits without leading
+// zeros, the point and as many decimals as its unit gives; a value the line
+// lacks is nothing between its commas, so that no blank field can ever be
+// read from another record. An apostrophe in the id is written twice, as
+// in any delimited value. A line that is not an observation, or carries
+// nothing, has an empty record: record n is always GSI line n, so that pass
+// 2 can name the line of a record.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
-#include "textio/record_shape.h"
+#include "convert/observation.h"
+#include "textio/numeric/decimal_field.h"
 
 namespace convert {
 
-using ScratchRecord = textio::RecordShape<8, 8, 8, 8, 4>;
-inline constexpr ScratchRecord SCRATCH_RECORD{};
-
-// The four number fields in the order of their runs.
-enum ScratchRun : std::size_t { HZ_RUN, V_RUN, DISTANCE_RUN, HEIGHT_RUN, SCRATCH_RUN_COUNT };
-static_assert(SCRATCH_RUN_COUNT == ScratchRecord::RUN_COUNT);
-
 inline constexpr std::string_view SCRATCH_NAME = "scratch";
+
+// The longest record: an id of apostrophes, each doubled, between two, and
+// each value as long as its sixteen digits, sign and point make it.
+inline constexpr std::size_t LONGEST_SCRATCH_RECORD =
+    2 + 2 * LONGEST_POINT_ID + MEASURED_VALUE_COUNT * (1 + 1 + 16 + 1);
+using ScratchRecordBytes = std::array<char, LONGEST_SCRATCH_RECORD>;
+
+// The record of an observation without a flaw; its length.
+std::size_t writeScratchRecord(const Observation &observation, char *record);
+
+// An observation's record read back: the views point into the record, and
+// the id into pointId's own bytes.
+struct ScratchFields {
+  std::array<char, LONGEST_POINT_ID> pointIdBytes;
+  std::string_view pointId;
+  std::array<std::optional<textio::DecimalDigits>, MEASURED_VALUE_COUNT> values;
+};
+
+// fields from an observation's record; false when the bytes are not such a
+// record, with fields then undefined.
+bool readScratchRecord(std::string_view record, ScratchFields &fields);
 
 } // namespace convert

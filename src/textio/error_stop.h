@@ -20,6 +20,8 @@ enum class ErrorNumber {
   RepeatCountNotInteger = 6101,
   NumberOutOfRange = 6102,
   NotANumber = 6103,
+  TextTooLong = 6104,    // ours: a text value longer than the program may show, never cut
+  NoUsableRecord = 6105, // ours: records were read, but none of the kind the program converts
   SecondRadixMark = 6302,
   RadixOutOfRange = 6303,
   UnitNumberOutOfRange = 6314,
@@ -68,6 +70,10 @@ public:
   // the caller counts its records; set by the caller on the way out.
   std::optional<std::uint64_t> recordNumber() const { return recordNumber_; }
   void setRecordNumber(std::uint64_t number) { recordNumber_ = number; }
+  // What the caller knows of the failure beyond its number, such as what
+  // in a record was wrong and where; empty when nothing.
+  const std::string &detail() const { return detail_; }
+  void setDetail(std::string detail) { detail_ = std::move(detail); }
   const char *what() const noexcept override { return "run-time error"; }
 
 private:
@@ -76,6 +82,7 @@ private:
   FailureCause cause_;
   std::string unitName_;
   std::optional<std::uint64_t> recordNumber_;
+  std::string detail_;
 };
 
 [[noreturn]] void errorStop(ErrorNumber number, Statement statement, std::string_view unitName,

@@ -56,6 +56,20 @@ public:
   // until target is full or the record ends, then the rest of the record
   // skipped. Returns how many were stored.
   std::size_t takeRecord(std::span<char> target);
+  // One whole record, and the unit then past it: the record's bytes in the
+  // unit's own view where the record ends there, valid until the next
+  // statement on this unit, which may refill the view; otherwise the bytes
+  // copied into spill, and of a record longer than spill only as many as
+  // it holds, so that a caller tells a record too long by a full spill.
+  std::string_view takeWholeRecord(std::span<char> spill) {
+    beginFileRead();
+    if (!recordEndsHere())
+      return {spill.data(), takeRecord(spill)};
+    const std::string_view bytes = recordBytes();
+    // Past a record end in the view: no platform call, no byte moved.
+    skipRestOfRecord();
+    return bytes;
+  }
   bool endOfFile() {
     // Unread bytes of a disk file are in memory: the end is not reached. A
     // device has no end of file; its own rule always decides.

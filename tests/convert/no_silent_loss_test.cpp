@@ -181,10 +181,10 @@ TEST_F(NoSilentLoss, ApostrophesInThePointIdAreWrittenTwiceAndReadBackAsTheyStoo
   platform.addFile("in.gsi", gsi);
   const ProgramRun outcome = run("in.gsi\nout.csv\n");
   ASSERT_EQ(outcome.exitStatus, 0) << outcome.standardError;
-  EXPECT_EQ(platform.contents("scratch"), "'0000001''' 10000001 00000001 20000001 1001\r\n"
-                                          "'00''00002' 10000001 00000001 20000001 1001\r\n"
-                                          "'''''''''''''''''' 10000001 00000001 20000001 1001\r\n"
-                                          "'''0000004' 10000001 00000001 20000001 1001\r\n");
+  const std::string values = ",100.00001,.00001,20000.001,1.001\r\n";
+  EXPECT_EQ(platform.contents("scratch"), "'0000001'''" + values + "'00''00002'" + values +
+                                              "''''''''''''''''''" + values + "'''0000004'" +
+                                              values);
   const std::string numbers = ",   100.00001,      .00001,20000.001,    1.001\r\n";
   EXPECT_EQ(platform.contents("out.csv"), "    0000001'" + numbers + "    00'00002" + numbers +
                                               "    ''''''''" + numbers + "    '0000004" + numbers);

@@ -53,8 +53,8 @@ TEST_F(ProgramTest, ConvertsEveryLineThroughScratch) {
                        gsiBlock("00001002", "36000000", "10000000", "99999999", "0001") + "\r\n");
   testing_support::ProgramRun outcome = run("in.gsi\nout.csv\n");
   ASSERT_EQ(outcome.exitStatus, 0) << outcome.standardError;
-  EXPECT_EQ(platform.contents("scratch"), "'00001001' 12345678 09012345 00012345 1500\r\n"
-                                          "'00001002' 36000000 10000000 99999999 0001\r\n");
+  EXPECT_EQ(platform.contents("scratch"), "'00001001',123.45678,90.12345,12.345,1.500\r\n"
+                                          "'00001002',360.00000,100.00000,99999.999,.001\r\n");
   EXPECT_EQ(platform.contents("out.csv"),
             "    00001001,   123.45678,    90.12345,   12.345,    1.500\r\n"
             "    00001002,   360.00000,   100.00000,99999.999,     .001\r\n");
@@ -63,7 +63,7 @@ TEST_F(ProgramTest, ConvertsEveryLineThroughScratch) {
 
 TEST_F(ProgramTest, AnEmptyGsiFileEmptiesAnEarlierScratchAndReport) {
   platform.addFile("in.gsi");
-  platform.addFile("scratch", "'00000001' 00000001 00000001 00000001 0001\r\n");
+  platform.addFile("scratch", "'00000001',.00001,.00001,.001,.001\r\n");
   platform.addFile("out.csv", "an earlier report\r\n");
   testing_support::ProgramRun outcome = run("in.gsi\nout.csv\n");
   EXPECT_EQ(outcome.exitStatus, 0);
@@ -121,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                         gsiBlock("00000002", "0012+345", "10000000", "00001000", "1000"),
                     "in.gsi\nout.csv\n", "run-time error F6103: READ(scratch)", GOOD_LINE},
         FailureCase{"short line before another", GOOD + "\r\nshort\r\n" + GOOD + "\r\n",
-                    "in.gsi\nout.csv\n", "run-time error F6504: READ(scratch)", GOOD_LINE},
+                    "in.gsi\nout.csv\n", "run-time error F6103: READ(scratch)", GOOD_LINE},
         FailureCase{"short last line", GOOD + "\r\nshort\r\n", "in.gsi\nout.csv\n",
-                    "run-time error F6501: READ(scratch)", GOOD_LINE},
+                    "run-time error F6103: READ(scratch)", GOOD_LINE},
         FailureCase{"end of the answers", GOOD, "in.gsi\n", "run-time error F6501: READ(CON)", ""}),
     [](const testing::TestParamInfo<FailureCase> &testInfo) {
       return testing_support::testNameOf(testInfo.param.description);
@@ -132,9 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgramTest, TheErrorReportIsExactAndTheEndOfRunStillRuns) {
   platform.addFile("in.gsi", GOOD + "\r\nshort\r\n");
   testing_support::ProgramRun outcome = run("in.gsi\nout.csv\n");
-  EXPECT_EQ(outcome.standardError, "\r\nrun-time error F6501: READ(scratch)\r\n- end of input "
-                                   "(GSI line 2) - no answer left, or a number field of the last "
-                                   "GSI line was empty\r\n");
+  EXPECT_EQ(outcome.standardError, "\r\nrun-time error F6103: READ(scratch)\r\n- word 1 of GSI "
+                                   "line 2 is cut short - often a file in another layout\r\n");
   // The console's owed line end is the last byte on standard output.
   EXPECT_TRUE(outcome.standardOutput.ends_with("Nome do ficheiro de output:  \r\n"));
   EXPECT_EQ(platform.openHandleCount(), 0u);

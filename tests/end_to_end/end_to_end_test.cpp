@@ -2,6 +2,7 @@
 // answers piped in or typed at a real pseudo-terminal, real files on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "expected_output.h"
@@ -29,8 +30,8 @@ TEST_F(EndToEnd, ConvertsTheExampleWithPipedAnswers) {
   EXPECT_EQ(run.standardError, "");
   EXPECT_EQ(directory.read("station.csv"), example("station.csv"));
   std::string scratch = directory.read("scratch");
-  EXPECT_EQ(scratch.size(), 20u * 44u);
-  EXPECT_EQ(scratch.substr(0, 44), "'00001001' 21732048 09132707 00106000 1300\r\n");
+  EXPECT_EQ(scratch.substr(0, 45), "'00001001',217.32048,91.32707,106.000,1.300\r\n");
+  EXPECT_EQ(std::count(scratch.begin(), scratch.end(), '\n'), 20);
   EXPECT_EQ(directory.names(), (std::vector<std::string>{"scratch", "station.csv", "station.gsi"}));
 }
 
@@ -64,7 +65,8 @@ TEST_F(EndToEnd, ACharacterDeviceByItsPathTakesTheReport) {
   ASSERT_FALSE(discarded.timedOut);
   EXPECT_EQ(discarded.exitStatus, 0) << discarded.standardError;
   EXPECT_EQ(discarded.standardError, "");
-  EXPECT_EQ(directory.read("scratch").size(), 20u * 44u);
+  const std::string scratch = directory.read("scratch");
+  EXPECT_EQ(std::count(scratch.begin(), scratch.end(), '\n'), 20);
 
   auto shown = runInTerminal(directory.path(), ",\n,\n", {"station.gsi", "/dev/tty"});
   ASSERT_FALSE(shown.timedOut);
@@ -165,12 +167,14 @@ TEST_F(EndToEnd, LineEndsOfEveryKindAndOddBytesAreRecords) {
   std::string gsi = example("station.gsi");
   std::string first = gsi.substr(0, gsi.find("\r\n"));
   // LF alone, a Ctrl-Z and a NUL inside the point id, a last line without
-  // its line end, a 3000-byte line.
+  // its line end, a line of 3000 bytes and more, of words that are not read.
   std::string odd = first;
   odd[8] = '\x1a';
   odd[9] = '\0';
-  directory.write("odd.gsi", first + "\n" + odd + "\n" + first +
-                                 std::string(3000 - first.size(), 'x') + "\r\n" + first);
+  std::string longLine = first;
+  while (longLine.size() < 3000)
+    longLine += "88..10+00001450 ";
+  directory.write("odd.gsi", first + "\n" + odd + "\n" + longLine + "\r\n" + first);
   auto run = runWithPipes(directory.path(), "odd.gsi\nodd.csv\n");
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
   std::string line = example("station.csv").substr(0, 60);

@@ -195,7 +195,8 @@ namespace {
 
 // Fields that no instrument writes were read as repeat counts, points or
 // signs, and a line cut inside the target height gave a value a thousand
-// times too small, all with status 0. Now the run stops at that line.
+// times too small, all with status 0. Now the run stops at that line, and
+// says which word of it is wrong.
 TEST_F(NoSilentLossEndToEnd, ALineWhoseNumberFieldIsNoNumberStopsTheRunAtThatLine) {
   const std::string gsi = example("station.gsi");
   const std::size_t second = gsi.find('\n') + 1;
@@ -204,19 +205,22 @@ TEST_F(NoSilentLossEndToEnd, ALineWhoseNumberFieldIsNoNumberStopsTheRunAtThatLin
   struct Case {
     std::string description;
     std::string secondLine;
+    std::string words;
   };
   const Case cases[] = {
       {"repeat count",
-       gsi.substr(second, 23) + "2*123456" + gsi.substr(second + 31, third - second - 31)},
-      {"cut inside the target height", gsi.substr(second, 93) + "\r\n"},
+       gsi.substr(second, 23) + "2*123456" + gsi.substr(second + 31, third - second - 31),
+       "word 21 (word 2) of GSI line 2 is not a number: its data must be digits after leading "
+       "blanks"},
+      {"cut inside the target height", gsi.substr(second, 93) + "\r\n",
+       "word 6 of GSI line 2 is cut short"},
   };
   for (const Case &item : cases) {
     directory.write("bad.gsi", gsi.substr(0, second) + item.secondLine + gsi.substr(third));
     const auto run = runWithPipes(directory.path(), ",\n,\n", {"bad.gsi", "bad.csv"});
     EXPECT_EQ(run.exitStatus, 1) << item.description;
-    EXPECT_EQ(run.standardError, "\r\nrun-time error F6103: READ(scratch)\r\n- a number field is "
-                                 "not a number (GSI line 2) - often a file in another GSI "
-                                 "layout\r\n")
+    EXPECT_EQ(run.standardError, "\r\nrun-time error F6103: READ(scratch)\r\n- " + item.words +
+                                     " - often a file in another layout\r\n")
         << item.description;
     EXPECT_EQ(directory.read("bad.csv"), firstReportLine) << item.description;
   }

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "convert/error_messages.h"
-#include "convert/scratch_record.h"
 #include "support/fake_platform.h"
 #include "support/program_run.h"
 #include "support/test_names.h"
@@ -29,15 +28,15 @@ using testing_support::ProgramRun;
 using textio::ErrorNumber;
 using textio::FailureCause;
 
-// 40 lines: the GSI file spans five blocks, "scratch" (44 bytes a record)
-// one full block and a rest, the report (60 bytes a line) two and a rest.
+// 40 lines: the GSI file spans five blocks, "scratch" (45 bytes a record,
+// '00000001',100.00001,.00001,20000.001,1.001 and its CR LF) one full block
+// and a rest, the report (60 bytes a line) two and a rest.
 constexpr int LINES = 40;
-// A scratch record and its CR LF.
-constexpr std::size_t SCRATCH_RECORD = convert::ScratchRecord::LENGTH + 2;
+constexpr std::size_t SCRATCH_RECORD = 45;
 constexpr std::size_t REPORT_LINE = 60;
 constexpr std::size_t BLOCK = textio::DISK_BUFFER_SIZE;
 
-const std::string EARLIER_SCRATCH = "'99999999' 99999999 99999999 99999999 9999\r\n";
+const std::string EARLIER_SCRATCH = "'99999999',999.99999,999.99999,99999.999,9.999\r\n";
 const std::string EARLIER_REPORT = "an earlier report\r\n";
 
 // What a file holds after the run, in terms of the clean run's bytes.
@@ -145,7 +144,7 @@ TEST_P(FaultInjection, StopsExactlyAndKeepsWhatReachedTheFiles) {
 }
 
 // The GSI lines are 114 bytes: 8 lie wholly in the first block, and the
-// ninth needs the second. 23 scratch records fit in a block, the 24th is
+// ninth needs the second. 22 scratch records fit in a block, the 23rd is
 // being put when the first block is written or read again, and so the
 // record whose read needs the second block; 17 report lines
 // fit in a block and the 18th spans two. Both "scratch" and the report are
@@ -160,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"read failing in the middle of scratch", CallKind::ReadAt, "scratch",
                   FailureCause::Other, 2, "run-time error F6500: READ(scratch)",
                   ErrorNumber::ReadFailed, firstBytes(LINES *SCRATCH_RECORD),
-                  firstBytes(23 * REPORT_LINE), " (GSI line 24)"},
+                  firstBytes(22 * REPORT_LINE), " (GSI line 23)"},
         FaultCase{"disk full while scratch is written", CallKind::WriteAt, "scratch",
                   FailureCause::DiskFull, 1, "run-time error F6422: WRITE(scratch)",
                   ErrorNumber::DiskFull, firstBytes(0), firstBytes(0), ""},

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "convert/error_messages.h"
-#include "convert/scratch_record.h"
 #include "support/fake_platform.h"
 #include "support/program_run.h"
 #include "textio/error_stop.h"
@@ -29,10 +28,11 @@ using textio::ErrorNumber;
 using textio::FailureCause;
 using textio::Statement;
 
-// A usual scratch record and its CR LF.
-constexpr std::size_t SCRATCH_RECORD_WITH_END = convert::ScratchRecord::LENGTH + 2;
+// The scratch record of each line of gsiLines and its CR LF:
+// '00000001',100.00001,.00001,20000.001,1.001
+constexpr std::size_t SCRATCH_RECORD_WITH_END = 45;
 
-const std::string EARLIER_SCRATCH = "'99999999' 99999999 99999999 99999999 9999\r\n";
+const std::string EARLIER_SCRATCH = "'99999999',999.99999,999.99999,99999.999,9.999\r\n";
 const std::string EARLIER_REPORT = "an earlier report\r\n";
 const std::string ANSWERS = "in.gsi\nout.csv\n";
 
@@ -317,6 +317,8 @@ protected:
     log = platform.calls();
     ASSERT_EQ(run.standardOutput, consoleOutputWith(log.size(), 0));
     ASSERT_EQ(clean.report.size(), 60u * static_cast<std::size_t>(GetParam().lines));
+    ASSERT_EQ(clean.scratch.size(),
+              SCRATCH_RECORD_WITH_END * static_cast<std::size_t>(GetParam().lines));
   }
 
   // What the console shows when call index of the clean log, a write to it,
