@@ -1,16 +1,14 @@
 // The free-format reader over arbitrary bytes, with the two target lists
-// the program reads: one character value of 112 (a console answer), and one
-// of 8 followed by four doubles (a record of "scratch"). The first byte
+// a program reads: one character value of 112 (a console answer), and one
+// of 8 followed by four doubles (a record of a character value and numbers). The first byte
 // chooses the list and the source: a string, or a disk unit on the fake
 // platform whose file holds the rest of the bytes. Statements are read one
 // after another until the input ends, as pass 2 does. Every statement must
 // set its values or end in an error stop with a reader's or a source's
 // number; each must take at least one byte, or the pass would never end.
-// For the record list the statements are also read whole, with and without
-// a record shape, and with the shape giving each run's digits in place of
-// its number, over the same bytes in blocks of a size the first byte gives,
-// and on the disk unit: the values, the stop and the bytes left must be
-// those of the single reads.
+// For the record list the statements are also read whole, over the same
+// bytes in blocks of a size the first byte gives, and on the disk unit: the
+// values, the stop and the bytes left must be those of the single reads.
 #include <array>
 #include <bit>
 #include <cmath>
@@ -25,8 +23,6 @@
 #include "support/windowed_record_source.h"
 #include "textio/file_name_supplier.h"
 #include "textio/free_format_reader.h"
-#include "textio/numeric/byte_words.h"
-#include "textio/record_shape.h"
 #include "textio/unit_table.h"
 
 namespace {
@@ -38,12 +34,8 @@ public:
 
 constexpr int STATEMENT_LIMIT = 10000;
 
-// The records of the record list, as the program describes them.
-using RecordList = textio::RecordShape<8, 8, 8, 8, 4>;
-
-enum class Statement { SingleReads, Whole, WholeOfShape, RunDigitsOfShape };
-constexpr std::array WHOLE_STATEMENTS = {Statement::Whole, Statement::WholeOfShape,
-                                         Statement::RunDigitsOfShape};
+enum class Statement { SingleReads, Whole };
+constexpr std::array WHOLE_STATEMENTS = {Statement::Whole};
 
 struct Targets {
   std::array<char, 112> answer{};
@@ -71,23 +63,6 @@ void readStatement(textio::FreeFormatReader &reader, bool scratchRecord, Stateme
   case Statement::Whole:
     reader.readCharacterAndDoubles(targets.pointId, targets.numberTargets);
     return;
-  case Statement::WholeOfShape:
-    reader.readCharacterAndDoubles(RecordList{}, targets.pointId, targets.numberTargets);
-    return;
-  case Statement::RunDigitsOfShape: {
-    // Digits taken in place of the numbers must be the eight of each.
-    std::array<std::uint64_t, 4> digits{};
-    if (!reader.readCharacterAndRunDigits(RecordList{}, targets.pointId, targets.numberTargets,
-                                          digits))
-      return;
-    for (std::size_t run = 0; run < digits.size(); ++run) {
-      const std::uint32_t number = textio::valueOfEightDigits(digits[run]);
-      fuzzing::require(digits[run] == textio::eightDigitOffsets(number),
-                       "a run's digits are not the eight digits of a number");
-      targets.numbers[run] = number;
-    }
-    return;
-  }
   }
 }
 

@@ -10,12 +10,9 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <type_traits>
 
 #include "textio/error_stop.h"
-#include "textio/record_shape.h"
 #include "textio/record_source.h"
-#include "textio/whole_record_read.h"
 
 namespace textio {
 
@@ -48,48 +45,6 @@ public:
   // endFreeFormatRead.
   void readCharacterAndDoubles(std::span<char> characterTarget,
                                std::span<double *const> doubleTargets);
-  // The same statement for targets of the sizes of shape, where a record of
-  // shape with every run exactly its width, whole in the source's view, is
-  // taken at its fixed places first, in a few loads
-  // (textio/whole_record_read.h). Its record end is stepped over before
-  // any target is assigned, where the value-by-value reading steps over it
-  // before the last one: an error stop there leaves the same targets set.
-  template <std::size_t TextLength, std::size_t... RunWidths>
-  void readCharacterAndDoubles(
-      RecordShape<TextLength, RunWidths...> shape,
-      std::type_identity_t<std::span<char, TextLength>> characterTarget,
-      std::type_identity_t<std::span<double *const, sizeof...(RunWidths)>> doubleTargets) {
-    std::array<std::uint64_t, sizeof...(RunWidths)> digits;
-    if (!readCharacterAndRunDigits(shape, characterTarget, doubleTargets, digits))
-      return;
-    for (std::size_t run = 0; run < digits.size(); ++run)
-      *doubleTargets[run] = numberOfRunDigits(digits[run]);
-  }
-  // The same statement for a caller that can use a run's digits in place of
-  // its double.
-  //   Takes: what readCharacterAndDoubles of shape takes at the fixed
-  //   places: true, with the text in characterTarget and each run's digits
-  //   in digits, as eightDigitOffsets gives them for the run's number, and
-  //   no double assigned.
-  //   Else: the value-by-value reading into characterTarget and
-  //   doubleTargets: false, with digits as they were.
-  template <std::size_t TextLength, std::size_t... RunWidths>
-  bool readCharacterAndRunDigits(
-      RecordShape<TextLength, RunWidths...> shape,
-      std::type_identity_t<std::span<char, TextLength>> characterTarget,
-      std::type_identity_t<std::span<double *const, sizeof...(RunWidths)>> doubleTargets,
-      std::array<std::uint64_t, sizeof...(RunWidths)> &digits) {
-    source_->beginReadStatement();
-    FixedPlacesValues<TextLength, sizeof...(RunWidths)> values;
-    if (!takeWholeRecord(shape, values)) {
-      startValues();
-      readCharacterAndDoublesGeneral(characterTarget, doubleTargets);
-      return false;
-    }
-    std::copy(values.text.begin(), values.text.end(), characterTarget.begin());
-    digits = values.digits;
-    return true;
-  }
 
 private:
   // The state of a statement's values before its first one.
@@ -100,26 +55,13 @@ private:
     valueLength_ = 0;
     valueMode_ = ValueMode::Plain;
   }
-  // The record taken at its fixed places and its record end stepped over,
-  // where the value-by-value reading leaves the source: true with its
-  // values; false with nothing taken. The values' state is not looked at
-  // again before the next statement starts it.
-  template <typename Shape, typename Values> bool takeWholeRecord(Shape shape, Values &values) {
-    if (!source_->recordEndsHere() ||
-        !takeRecordAtFixedPlaces(shape, source_->recordBytes(), values))
-      return false;
-    source_->skipRestOfRecord();
-    return true;
-  }
-
   // Reads the next value from the input; a delimited value lands directly
   // in characterTarget (empty for a double target).
   void collectValue(std::span<char> characterTarget);
   // Whether the current record has a byte left, bringing more of it into
   // memory when the view is taken: false at the record's end.
   bool byteLeftInRecord();
-  // The statement after beginFreeFormatRead, value by value: the reading
-  // that defines what the tier at fixed places must match.
+  // The statement after beginFreeFormatRead, value by value.
   void readCharacterAndDoublesGeneral(std::span<char> characterTarget,
                                       std::span<double *const> doubleTargets);
 

@@ -65,7 +65,7 @@ public:
     beginFileRead();
     if (!recordEndsHere())
       return {spill.data(), takeRecord(spill)};
-    const std::string_view bytes = recordBytes();
+    const std::string_view bytes = recordBytes().substr(0, spill.size());
     // Past a record end in the view: no platform call, no byte moved.
     skipRestOfRecord();
     return bytes;

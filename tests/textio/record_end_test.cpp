@@ -2,10 +2,10 @@
 // hard: records of odd lengths whose CR, LF or CR LF falls on the last
 // bytes of a block or just after it, runs of records of one length (which
 // the unit finds without searching) broken by one that is not, with a
-// record end at every place of one of the run's length, delimited
-// values whose closing apostrophe or CR ends a block, and streams that end
-// and then have more. Each file is read a byte at a time and a record at a
-// time, against the records that the rule gives, with each block read once.
+// record end at every place of one of the run's length, whole records
+// whose bytes a block ends among, and streams that end and then have more. Each file is read a byte
+// at a time and a record at a time, against the records that the rule gives, with each block read
+// once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +16,6 @@
 #include "support/byte_at_a_time.h"
 #include "support/unit_fixture.h"
 #include "textio/free_format_reader.h"
-#include "textio/record_shape.h"
 
 namespace testing_support {
 namespace {
@@ -177,55 +176,48 @@ TEST_F(RecordEndTest, AStreamThatEndsAndThenHasMore) {
   }
 }
 
-// Records of the program's shape, one byte longer or shorter in their
-// text, placed so that the block ends on their closing apostrophe, the
-// byte after it, their CR or their LF: the whole statement of that shape
-// gives what the single reads give, on a unit, with the same reads.
-TEST_F(RecordEndTest, DelimitedValuesThatEndABlock) {
-  using Shape = textio::RecordShape<8, 8, 8, 8, 4>;
-  const std::string record = "'ABCDEFGH' 12345678 09012345 00012345 1500";
-  const std::vector<std::string> variants = {record, "'ABCDEFG' 12345678 09012345 00012345 1500",
-                                             "'ABCDEFGHI' 12345678 09012345 00012345 1500"};
-  for (const std::string &variant : variants) {
-    // Where in the variant the block is to end: its closing apostrophe, the
-    // blank after it, its last digit, and its CR.
-    const std::size_t closing = variant.find('\'', 1);
-    for (const std::size_t place : {closing, closing + 1, variant.size() - 1, variant.size()}) {
-      const std::string content = std::string(DISK_BUFFER_SIZE - 1 - place - 2, 'p') + "\r\n" +
-                                  variant + "\r\n" + record + "\r\n";
-      std::vector<std::vector<double>> outcomes;
-      std::vector<std::string> texts;
-      std::vector<std::size_t> reads;
-      for (const bool whole : {false, true}) {
-        platform.clearCalls();
-        platform.addFile("scratch", content);
-        open(200, "scratch");
-        readRecord(200);
-        textio::FreeFormatReader reader(units.recordSource(200));
-        std::array<char, 8> text{};
-        std::array<double, 4> numbers{};
-        const std::array<double *, 4> targets = {&numbers[0], &numbers[1], &numbers[2],
-                                                 &numbers[3]};
-        std::vector<double> values;
-        while (!units.endOfFile(200)) {
-          if (whole)
-            reader.readCharacterAndDoubles(Shape{}, text, targets);
-          else
-            reader.readCharacterAndDoubles(text, targets);
-          values.insert(values.end(), numbers.begin(), numbers.end());
-          texts.emplace_back(text.data(), text.size());
+// Whole records taken from the unit's view where they end in it, and copied
+// where they do not: records of a few lengths placed so that the block ends
+// at every place of the second one, its CR and its LF, each read by
+// takeWholeRecord and by takeRecord into a buffer, with the same bytes and
+// the same reads. A spill smaller than a record gives the record's first
+// bytes and still passes the record.
+TEST_F(RecordEndTest, AWholeRecordFromTheViewIsTheRecordTakenIntoABuffer) {
+  const std::string record = "'ABCDEFGH',123.45678,90.12345,12.345,1.500";
+  for (const std::size_t length : {std::size_t{0}, std::size_t{1}, record.size()}) {
+    const std::string second = record.substr(0, length);
+    for (std::size_t place = 0; place <= second.size() + 2; ++place) {
+      const std::string content = std::string(DISK_BUFFER_SIZE - place - 2, 'p') + "\r\n" + second +
+                                  "\r\n" + record + "\r\n";
+      for (const std::size_t spill : {std::size_t{8}, std::size_t{2 * DISK_BUFFER_SIZE}}) {
+        std::vector<std::vector<std::string>> outcomes;
+        std::vector<std::size_t> reads;
+        for (const bool whole : {false, true}) {
+          platform.clearCalls();
+          platform.addFile("scratch", content);
+          open(200, "scratch");
+          textio::UnitConnection &unit = units.connectedUnit(200);
+          std::vector<std::string> records;
+          std::vector<char> buffer(spill);
+          while (!unit.endOfFile()) {
+            if (whole) {
+              records.emplace_back(unit.takeWholeRecord(buffer));
+              continue;
+            }
+            unit.beginFileRead();
+            records.emplace_back(buffer.data(), unit.takeRecord(buffer));
+          }
+          closeAll();
+          outcomes.push_back(records);
+          reads.push_back(platform.callCount(CallKind::ReadAt));
         }
-        closeAll();
-        outcomes.push_back(values);
-        reads.push_back(platform.callCount(CallKind::ReadAt));
+        const std::string label = std::to_string(length) + "-byte record, block ending at " +
+                                  std::to_string(place) + ", spill " + std::to_string(spill);
+        EXPECT_EQ(outcomes[1], outcomes[0]) << label;
+        EXPECT_EQ(reads[1], reads[0]) << label;
+        ASSERT_EQ(outcomes[0].size(), 3u) << label;
+        EXPECT_EQ(outcomes[0][1], second.substr(0, spill)) << label;
       }
-      EXPECT_EQ(outcomes[1], outcomes[0]) << variant << " ending the block at " << place;
-      EXPECT_EQ(reads[1], reads[0]) << variant << " ending the block at " << place;
-      ASSERT_EQ(texts.size() % 2, 0u);
-      EXPECT_TRUE(std::equal(texts.begin(),
-                             texts.begin() + static_cast<std::ptrdiff_t>(texts.size() / 2),
-                             texts.begin() + static_cast<std::ptrdiff_t>(texts.size() / 2)))
-          << variant;
     }
   }
 }

@@ -302,12 +302,4 @@ std::string formatFixedField(double value, int width, int decimals) {
   return field;
 }
 
-namespace detail {
-
-void writeDeclinedFixedField(double value, int decimals, std::span<char> field) {
-  writeFixedField(value, decimals, field);
-}
-
-} // namespace detail
-
 } // namespace textio
