@@ -1,0 +1,172 @@
+// What a line of words means: its kind by the word indices it holds, and
+// for an observation its id and values, each judged, the first of a
+// repeated word counting, and the places after the point by the unit.
+#include "convert/observation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using convert::LineKind;
+using convert::Observation;
+using convert::ObservationFlaw;
+
+// A word of index, unit, sign and data, and its blank: eight data
+// characters for GSI-8, sixteen for GSI-16.
+std::string wordOf(const std::string &index, char unit, char sign, const std::string &data,
+                   std::size_t width) {
+  EXPECT_EQ(data.size(), width) << data;
+  return index + "..." + unit + sign + data + " ";
+}
+std::string word8(const std::string &index, char unit, char sign, const std::string &data) {
+  return wordOf(index, unit, sign, data, 8);
+}
+std::string word16(const std::string &index, char unit, char sign, const std::string &data) {
+  return wordOf(index, unit, sign, data, 16);
+}
+
+// An observation's views point into its line, which the test keeps.
+Observation observationOf(const std::string &line) {
+  static std::string kept;
+  kept = line;
+  const convert::GsiLine gsiLine = convert::readGsiLine(kept);
+  EXPECT_EQ(gsiLine.form(), convert::GsiLineForm::Words) << line;
+  return convert::readObservation(gsiLine);
+}
+
+const std::string POINT = word8("11", '.', '+', "00001001");
+const std::string HZ = word8("21", '2', '+', "21732048");
+const std::string V = word8("22", '2', '+', "09132707");
+const std::string DISTANCE = word8("31", '0', '+', "00106000");
+const std::string HEIGHT = word8("87", '0', '+', "00001300");
+
+TEST(Observation, TellsTheKindOfALineByItsWords) {
+  struct Case {
+    std::string description;
+    std::string line;
+    LineKind kind;
+  };
+  const Case cases[] = {
+      {"the usual block", POINT + HZ + V + DISTANCE + HEIGHT, LineKind::Observation},
+      {"angles only", POINT + HZ + V, LineKind::Observation},
+      {"a distance only", POINT + DISTANCE, LineKind::Observation},
+      {"an observation that also holds coordinates", POINT + HZ + word8("81", '0', '+', "00515836"),
+       LineKind::Observation},
+      {"a point and a target height only", POINT + HEIGHT, LineKind::Other},
+      {"a station line",
+       POINT + word8("25", '2', '+', "00000000") + word8("84", '0', '+', "00001000") +
+           word8("88", '0', '+', "00001450"),
+       LineKind::Station},
+      {"a station line without a point word", word8("84", '0', '+', "00001000"), LineKind::Station},
+      {"a coordinate line", POINT + word8("81", '0', '-', "00068507"), LineKind::Coordinate},
+      {"a levelling line of a point and its height", POINT + word8("83", '8', '+', "00000000"),
+       LineKind::Coordinate},
+      {"station before coordinate",
+       POINT + word8("81", '0', '+', "00000001") + word8("85", '0', '+', "00000001"),
+       LineKind::Station},
+      {"a code block", word8("41", '.', '+', "?......2"), LineKind::Code},
+      {"a code block with a distance word", word8("49", '.', '+', "00000001") + DISTANCE,
+       LineKind::Code},
+      {"a remark", word8("71", '.', '+', "REMARK 1"), LineKind::Other},
+      {"a levelling reading",
+       POINT + word8("32", '8', '+', "02275233") + word8("33", '8', '+', "00126139"),
+       LineKind::Other},
+      {"angles without a point word first", HZ + POINT + V, LineKind::Other},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(observationOf(c.line).kind, c.kind) << c.description;
+}
+
+TEST(Observation, TakesEachValueWhereItStandsAndTheFirstOfARepeatedWord) {
+  const Observation observation =
+      observationOf(POINT + HEIGHT + DISTANCE + word8("21", '2', '-', "    1234") +
+                    word8("31", '0', '+', "00000001"));
+  ASSERT_EQ(observation.flaw, ObservationFlaw::None);
+  EXPECT_EQ(observation.pointId, "00001001");
+  ASSERT_TRUE(observation.values[convert::HZ]);
+  EXPECT_TRUE(observation.values[convert::HZ]->negative);
+  EXPECT_EQ(observation.values[convert::HZ]->data, "    1234");
+  EXPECT_FALSE(observation.values[convert::V]);
+  EXPECT_EQ(observation.values[convert::SLOPE_DISTANCE]->data, "00106000");
+  EXPECT_EQ(observation.values[convert::TARGET_HEIGHT]->data, "00001300");
+}
+
+TEST(Observation, GivesEachUnitItsPlaces) {
+  const std::pair<char, int> angles[] = {{'2', 5}, {'3', 5}, {'4', 5}, {'5', 4},
+                                         {'1', 5}, {'.', 5}, {'x', 5}};
+  for (const auto &[unit, decimals] : angles)
+    EXPECT_EQ(convert::angleDecimals(unit), decimals) << unit;
+  const std::pair<char, int> lengths[] = {{'0', 3}, {'1', 3}, {'.', 3}, {'6', 4},
+                                          {'7', 4}, {'8', 5}, {'9', 3}, {'x', 3}};
+  for (const auto &[unit, decimals] : lengths)
+    EXPECT_EQ(convert::lengthDecimals(unit), decimals) << unit;
+  const Observation observation =
+      observationOf(POINT + word8("21", '5', '+', "12345678") + word8("31", '6', '+', "00073493"));
+  EXPECT_EQ(observation.values[convert::HZ]->decimals, 4);
+  EXPECT_EQ(observation.values[convert::SLOPE_DISTANCE]->decimals, 4);
+}
+
+TEST(Observation, ShowsAGsi16IdWithoutThePaddingBeyondEight) {
+  struct Case {
+    std::string data;
+    std::string id;
+    ObservationFlaw flaw;
+  };
+  const Case cases[] = {
+      {"00000000GDEM5415", "GDEM5415", ObservationFlaw::None},
+      {"0000000000001001", "00001001", ObservationFlaw::None},
+      {"        00001001", "00001001", ObservationFlaw::None},
+      {"0 0 0 0 000P0001", "000P0001", ObservationFlaw::None},
+      {"0000000HCCULUS01", "HCCULUS01", ObservationFlaw::None},
+      {"0000ABCDEFGHIJKL", "ABCDEFGHIJKL", ObservationFlaw::None},
+      {"000ABCDEFGHIJKLM", "ABCDEFGHIJKLM", ObservationFlaw::PointIdTooLong},
+      {"A000000000000001", "A000000000000001", ObservationFlaw::PointIdTooLong},
+  };
+  for (const Case &c : cases) {
+    const Observation observation = observationOf("*" + word16("11", '.', '+', c.data) +
+                                                  word16("21", '2', '+', "0000000012345678"));
+    EXPECT_EQ(observation.pointId, c.id) << c.data;
+    EXPECT_EQ(observation.flaw, c.flaw) << c.data;
+  }
+}
+
+TEST(Observation, JudgesTheIdFirstThenTheNumberWordsInTheirOrder) {
+  struct Case {
+    std::string description;
+    std::string line;
+    ObservationFlaw flaw;
+    std::size_t word;
+    int index;
+  };
+  const Case cases[] = {
+      {"a letter in the data", POINT + HZ + word8("22", '2', '+', "0913270X"),
+       ObservationFlaw::NotANumber, 3, 22},
+      {"a blank among the digits", POINT + word8("31", '0', '+', "001 6000"),
+       ObservationFlaw::NotANumber, 2, 31},
+      {"data of blanks only", POINT + HZ + word8("87", '0', '+', "        "),
+       ObservationFlaw::NoDigits, 3, 87},
+      {"the first flawed word in the line",
+       POINT + word8("31", '0', '+', "0000000x") + HZ + word8("21", '2', '+', "0000000y"),
+       ObservationFlaw::NotANumber, 2, 31},
+      {"a repeated word is not read", POINT + HZ + word8("21", '2', '+', "not read"),
+       ObservationFlaw::None, 0, 0},
+      {"words of other indices are not judged", POINT + HZ + word8("51", '.', '+', "0017+000"),
+       ObservationFlaw::None, 0, 0},
+  };
+  for (const Case &c : cases) {
+    const Observation observation = observationOf(c.line);
+    EXPECT_EQ(observation.flaw, c.flaw) << c.description;
+    EXPECT_EQ(observation.flawedWord, c.word) << c.description;
+    EXPECT_EQ(observation.flawedWordIndex, c.index) << c.description;
+  }
+  // An id too long is found before a number that is not one.
+  const Observation both = observationOf("*" + word16("11", '.', '+', "ABCDEFGHIJKLMNOP") +
+                                         word16("21", '2', '+', "not a number, 16"));
+  EXPECT_EQ(both.flaw, ObservationFlaw::PointIdTooLong);
+  // A line of another kind is judged by its shape only.
+  EXPECT_EQ(observationOf(word8("84", '0', '+', "no digit")).flaw, ObservationFlaw::None);
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+// The whole program over the lines a survey file holds, on the fake
+// platform: observations among station, coordinate and code lines, the
+// notice that counts the lines left out, a file without an observation,
+// the stop at a line that cannot be converted once every line before it is
+// in the report, and the lines that carry nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/fake_platform.h"
+#include "support/program_run.h"
+
+namespace {
+
+using testing_support::FakePlatform;
+using testing_support::ProgramRun;
+
+const std::string OBSERVATION =
+    "110001+00001001 21.322+21732048 22.322+09132707 31..00+00106000 87..10+00001300 ";
+const std::string OBSERVATION_LINE = "    00001001,   217.32048,    91.32707,  106.000,    1.300";
+const std::string STATION =
+    "110002+00000ST1 25.322+00000000 84..10+00001000 85..10+00002000 86..10+00000100 ";
+const std::string COORDINATE = "*110003+00000000000000P2 81..00-0000000000068507 ";
+const std::string CODE = "410004+?......2 42....+0000BP04 ";
+
+struct Conversion {
+  ProgramRun outcome;
+  std::string report;
+};
+
+Conversion convert(const std::string &gsi) {
+  FakePlatform platform;
+  platform.setArguments({"in.gsi", "out.csv"});
+  platform.addFile("in.gsi", gsi);
+  platform.setStandardInput({});
+  Conversion run{testing_support::runProgram(platform), {}};
+  run.report = platform.hasFile("out.csv") ? platform.contents("out.csv") : "<none>";
+  return run;
+}
+
+std::string lines(std::initializer_list<std::string> each, const std::string &end = "\r\n") {
+  std::string joined;
+  for (const std::string &line : each)
+    joined += line + end;
+  return joined;
+}
+
+std::string notice(const std::string &text) {
+  return "\r\n" + text + "\r\n";
+}
+
+std::string errorReport(const std::string &number, const std::string &words) {
+  return "\r\nrun-time error F" + number + ": READ(scratch)\r\n- " + words + "\r\n";
+}
+
+TEST(SurveyLines, ReportsTheObservationsAndCountsTheLinesLeftOut) {
+  struct Case {
+    std::string description;
+    std::string gsi;
+    int status;
+    std::string standardError;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"observations only, and a trailing empty line", lines({OBSERVATION, OBSERVATION, ""}), 0, "",
+       lines({OBSERVATION_LINE, OBSERVATION_LINE})},
+      {"a station, a coordinate and a code line among them, LF alone",
+       lines({STATION, OBSERVATION, COORDINATE, "", CODE, OBSERVATION}, "\n"), 0,
+       notice("3 lines are not observations and are not in the report: 1 station line (GSI line "
+              "1), 1 coordinate line (GSI line 3), 1 code line (GSI line 5)"),
+       lines({OBSERVATION_LINE, OBSERVATION_LINE})},
+      {"CR alone, the lines counted across blank ones", "\r\r" + lines({CODE, OBSERVATION}, "\r"),
+       0, notice("1 line is not an observation and is not in the report: 1 code line (GSI line 3)"),
+       lines({OBSERVATION_LINE})},
+      {"a file without one observation", lines({COORDINATE, COORDINATE, "", STATION}), 1,
+       errorReport("6105", "no observation lines: 1 station line (GSI line 4), 2 coordinate "
+                           "lines (GSI lines 1, 2) - nothing to report"),
+       ""},
+      {"an empty file", "", 0,
+       notice("the GSI file holds nothing to convert (no line, or blank lines only) - the report "
+              "is empty"),
+       ""},
+      {"blank lines only", "\r\n   \r\n\n", 0,
+       notice("the GSI file holds nothing to convert (no line, or blank lines only) - the report "
+              "is empty"),
+       ""},
+      {"an end-of-file mark after the last line, blank lines after it",
+       lines({OBSERVATION, "\x1a", "", "  "}), 0, "", lines({OBSERVATION_LINE})},
+      {"an end-of-file mark with a line after it", lines({OBSERVATION, "\x1a", "", OBSERVATION}), 1,
+       errorReport("6103", "GSI line 2 is an end-of-file mark (Ctrl-Z), but lines follow it - "
+                           "often a file in another layout"),
+       lines({OBSERVATION_LINE})},
+  };
+  for (const Case &c : cases) {
+    const Conversion run = convert(c.gsi);
+    EXPECT_EQ(run.outcome.exitStatus, c.status) << c.description;
+    EXPECT_EQ(run.outcome.standardError, c.standardError) << c.description;
+    EXPECT_EQ(run.report, c.report) << c.description;
+  }
+}
+
+// A line that cannot be converted stops the run at it, once every line
+// before it is in the report; pass 1 reads no line after it, so a later
+// flaw of another kind is not the one named.
+TEST(SurveyLines, StopsAtTheFirstLineThatCannotBeConverted) {
+  const std::string letterInHz = "110001+00001001 21.322+2173204X 22.322+09132707 31..00+00106000 ";
+  struct Case {
+    std::string description;
+    std::string gsi;
+    std::string standardError;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"a word cut short", lines({OBSERVATION, OBSERVATION.substr(0, 40), COORDINATE}),
+       errorReport("6103", "word 3 of GSI line 2 is cut short - often a file in another layout"),
+       lines({OBSERVATION_LINE})},
+      {"a refused value on GSI line 1", lines({letterInHz, OBSERVATION}),
+       errorReport("6103", "word 21 (word 2) of GSI line 1 is not a number: its data must be "
+                           "digits after leading blanks - often a file in another layout"),
+       ""},
+      // A repeat count, a point and a sign are numbers to a free-format
+      // read; here they stop the run at their line, not at a later one.
+      {"a repeat count, then a line cut short",
+       lines({OBSERVATION, "110001+00001001 21.322+2*123456 22.322+09132707 31..00+00106000 ",
+              OBSERVATION.substr(0, 20)}),
+       errorReport("6103", "word 21 (word 2) of GSI line 2 is not a number: its data must be "
+                           "digits after leading blanks - often a file in another layout"),
+       lines({OBSERVATION_LINE})},
+      {"a number word of blanks only", lines({OBSERVATION, "110001+00001001 21.322+         "}),
+       errorReport("6103", "word 21 (word 2) of GSI line 2 holds no digits - often a file in "
+                           "another layout"),
+       lines({OBSERVATION_LINE})},
+      {"a GSI-16 id of 13 characters",
+       lines({OBSERVATION, OBSERVATION, "*110003+000ABCDEFGHIJKLM 21.322+0000000021732048 ",
+              letterInHz}),
+       errorReport("6104", "the point id of GSI line 3 has 13 characters - the report never cuts "
+                           "an id"),
+       lines({OBSERVATION_LINE, OBSERVATION_LINE})},
+      {"a line of text", lines({OBSERVATION, "Station 12 backsight"}),
+       errorReport("6103", "word 1 of GSI line 2 does not start with a two-digit word index - "
+                           "often a file in another layout"),
+       lines({OBSERVATION_LINE})},
+  };
+  for (const Case &c : cases) {
+    const Conversion run = convert(c.gsi);
+    EXPECT_EQ(run.outcome.exitStatus, 1) << c.description;
+    EXPECT_EQ(run.outcome.standardError, c.standardError) << c.description;
+    EXPECT_EQ(run.report, c.report) << c.description;
+  }
+}
+
+TEST(SurveyLines, LeavesTheFieldOfAWordTheLineLacksBlank) {
+  const Conversion run = convert(
+      lines({"110001+00001001 31..00+00106000 ", "110002+00001002 21.322+21732048 22.322-00000001 ",
+             "*110003+0000000HCCULUS01 87..16+0000000000125004 "
+             "22.325+0000000015001234 22.322+0000000099999999 "}));
+  EXPECT_EQ(run.outcome.exitStatus, 0) << run.outcome.standardError;
+  EXPECT_EQ(run.report, lines({"    00001001,            ,            ,  106.000,         ",
+                               "    00001002,   217.32048,     -.00001,         ,         ",
+                               "   HCCULUS01,            ,  1500.12340,         ,   12.500"}));
+}
+
+} // namespace
