@@ -166,18 +166,19 @@ TEST(RecordEndRule, TheLastLengthTestTakesOnlyWhatTheSearchFinds) {
 
 using textio::DISK_BUFFER_SIZE;
 
-// The records of content by the rule: a record ends at its first CR or LF,
-// a CR directly followed by LF being one record end, and a last record
+// The records of content by the rule: a record ends at its first end byte
+// (CR or LF), the pair (CR LF) being one record end, and a last record
 // without an end is complete at the end of the file.
 std::vector<std::string> recordsByTheRule(const std::string &content) {
+  const std::string_view endBytes(record_end::END_BYTES.data(), record_end::END_BYTES.size());
   std::vector<std::string> records;
   std::size_t start = 0;
   while (start < content.size()) {
-    const std::size_t end = std::min(content.find_first_of("\r\n", start), content.size());
+    const std::size_t end = std::min(content.find_first_of(endBytes, start), content.size());
     records.push_back(content.substr(start, end - start));
-    start = end + 1;
-    if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n')
-      ++start;
+    start = end + (content.compare(end, textio::RECORD_END.size(), textio::RECORD_END) == 0
+                       ? textio::RECORD_END.size()
+                       : 1);
   }
   return records;
 }
