@@ -189,6 +189,33 @@ std::string errorReportMessage(const textio::ErrorStop &stop) {
   return message;
 }
 
+namespace {
+
+std::string_view occasionName(Occasion occasion) {
+  switch (occasion) {
+  case Occasion::Any:
+    return ANY_OCCASION;
+  case Occasion::AtAQuestion:
+    return "at a question";
+  case Occasion::LinkToNothing:
+    return "a symbolic link to nothing";
+  case Occasion::ScratchRefused:
+    return "\"scratch\" itself refused";
+  case Occasion::PipeReaderGone:
+    return "the pipe's reader gone";
+  }
+  return {};
+}
+
+} // namespace
+
+std::vector<MessageTableEntry> messageTable() {
+  std::vector<MessageTableEntry> entries;
+  for (const MessageEntry &entry : MESSAGES)
+    entries.push_back({entry.number, entry.text, occasionName(entry.occasion), entry.cause});
+  return entries;
+}
+
 std::string_view mathFaultMessage(textio::MathFault fault) {
   switch (fault) {
   case textio::MathFault::InvalidOperation:

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "textio/error_stop.h"
 
@@ -31,5 +32,22 @@ std::string errorReportMessage(const textio::ErrorStop &stop);
 
 // The message of the report for a floating-point trap.
 std::string_view mathFaultMessage(textio::MathFault fault);
+
+// --- The table of words, as its tests see it ---
+
+// The occasion of the entries whose words fit a stop at any occasion.
+inline constexpr std::string_view ANY_OCCASION = "any stop";
+
+// An entry of the table: its words are for a stop of number at occasion,
+// named, with cause (None: with any cause).
+struct MessageTableEntry {
+  textio::ErrorNumber number;
+  std::string_view words;
+  std::string_view occasion;
+  textio::FailureCause cause;
+};
+
+// Every entry, in the order in which the words for a stop are looked up.
+std::vector<MessageTableEntry> messageTable();
 
 } // namespace convert

@@ -6,49 +6,10 @@
 
 #include <algorithm>
 
-#include "textio/numeric/sixteen_bytes.h"
+#include "textio/record_end.h"
 #include "textio/unit_errors.h"
 
 namespace textio {
-namespace {
-
-bool isRecordEndByte(char byte) {
-  return byte == '\r' || byte == '\n';
-}
-
-// The first CR or LF from start on, or end when none is before it.
-const char *firstRecordEnd(const char *start, const char *end) {
-  const auto searched = static_cast<std::size_t>(end - start);
-  const void *lineFeed = std::memchr(start, '\n', searched);
-  const char *beforeLineFeed = lineFeed ? static_cast<const char *>(lineFeed) : end;
-  const void *carriageReturn =
-      std::memchr(start, '\r', static_cast<std::size_t>(beforeLineFeed - start));
-  return carriageReturn ? static_cast<const char *>(carriageReturn) : beforeLineFeed;
-}
-
-// Whether the two bytes from at are CR LF, compared as one pair.
-bool isCarriageReturnLineFeed(const char *at) {
-  std::uint16_t pair;
-  std::memcpy(&pair, at, sizeof pair);
-  std::uint16_t recordEnd;
-  std::memcpy(&recordEnd, RECORD_END.data(), sizeof recordEnd);
-  return pair == recordEnd;
-}
-
-// Whether any of count bytes, count at least sixteen, is below 14, so may
-// be a CR or LF: the smallest byte of each of sixteen places, over the
-// sixteen that end with the last byte, and sixteen bytes at a time from the
-// start for the bytes before those.
-bool holdsByteBelowFourteen(const char *bytes, std::size_t count) {
-  SixteenBytes smallest = sixteenBytesAt(bytes + count - SIXTEEN);
-  for (std::size_t at = 0; at + SIXTEEN < count; at += SIXTEEN) {
-    const SixteenBytes sixteen = sixteenBytesAt(bytes + at);
-    smallest = sixteen < smallest ? sixteen : smallest;
-  }
-  return anyLaneSet(reinterpret_cast<SixteenBytes>(smallest < 14));
-}
-
-} // namespace
 
 DiskConnection::DiskConnection(Platform &platform, std::string name, FileHandle handle,
                                bool existed, bool sequential, std::optional<FileIdentity> identity)
@@ -90,21 +51,15 @@ void DiskConnection::emptyBufferAt(std::uint64_t offset) {
 
 // The record at start when it has the length of the one before it and CR
 // LF, as the records of one file mostly have.
-//   Takes: a length of at least sixteen, CR LF right after those bytes, all
-//   in the buffer, and no byte of the record below 14, so none is a CR or
-//   LF.
+//   Takes: what record_end::endsWithPairAfter takes, for the last length.
 //   Declines: anything else, with nothing done.
-//   Equivalent to: the search for the first CR or LF, which finds that CR,
-//   and the LF after it in the buffer. Found without searching.
+//   Equivalent to: viewRecordBySearch, whose search finds that CR LF.
 inline bool DiskConnection::viewRecordOfLastLength(const char *start) {
-  // A length below sixteen is kept as one that no buffer holds.
-  const std::size_t length = lastRecordLength_;
-  const auto available = static_cast<std::size_t>(buffer_.data() + filled_ - start);
-  if (length + RECORD_END.size() > available || !isCarriageReturnLineFeed(start + length) ||
-      holdsByteBelowFourteen(start, length))
+  if (!lastRecordLength_ ||
+      !record_end::endsWithPairAfter(start, buffer_.data() + filled_, *lastRecordLength_))
     return false;
   recordEndLength_ = RECORD_END.size();
-  setRecordView(start, start + length, true);
+  setRecordView(start, start + *lastRecordLength_, true);
   return true;
 }
 
@@ -114,36 +69,24 @@ inline void DiskConnection::viewRecordAt(const char *start) {
     viewRecordBySearch(start);
 }
 
-void DiskConnection::keepLastRecordLength(std::size_t length) {
-  lastRecordLength_ = length >= SIXTEEN ? length : NO_LAST_LENGTH;
-}
-
-// The one rule of a disk file's record ends. A CR that is the last byte in
-// the buffer may be the first half of a CR LF whose LF the next block
-// holds: the view stops before it without a record end, so that the refill
-// that the next byte would need anyway comes first and keeps the CR in
-// front of the block. Only at the end of the data is such a CR the end.
+// A pair whose first byte is the last in the buffer may be completed by the
+// next block: the view stops before it without a record end, so that the
+// refill that the next byte would need anyway comes first and keeps that
+// byte in front of the block. Only at the end of the data is it the end.
 void DiskConnection::viewRecordBySearch(const char *start) {
   const char *dataEnd = buffer_.data() + filled_;
-  const auto available = static_cast<std::size_t>(dataEnd - start);
-  // Mostly the start of a record that the next block completes: then no
-  // byte up to the buffer's end can be a CR or LF.
-  const char *end = available >= SIXTEEN && !holdsByteBelowFourteen(start, available)
-                        ? dataEnd
-                        : firstRecordEnd(start, dataEnd);
-  recordEndLength_ = 0;
-  if (end == dataEnd) {
-    setRecordView(start, end, false);
+  const record_end::Found found = record_end::find(start, dataEnd);
+  recordEndLength_ = found.length;
+  if (found.length == 0) {
+    setRecordView(start, dataEnd, false);
     return;
   }
-  if (*end == '\n' || end + 1 == dataEnd)
-    recordEndLength_ = 1;
-  else
-    recordEndLength_ = end[1] == '\n' ? 2 : 1;
-  const bool lineFeedMayFollow = *end == '\r' && end + 1 == dataEnd && !atEndOfData_;
-  setRecordView(start, end, !lineFeedMayFollow);
-  if (!lineFeedMayFollow)
-    keepLastRecordLength(static_cast<std::size_t>(end - start));
+  const bool mayGoOn = found.mayGoOn && !atEndOfData_;
+  setRecordView(start, found.end, !mayGoOn);
+  if (mayGoOn)
+    return;
+  const auto length = static_cast<std::size_t>(found.end - start);
+  lastRecordLength_ = length >= record_end::SHORTEST_GUESS ? std::optional(length) : std::nullopt;
 }
 
 // The line end that completes a last record without one, after the bytes
@@ -214,11 +157,11 @@ void DiskConnection::skipToRecordEnd() {
 // One block after the bytes in memory: a read at that offset, or for a
 // stream the next bytes in sequence. The unread bytes (a record of less
 // than a block, or the CR that ended the last block) move in front of it.
-void DiskConnection::refill(Statement statement) {
+inline void DiskConnection::refill(Statement statement) {
   const std::size_t kept = filled_ - position();
   const std::uint64_t offset = blockStart_ + filled_;
   if (filled_ > 0)
-    recordEndBeforeBuffer_ = isRecordEndByte(buffer_[filled_ - 1]);
+    recordEndBeforeBuffer_ = record_end::isEndByte(buffer_[filled_ - 1]);
   std::memmove(buffer_.data(), buffer_.data() + filled_ - kept, kept);
   blockStart_ = offset - kept;
   filled_ = kept;
@@ -252,7 +195,7 @@ bool DiskConnection::fileEndsWithRecordEnd() {
   const Outcome<std::size_t> outcome = platform_.readAt(handle_, blockStart_ - 1, &last, 1);
   if (!outcome.succeeded())
     errorStop(ErrorNumber::ReadFailed, Statement::Read, name_, outcome.cause);
-  return outcome.value == 0 || isRecordEndByte(last);
+  return outcome.value == 0 || record_end::isEndByte(last);
 }
 
 void DiskConnection::switchToReading(Statement statement) {

@@ -10,8 +10,7 @@
 // full one, and as the buffer stands at a rewind, at a read after writing,
 // and at the close. The end of a record never causes a platform call.
 //
-// Records: a record ends at its first CR or LF, a CR directly followed by LF
-// being one record end. This is the one place that says so: the record
+// Records: where a record ends is record_end.h's to say; the record
 // source's view of a record stops before its end (viewRecordAt).
 #pragma once
 
@@ -60,7 +59,6 @@ private:
   std::size_t position() const;
   // The record that starts at start, as far as the buffer holds it.
   void viewRecordAt(const char *start);
-  void keepLastRecordLength(std::size_t length);
   bool viewRecordOfLastLength(const char *start);
   void viewRecordBySearch(const char *start);
   void skipToRecordEnd();
@@ -88,10 +86,9 @@ private:
   // The bytes of the record end after the current view: 1 for a CR or an
   // LF, 2 for CR LF, 0 for the line end supplied at the end of the file.
   std::size_t recordEndLength_ = 0;
-  // The length of the last record whose end the view found, or
-  // NO_LAST_LENGTH for one too short to be looked at sixteen bytes at once.
-  static constexpr std::size_t NO_LAST_LENGTH = std::size_t{1} << 40;
-  std::size_t lastRecordLength_ = NO_LAST_LENGTH;
+  // The length of the last record whose end the view found: the guess for
+  // the next one, tried before the search.
+  std::optional<std::size_t> lastRecordLength_;
   // While writing, the buffer's bytes before this index count as written:
   // after a failed write they are gone, reported once, not again by the
   // close.

@@ -22,13 +22,12 @@
 
 #include "textio/error_stop.h"
 #include "textio/platform/platform.h"
+#include "textio/record_end.h"
 #include "textio/record_source.h"
 
 namespace textio {
 
 inline constexpr std::size_t DISK_BUFFER_SIZE = 1024;
-// The record end that every written record gets.
-inline constexpr std::string_view RECORD_END = "\r\n";
 
 enum class ConnectionKind { DiskFile, Device };
 enum class ConnectionMode { Reading, Writing };

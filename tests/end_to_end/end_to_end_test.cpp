@@ -7,6 +7,7 @@
 
 #include "expected_output.h"
 #include "program_runner.h"
+#include "shared_cases.h"
 
 namespace {
 
@@ -142,25 +143,7 @@ TEST_F(EndToEnd, RefusesTheSameFileUnderAnotherName) {
 }
 
 TEST_F(EndToEnd, OpenFailuresByCause) {
-  std::filesystem::create_directory(directory.path() / "folder");
-  struct Case {
-    std::string answers;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"folder\nout.csv\n", "run-time error F6414: OPEN(folder)"},
-      {"station.gsi\nfolder\n", "run-time error F6414: OPEN(folder)"},
-      {"'missing/x.gsi'\nout.csv\n", "run-time error F6416: OPEN(missing/x.gsi)"},
-      {"station.gsi\n'missing/x.csv'\n", "run-time error F6416: OPEN(missing/x.csv)"},
-      {"absent.gsi\nout.csv\n", "run-time error F6416: OPEN(absent.gsi)"},
-  };
-  for (const Case &example : cases) {
-    auto run = runWithPipes(directory.path(), example.answers);
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(firstReportLine(run.standardError), example.expected);
-  }
-  // A missing GSI file is not created in its place.
-  EXPECT_FALSE(directory.exists("absent.gsi"));
+  end_to_end::expectOpenFailuresByCause(directory, '/');
 }
 
 TEST_F(EndToEnd, LineEndsOfEveryKindAndOddBytesAreRecords) {

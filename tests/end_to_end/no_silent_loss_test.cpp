@@ -16,7 +16,7 @@
 
 #include "expected_output.h"
 #include "program_runner.h"
-#include "support/line_ends.h"
+#include "shared_cases.h"
 
 namespace {
 
@@ -47,12 +47,7 @@ protected:
 };
 
 TEST_F(NoSilentLossEndToEnd, CrAloneLfAloneAndCrLfFilesGiveTheSameReport) {
-  for (const std::string lineEnd : {"\r", "\n", "\r\n"}) {
-    directory.write("ends.gsi", testing_support::withLineEnds(example("station.gsi"), lineEnd));
-    auto run = runWithPipes(directory.path(), "ends.gsi\nends.csv\n");
-    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-    EXPECT_EQ(directory.read("ends.csv"), example("station.csv")) << lineEnd.size();
-  }
+  end_to_end::expectEveryLineEndGivesTheSameReport(directory);
 }
 
 TEST_F(NoSilentLossEndToEnd, AProcessSubstitutionAsGsiFileIsConvertedWhole) {

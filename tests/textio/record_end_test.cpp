@@ -1,39 +1,182 @@
-// Where a disk unit's records end, in the places a block boundary makes
-// hard: records of odd lengths whose CR, LF or CR LF falls on the last
-// bytes of a block or just after it, runs of records of one length (which
-// the unit finds without searching) broken by one that is not, with a
-// record end at every place of one of the run's length, whole records
-// whose bytes a block ends among, and streams that end and then have more. Each file is read a byte
-// at a time and a record at a time, against the records that the rule gives, with each block read
-// once.
+// Where records end. The rule's own unit first: its search byte by byte on
+// chosen cases, the quicker search, the prefilter and the last-length test
+// against it over every place of every end byte. Then a disk unit's
+// records, in the places a block boundary makes hard: records of odd lengths whose CR, LF or CR LF
+// falls on the last bytes of a block or just after it, runs of records of one length (which the
+// unit finds without searching) broken by one that is not, with a record end at every place of one
+// of the run's length, whole records whose bytes a block ends among, and streams that end and then
+// have more. Each file is read a byte at a time and a record at a time, against the records that
+// the rule gives, with each block read once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "support/byte_at_a_time.h"
 #include "support/unit_fixture.h"
-#include "textio/free_format_reader.h"
+#include "textio/record_end.h"
 
 namespace testing_support {
 namespace {
 
+namespace record_end = textio::record_end;
+
+// What a search found, as offsets into text, for messages that say it.
+struct FoundAt {
+  std::size_t end;
+  std::size_t length;
+  bool mayGoOn;
+  bool operator==(const FoundAt &) const = default;
+};
+
+void PrintTo(const FoundAt &found, std::ostream *out) {
+  *out << "{end " << found.end << ", length " << found.length
+       << (found.mayGoOn ? ", may go on}" : "}");
+}
+
+template <typename Search> FoundAt foundIn(const std::string &text, Search search) {
+  const record_end::Found found = search(text.data(), text.data() + text.size());
+  return {static_cast<std::size_t>(found.end - text.data()), found.length, found.mayGoOn};
+}
+
+FoundAt byteByByte(const std::string &text) {
+  return foundIn(text, record_end::findByteByByte);
+}
+FoundAt quick(const std::string &text) {
+  return foundIn(text, record_end::find);
+}
+
+TEST(RecordEndRule, TheSearchByteByByteOnChosenBytes) {
+  struct Case {
+    std::string text;
+    FoundAt expected;
+  };
+  const Case cases[] = {
+      {"", {0, 0, false}},
+      {"abc", {3, 0, false}},
+      {"ab\r\ncd", {2, 2, false}},
+      {"ab\ncd", {2, 1, false}},
+      {"ab\rcd", {2, 1, false}},
+      {"ab\n\rcd", {2, 1, false}},
+      {"ab\r\r\n", {2, 1, false}},
+      {"\n", {0, 1, false}},
+      // A CR that ends the bytes may be the first half of a CR LF.
+      {"ab\r", {2, 1, true}},
+      {"\r", {0, 1, true}},
+      // An LF that ends them is an end of its own.
+      {"ab\n", {2, 1, false}},
+      // Bytes below the blank that are not end bytes are text.
+      {std::string("a\0\t\f\v\x0e\x1a", 7) + "\n", {7, 1, false}},
+  };
+  for (const Case &example : cases)
+    EXPECT_EQ(byteByByte(example.text), example.expected) << testing::PrintToString(example.text);
+}
+
+// Text that the quick paths look at sixteen bytes at a time, of lengths
+// about sixteen and its multiples, with a byte of interest at every place.
+const std::vector<std::size_t> LENGTHS = [] {
+  std::vector<std::size_t> lengths;
+  for (std::size_t length = 0; length <= 70; ++length)
+    lengths.push_back(length);
+  return lengths;
+}();
+
+TEST(RecordEndRule, TheQuickSearchFindsWhatTheByteByByteOneFinds) {
+  const std::vector<std::string> marks = {
+      "\r",           "\n",   "\r\n", "\n\r", "\r\r", "\t", std::string(1, '\0'),
+      "\x0d\x0d\x0a", "\x80", "\xff", "\x0c"};
+  for (const std::size_t length : LENGTHS) {
+    const std::string plain(length, 'a');
+    ASSERT_EQ(quick(plain), byteByByte(plain)) << length;
+    for (const std::string &mark : marks) {
+      for (std::size_t place = 0; place < length; ++place) {
+        std::string text = plain;
+        text.replace(place, std::min(mark.size(), length - place), mark);
+        text.resize(length);
+        ASSERT_EQ(quick(text), byteByByte(text))
+            << testing::PrintToString(mark) << " at " << place << " of " << length;
+      }
+    }
+  }
+  // Any bytes, most of them low, so that end bytes come often.
+  std::mt19937 random(26);
+  for (int count = 0; count < 20000; ++count) {
+    std::string text(random() % 90, ' ');
+    for (char &byte : text)
+      byte = static_cast<char>(random() % 4 == 0 ? random() % 256 : 'a' + random() % 26);
+    ASSERT_EQ(quick(text), byteByByte(text)) << testing::PrintToString(text);
+  }
+}
+
+// The prefilter is exact: it finds a byte below its bound wherever one is,
+// and nowhere else, so it hides no end byte from either quick path.
+TEST(RecordEndRule, ThePrefilterFindsEveryByteBelowItsBound) {
+  for (const char end : record_end::END_BYTES)
+    EXPECT_LT(static_cast<unsigned char>(end), record_end::PREFILTER_BOUND);
+  for (std::size_t length = textio::SIXTEEN; length <= 70; ++length) {
+    const std::string plain(length, 'p');
+    ASSERT_FALSE(record_end::mayHoldEndByte(plain.data(), length)) << length;
+    for (std::size_t place = 0; place < length; ++place) {
+      for (int value = 0; value < 256; ++value) {
+        std::string text = plain;
+        text[place] = static_cast<char>(value);
+        ASSERT_EQ(record_end::mayHoldEndByte(text.data(), length),
+                  value < record_end::PREFILTER_BOUND)
+            << value << " at " << place << " of " << length;
+      }
+    }
+  }
+}
+
+// The last-length test takes a record of that length with CR LF after it
+// only when the search would find just that end, and takes every such
+// record that holds no byte below the bound.
+TEST(RecordEndRule, TheLastLengthTestTakesOnlyWhatTheSearchFinds) {
+  const std::vector<std::string> ends = {"\r\n", "\r\nmore", "\r", "\n", "\r\r", "", "\rx"};
+  const std::vector<char> marks = {'\r', '\n', '\t', '\0', '\x0e', '\xff'};
+  for (std::size_t length = record_end::SHORTEST_GUESS; length <= 70; ++length) {
+    for (const std::string &end : ends) {
+      std::vector<std::string> texts = {std::string(length, 'r') + end};
+      for (std::size_t place = 0; place < length; ++place) {
+        for (const char mark : marks) {
+          std::string text = texts.front();
+          text[place] = mark;
+          texts.push_back(text);
+        }
+      }
+      for (const std::string &text : texts) {
+        const bool taken =
+            record_end::endsWithPairAfter(text.data(), text.data() + text.size(), length);
+        const bool pairAfterLength = quick(text) == FoundAt{length, 2, false};
+        const bool anyLowByte = std::any_of(
+            text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), [](char byte) {
+              return static_cast<unsigned char>(byte) < record_end::PREFILTER_BOUND;
+            });
+        ASSERT_EQ(taken, pairAfterLength && !anyLowByte)
+            << testing::PrintToString(text) << " of length " << length;
+      }
+    }
+  }
+}
+
 using textio::DISK_BUFFER_SIZE;
 
-// The records of content by the rule: a record ends at its first CR or LF,
-// a CR directly followed by LF being one record end, and a last record
+// The records of content by the rule: a record ends at its first end byte
+// (CR or LF), the pair (CR LF) being one record end, and a last record
 // without an end is complete at the end of the file.
 std::vector<std::string> recordsByTheRule(const std::string &content) {
+  const std::string_view endBytes(record_end::END_BYTES.data(), record_end::END_BYTES.size());
   std::vector<std::string> records;
   std::size_t start = 0;
   while (start < content.size()) {
-    const std::size_t end = std::min(content.find_first_of("\r\n", start), content.size());
+    const std::size_t end = std::min(content.find_first_of(endBytes, start), content.size());
     records.push_back(content.substr(start, end - start));
-    start = end + 1;
-    if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n')
-      ++start;
+    start = end + (content.compare(end, textio::RECORD_END.size(), textio::RECORD_END) == 0
+                       ? textio::RECORD_END.size()
+                       : 1);
   }
   return records;
 }

@@ -11,7 +11,7 @@
 
 #include "end_to_end/expected_output.h"
 #include "end_to_end/program_runner.h"
-#include "support/line_ends.h"
+#include "end_to_end/shared_cases.h"
 
 namespace {
 
@@ -93,24 +93,7 @@ TEST_F(WindowsEndToEnd, RefusesTheSameFileUnderEveryNameForIt) {
 }
 
 TEST_F(WindowsEndToEnd, OpenFailuresByCause) {
-  std::filesystem::create_directory(directory.path() / "folder");
-  struct Case {
-    std::string answers;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"folder\nout.csv\n", "run-time error F6414: OPEN(folder)"},
-      {"station.gsi\nfolder\n", "run-time error F6414: OPEN(folder)"},
-      {"'missing\\x.gsi'\nout.csv\n", "run-time error F6416: OPEN(missing\\x.gsi)"},
-      {"station.gsi\n'missing\\x.csv'\n", "run-time error F6416: OPEN(missing\\x.csv)"},
-      {"absent.gsi\nout.csv\n", "run-time error F6416: OPEN(absent.gsi)"},
-  };
-  for (const Case &example : cases) {
-    auto run = runWithPipes(directory.path(), example.answers);
-    EXPECT_EQ(run.exitStatus, 1) << example.answers;
-    EXPECT_EQ(firstReportLine(run.standardError), example.expected);
-  }
-  EXPECT_FALSE(directory.exists("absent.gsi"));
+  end_to_end::expectOpenFailuresByCause(directory, '\\');
 }
 
 TEST_F(WindowsEndToEnd, ABackslashSeparatesDirectories) {
@@ -154,12 +137,7 @@ TEST_F(WindowsEndToEnd, ReservedDeviceNamesOpenTheSystemsDevices) {
 }
 
 TEST_F(WindowsEndToEnd, CrAloneLfAloneAndCrLfFilesGiveTheSameReport) {
-  for (const std::string lineEnd : {"\r", "\n", "\r\n"}) {
-    directory.write("ends.gsi", testing_support::withLineEnds(example("station.gsi"), lineEnd));
-    auto run = runWithPipes(directory.path(), "ends.gsi\nends.csv\n");
-    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-    EXPECT_EQ(directory.read("ends.csv"), example("station.csv")) << lineEnd.size();
-  }
+  end_to_end::expectEveryLineEndGivesTheSameReport(directory);
 }
 
 TEST_F(WindowsEndToEnd, ALastLineWithoutALineEndIsConverted) {
