@@ -22,7 +22,8 @@ void Program::keepStop(textio::ErrorNumber number, std::string detail) {
 
 bool Program::extractLine(std::string_view bytes, std::uint64_t line,
                           textio::UnitConnection &scratch) {
-  const GsiLine gsiLine = readGsiLine(bytes);
+  GsiLine gsiLine;
+  Observation observation = readObservation(bytes, gsiLine);
   if (endOfFileMarkLine_ != 0 && gsiLine.form() != GsiLineForm::Blank) {
     keepStop(textio::ErrorNumber::NotANumber, endOfFileMarkWords(endOfFileMarkLine_));
     return false;
@@ -42,27 +43,24 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
     break;
   }
 
-  const Observation observation = readObservation(gsiLine);
-  switch (observation.flaw) {
-  case ObservationFlaw::None:
-    break;
-  case ObservationFlaw::PointIdTooLong:
-    keepStop(textio::ErrorNumber::TextTooLong, observationFlawWords(observation, line));
-    return false;
-  case ObservationFlaw::NotANumber:
-  case ObservationFlaw::NoDigits:
-    keepStop(textio::ErrorNumber::NotANumber, observationFlawWords(observation, line));
-    return false;
-  }
   if (observation.kind != LineKind::Observation) {
     passedOver_.add(observation.kind, line);
     scratch.beginFileWrite();
     scratch.putRecord({});
     return true;
   }
-  ++observations_;
+  if (observation.flaw == ObservationFlaw::PointIdTooLong) {
+    keepStop(textio::ErrorNumber::TextTooLong, observationFlawWords(observation, line));
+    return false;
+  }
   ScratchRecordBytes record;
   const std::size_t length = writeScratchRecord(observation, record.data());
+  if (length == 0) {
+    judgeValues(observation, gsiLine);
+    keepStop(textio::ErrorNumber::NotANumber, observationFlawWords(observation, line));
+    return false;
+  }
+  ++observations_;
   scratch.beginFileWrite();
   scratch.putRecord(std::string_view(record.data(), length));
   return true;

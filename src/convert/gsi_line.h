@@ -5,9 +5,10 @@
 // last of them the unit), a sign, its data (8 or 16 characters) and a
 // blank; the last word may lack that blank, and blanks after it are
 // nothing. Only the shape is judged here: what a word's data mean is the
-// caller's.
+// caller's, who may be told each word's index as the walk finds it.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <string_view>
 
@@ -51,19 +52,42 @@ struct GsiWord {
 
 class GsiLine {
 public:
+  static constexpr std::size_t GSI8_WORD_WIDTH = 16;
+  static constexpr std::size_t GSI16_WORD_WIDTH = 24;
+  // Within a word: its index, then four information characters, the sign,
+  // the data.
+  static constexpr std::size_t UNIT_COLUMN = 5;
+  static constexpr std::size_t SIGN_COLUMN = 6;
+  static constexpr std::size_t DATA_COLUMN = 7;
+
   GsiLineForm form() const { return form_; }
   GsiLineFlaw flaw() const { return flaw_; }
   std::size_t flawedWord() const { return flawedWord_; }
   bool isGsi16() const { return wordWidth_ == GSI16_WORD_WIDTH; }
   // The words of a line of the form Words, in the order they stand.
   std::size_t wordCount() const { return wordCount_; }
-  GsiWord word(std::size_t number) const;
+  GsiWord word(std::size_t number) const {
+    assert(form_ == GsiLineForm::Words && number >= 1 && number <= wordCount_);
+    const char *const word = firstWord_ + (number - 1) * wordWidth_;
+    return {indexAt(word), word[UNIT_COLUMN], word[SIGN_COLUMN] == '-',
+            std::string_view(word + DATA_COLUMN, wordWidth_ - DATA_COLUMN - 1)};
+  }
 
-  static constexpr std::size_t GSI8_WORD_WIDTH = 16;
-  static constexpr std::size_t GSI16_WORD_WIDTH = 24;
+  // The line's bytes, its line end taken off, read into words;
+  // onWord(number, index) is called for each word whose shape is right,
+  // in order, before the next is looked at. The bytes must outlive the
+  // words taken from the result.
+  template <typename OnWord> static GsiLine read(std::string_view bytes, OnWord onWord);
 
 private:
-  friend GsiLine readGsiLine(std::string_view bytes);
+  static bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
+  static int indexAt(const char *word) { return (word[0] - '0') * 10 + (word[1] - '0'); }
+  GsiLine &malformed(GsiLineFlaw flaw, std::size_t word) {
+    form_ = GsiLineForm::Malformed;
+    flaw_ = flaw;
+    flawedWord_ = word;
+    return *this;
+  }
 
   GsiLineForm form_ = GsiLineForm::Blank;
   GsiLineFlaw flaw_ = GsiLineFlaw::None;
@@ -73,8 +97,58 @@ private:
   std::size_t wordCount_ = 0;
 };
 
-// The line's bytes, its line end taken off. The bytes must outlive the
-// words taken from the result.
-GsiLine readGsiLine(std::string_view bytes);
+template <typename OnWord> GsiLine GsiLine::read(std::string_view bytes, OnWord onWord) {
+  GsiLine line;
+  if (bytes.size() > LONGEST_GSI_LINE)
+    return line.malformed(GsiLineFlaw::TooLong, 0);
+  if (bytes.size() == 1 && bytes[0] == END_OF_FILE_MARK) {
+    line.form_ = GsiLineForm::EndOfFileMark;
+    return line;
+  }
+  const bool gsi16 = !bytes.empty() && bytes[0] == '*';
+  const std::size_t width = gsi16 ? GSI16_WORD_WIDTH : GSI8_WORD_WIDTH;
+  // A word without its blank.
+  const std::size_t wordLength = width - 1;
+  const std::size_t wordsStart = gsi16 ? 1 : 0;
+  std::size_t end = bytes.size();
+  while (end > wordsStart && bytes[end - 1] == ' ')
+    --end;
+  if (end == wordsStart)
+    return gsi16 ? line.malformed(GsiLineFlaw::NoWord, 0) : line;
+
+  line.wordWidth_ = width;
+  line.firstWord_ = bytes.data() + wordsStart;
+  const char *const lineEnd = bytes.data() + bytes.size();
+  // The end of what is not blank: a last word whose data end in blanks
+  // still has all its bytes before lineEnd.
+  const char *const wordsEnd = bytes.data() + end;
+  std::size_t count = 0;
+  for (const char *word = line.firstWord_; word < wordsEnd; word += width) {
+    ++count;
+    if (static_cast<std::size_t>(lineEnd - word) < wordLength)
+      return line.malformed(GsiLineFlaw::CutShort, count);
+    // Bytes below '0' wrap to large values: one test per digit, no branch
+    // between them.
+    const unsigned tens = static_cast<unsigned char>(word[0] - '0');
+    const unsigned ones = static_cast<unsigned char>(word[1] - '0');
+    if ((tens > 9) | (ones > 9))
+      return line.malformed(GsiLineFlaw::NoWordIndex, count);
+    // '+' and '-' differ in bit 1 alone.
+    static_assert('-' - '+' == 2);
+    if ((static_cast<unsigned char>(word[SIGN_COLUMN] - '+') & ~2u) != 0)
+      return line.malformed(GsiLineFlaw::NoSign, count);
+    if (word + wordLength < wordsEnd && word[wordLength] != ' ')
+      return line.malformed(GsiLineFlaw::NoBlankAfter, count);
+    onWord(count, static_cast<int>(tens * 10 + ones));
+  }
+  line.form_ = GsiLineForm::Words;
+  line.wordCount_ = count;
+  return line;
+}
+
+// The line read into its words, told to no one.
+inline GsiLine readGsiLine(std::string_view bytes) {
+  return GsiLine::read(bytes, [](std::size_t, int) {});
+}
 
 } // namespace convert

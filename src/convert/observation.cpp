@@ -1,39 +1,18 @@
-// The kinds of line and the judging of an observation's words.
+// The kinds of line and the judging of an observation's words. What each
+// word index means is one table, looked up as the line's words are walked.
 #include "convert/observation.h"
+
+#include <cstdint>
+
+#include "textio/numeric/digit_field.h"
 
 namespace convert {
 namespace {
 
 constexpr int POINT_WORD = 11;
-constexpr int HZ_WORD = 21;
-constexpr int V_WORD = 22;
-constexpr int SLOPE_DISTANCE_WORD = 31;
-constexpr int TARGET_HEIGHT_WORD = 87;
 
-bool isStationWord(int index) {
-  return index >= 84 && index <= 86;
-}
-bool isCoordinateWord(int index) {
-  return index >= 81 && index <= 83;
-}
 bool isCodeWord(int index) {
   return index >= 41 && index <= 49;
-}
-
-// The value each word index gives, or MEASURED_VALUE_COUNT for none.
-std::size_t measuredValueOf(int index) {
-  switch (index) {
-  case HZ_WORD:
-    return HZ;
-  case V_WORD:
-    return V;
-  case SLOPE_DISTANCE_WORD:
-    return SLOPE_DISTANCE;
-  case TARGET_HEIGHT_WORD:
-    return TARGET_HEIGHT;
-  default:
-    return MEASURED_VALUE_COUNT;
-  }
 }
 
 bool isPadding(char byte) {
@@ -54,16 +33,50 @@ std::string_view pointIdOf(const GsiLine &line, std::string_view data) {
 }
 
 ObservationFlaw flawOfNumberData(std::string_view data) {
-  std::size_t at = 0;
-  while (at < data.size() && data[at] == ' ')
-    ++at;
-  if (at == data.size())
+  switch (textio::kindOfDigitField(data)) {
+  case textio::DigitFieldKind::Digits:
+    return ObservationFlaw::None;
+  case textio::DigitFieldKind::Blanks:
     return ObservationFlaw::NoDigits;
-  for (; at < data.size(); ++at) {
-    if (data[at] < '0' || data[at] > '9')
-      return ObservationFlaw::NotANumber;
+  case textio::DigitFieldKind::NotDigits:
+    break;
   }
-  return ObservationFlaw::None;
+  return ObservationFlaw::NotANumber;
+}
+
+// What the walk over a line's words finds: the place, from 1, of the first
+// word of each index; 0 for an index the line lacks.
+struct WordsFound {
+  static constexpr std::size_t INDEX_COUNT = 100;
+  std::array<std::uint32_t, INDEX_COUNT> firstPlaces{};
+
+  void add(std::size_t place, int index) {
+    std::uint32_t &first = firstPlaces[static_cast<std::size_t>(index)];
+    if (first == 0)
+      first = static_cast<std::uint32_t>(place);
+  }
+  bool holdsAny(int firstIndex, int lastIndex) const {
+    for (int index = firstIndex; index <= lastIndex; ++index) {
+      if (firstPlaces[static_cast<std::size_t>(index)] != 0)
+        return true;
+    }
+    return false;
+  }
+};
+
+// The word index of each value.
+constexpr std::array<int, MEASURED_VALUE_COUNT> VALUE_WORDS = {21, 22, 31, 87};
+
+LineKind kindOf(const WordsFound &found, int firstIndex) {
+  if (firstIndex == POINT_WORD && found.holdsAny(21, 22))
+    return LineKind::Observation;
+  if (firstIndex == POINT_WORD && found.firstPlaces[31] != 0)
+    return LineKind::Observation;
+  if (found.holdsAny(84, 86))
+    return LineKind::Station;
+  if (found.holdsAny(81, 83))
+    return LineKind::Coordinate;
+  return isCodeWord(firstIndex) ? LineKind::Code : LineKind::Other;
 }
 
 } // namespace
@@ -84,59 +97,51 @@ int lengthDecimals(char unit) {
   }
 }
 
-Observation readObservation(const GsiLine &line) {
+Observation readObservation(std::string_view bytes, GsiLine &line) {
+  WordsFound found;
+  line = GsiLine::read(bytes, [&](std::size_t place, int index) { found.add(place, index); });
   Observation observation;
-  // The place of the first word of each value, from 1, 0 while none; and
-  // the values in the order their words stand, so that the first flawed
-  // one in the line is the one named.
-  std::array<std::size_t, MEASURED_VALUE_COUNT> places{};
-  std::array<std::size_t, MEASURED_VALUE_COUNT> inLineOrder{};
-  std::size_t found = 0;
-  bool measures = false;
-  bool station = false;
-  bool coordinate = false;
-  const std::size_t count = line.wordCount();
-  for (std::size_t place = 1; place <= count; ++place) {
-    const int index = line.word(place).index;
-    const std::size_t value = measuredValueOf(index);
-    if (value != MEASURED_VALUE_COUNT && places[value] == 0) {
-      places[value] = place;
-      inLineOrder[found++] = value;
-      measures = measures || value != TARGET_HEIGHT;
-    }
-    station = station || isStationWord(index);
-    coordinate = coordinate || isCoordinateWord(index);
-  }
-
-  const GsiWord first = line.word(1);
-  if (first.index != POINT_WORD || !measures) {
-    observation.kind = station                   ? LineKind::Station
-                       : coordinate              ? LineKind::Coordinate
-                       : isCodeWord(first.index) ? LineKind::Code
-                                                 : LineKind::Other;
+  if (line.form() != GsiLineForm::Words)
     return observation;
-  }
+  const GsiWord first = line.word(1);
+  observation.kind = kindOf(found, first.index);
+  if (observation.kind != LineKind::Observation)
+    return observation;
 
-  observation.kind = LineKind::Observation;
   observation.pointId = pointIdOf(line, first.data);
   if (observation.pointId.size() > LONGEST_POINT_ID) {
     observation.flaw = ObservationFlaw::PointIdTooLong;
     return observation;
   }
-  for (std::size_t at = 0; at < found; ++at) {
-    const std::size_t value = inLineOrder[at];
-    const GsiWord word = line.word(places[value]);
-    if (const ObservationFlaw flaw = flawOfNumberData(word.data); flaw != ObservationFlaw::None) {
-      observation.flaw = flaw;
-      observation.flawedWord = places[value];
-      observation.flawedWordIndex = word.index;
-      return observation;
-    }
+  for (std::size_t value = 0; value < MEASURED_VALUE_COUNT; ++value) {
+    const std::size_t place = found.firstPlaces[static_cast<std::size_t>(VALUE_WORDS[value])];
+    observation.places[value] = place;
+    if (place == 0)
+      continue;
+    const GsiWord word = line.word(place);
     const bool angle = value == HZ || value == V;
     observation.values[value] = MeasuredWord{
         word.negative, word.data, angle ? angleDecimals(word.unit) : lengthDecimals(word.unit)};
   }
   return observation;
+}
+
+bool judgeValues(Observation &observation, const GsiLine &line) {
+  // The first flawed word is the one of the lowest place.
+  std::size_t flawedPlace = 0;
+  for (std::size_t value = 0; value < MEASURED_VALUE_COUNT; ++value) {
+    const std::size_t place = observation.places[value];
+    if (place == 0 || (flawedPlace != 0 && place > flawedPlace))
+      continue;
+    const ObservationFlaw flaw = flawOfNumberData(observation.values[value]->data);
+    if (flaw == ObservationFlaw::None)
+      continue;
+    flawedPlace = place;
+    observation.flaw = flaw;
+    observation.flawedWord = place;
+    observation.flawedWordIndex = line.word(place).index;
+  }
+  return flawedPlace == 0;
 }
 
 } // namespace convert

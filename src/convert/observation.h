@@ -55,11 +55,20 @@ struct Observation {
   std::string_view pointId;
   // A value the line lacks is absent: its field is left blank.
   std::array<std::optional<MeasuredWord>, MEASURED_VALUE_COUNT> values;
+  // The place in the line of each value's word, from 1; 0 when absent.
+  std::array<std::size_t, MEASURED_VALUE_COUNT> places{};
 };
 
-// The kind of a line of words, and for an observation its id and values,
-// each judged: the id before the numbers.
-Observation readObservation(const GsiLine &line);
+// The line read into its words (line), and for a line of words its kind
+// and, for an observation, its id, judged once the shape of every word is
+// known right, and its values' words, not yet judged: the record's writing
+// judges them as it writes them.
+Observation readObservation(std::string_view bytes, GsiLine &line);
+
+// Judges the values' words of an observation in the order they stand in
+// its line, and notes the first whose data are not digits after leading
+// blanks as the observation's flaw; false when there is one.
+bool judgeValues(Observation &observation, const GsiLine &line);
 
 // The places of a value after the point: an angle's unit 5 (6400 mil) has
 // 4, every other angle unit 5; a length's units 6 (1/10 mm) and 7

@@ -2,6 +2,7 @@
 #include "convert/report_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace convert {
 
@@ -20,17 +21,23 @@ std::string formatTextField(std::string_view value, std::size_t width) {
   return field;
 }
 
+// The line is made left to right in bytes of its own with room after it,
+// so that each number field may be stored in a few moves that reach into
+// the next field, which is written after it; then copied whole.
 void writeReportLine(const ScratchFields &fields, char *line) {
-  writeTextField(fields.pointId, {line, REPORT_POINT_ID_WIDTH});
+  std::array<char, REPORT_LINE_LENGTH + textio::DECIMAL_FIELD_SLACK> made;
+  writeTextField(fields.pointId, {made.data(), REPORT_POINT_ID_WIDTH});
   for (std::size_t value = 0; value < MEASURED_VALUE_COUNT; ++value) {
     const ReportField &field = REPORT_NUMBER_FIELDS[value];
-    line[field.at - 1] = ',';
-    const std::span<char> bytes(line + field.at, field.width);
-    if (fields.values[value])
-      textio::writeDecimalField(*fields.values[value], field.decimals, bytes);
+    char *const bytes = made.data() + field.at;
+    if (fields.values[value].empty())
+      std::fill_n(bytes, field.width, ' ');
     else
-      std::fill(bytes.begin(), bytes.end(), ' ');
+      textio::writeDecimalFieldOfText(fields.values[value], field.decimals, field.width, bytes);
   }
+  for (const ReportField &field : REPORT_NUMBER_FIELDS)
+    made[field.at - 1] = ',';
+  std::memcpy(line, made.data(), REPORT_LINE_LENGTH);
 }
 
 ReportLine formatReportLine(const ScratchFields &fields) {

@@ -20,6 +20,7 @@
 
 #include "convert/observation.h"
 #include "textio/numeric/decimal_field.h"
+#include "textio/numeric/digit_field.h"
 
 namespace convert {
 
@@ -29,21 +30,25 @@ inline constexpr std::string_view SCRATCH_NAME = "scratch";
 // each value as long as its sixteen digits, sign and point make it.
 inline constexpr std::size_t LONGEST_SCRATCH_RECORD =
     2 + 2 * LONGEST_POINT_ID + MEASURED_VALUE_COUNT * (1 + 1 + 16 + 1);
-using ScratchRecordBytes = std::array<char, LONGEST_SCRATCH_RECORD>;
+// Room for the longest record and what its values' writing may store past
+// them.
+using ScratchRecordBytes = std::array<char, LONGEST_SCRATCH_RECORD + textio::DIGIT_FIELD_SLACK>;
 
-// The record of an observation without a flaw; its length.
+// The record of an observation whose id has no flaw, in a
+// ScratchRecordBytes: its length, or 0 when a value's data are not digits
+// after leading blanks (judgeValues then says which).
 std::size_t writeScratchRecord(const Observation &observation, char *record);
 
-// An observation's record read back: the views point into the record, and
-// the id into pointId's own bytes.
+// An observation's record read back: the id, in pointIdBytes, and each
+// value's text as the record holds it, empty when absent.
 struct ScratchFields {
   std::array<char, LONGEST_POINT_ID> pointIdBytes;
   std::string_view pointId;
-  std::array<std::optional<textio::DecimalDigits>, MEASURED_VALUE_COUNT> values;
+  std::array<std::string_view, MEASURED_VALUE_COUNT> values;
 };
 
 // fields from an observation's record; false when the bytes are not such a
-// record, with fields then undefined.
+// record, with fields then undefined. The views point into the record.
 bool readScratchRecord(std::string_view record, ScratchFields &fields);
 
 } // namespace convert

@@ -27,13 +27,17 @@ std::string word16(const std::string &index, char unit, char sign, const std::st
   return wordOf(index, unit, sign, data, 16);
 }
 
-// An observation's views point into its line, which the test keeps.
+// An observation's views point into its line, which the test keeps; its
+// values are judged, as the record's writing judges them.
 Observation observationOf(const std::string &line) {
   static std::string kept;
   kept = line;
-  const convert::GsiLine gsiLine = convert::readGsiLine(kept);
+  convert::GsiLine gsiLine;
+  Observation observation = convert::readObservation(kept, gsiLine);
   EXPECT_EQ(gsiLine.form(), convert::GsiLineForm::Words) << line;
-  return convert::readObservation(gsiLine);
+  if (observation.kind == LineKind::Observation && observation.flaw == ObservationFlaw::None)
+    convert::judgeValues(observation, gsiLine);
+  return observation;
 }
 
 const std::string POINT = word8("11", '.', '+', "00001001");

@@ -25,13 +25,6 @@ std::string recordOf(const Observation &made) {
   return {bytes.data(), convert::writeScratchRecord(made, bytes.data())};
 }
 
-std::string valueText(const std::optional<textio::DecimalDigits> &value) {
-  if (!value)
-    return "absent";
-  return (value->negative ? "-" : "") + std::string(value->integer) + "." +
-         std::string(value->fraction);
-}
-
 TEST(ScratchRecord, WritesTheExactDecimalOfEachValue) {
   struct Case {
     MeasuredWord word;
@@ -54,6 +47,13 @@ TEST(ScratchRecord, WritesTheExactDecimalOfEachValue) {
     made.values[convert::V] = c.word;
     EXPECT_EQ(recordOf(made), "'P1',," + c.text + ",,") << c.word.data;
   }
+  // A value whose data are not digits after leading blanks gives no record.
+  for (const std::string_view data : {"0012 345", "0000000x", "        ", "0000+001"}) {
+    Observation made = observation("P1");
+    made.values[convert::HZ] = MeasuredWord{false, data, 5};
+    convert::ScratchRecordBytes bytes;
+    EXPECT_EQ(convert::writeScratchRecord(made, bytes.data()), 0u) << data;
+  }
 }
 
 TEST(ScratchRecord, ReadsBackWhatItWrites) {
@@ -65,10 +65,8 @@ TEST(ScratchRecord, ReadsBackWhatItWrites) {
   ScratchFields fields;
   ASSERT_TRUE(convert::readScratchRecord(record, fields));
   EXPECT_EQ(fields.pointId, "A'B''");
-  EXPECT_EQ(valueText(fields.values[convert::HZ]), "-.12345");
-  EXPECT_EQ(valueText(fields.values[convert::V]), "absent");
-  EXPECT_EQ(valueText(fields.values[convert::SLOPE_DISTANCE]), "absent");
-  EXPECT_EQ(valueText(fields.values[convert::TARGET_HEIGHT]), "12.500");
+  EXPECT_EQ(fields.values, (std::array<std::string_view, convert::MEASURED_VALUE_COUNT>{
+                               "-.12345", "", "", "12.500"}));
   // The longest id, all apostrophes, fits.
   const std::string apostrophes(convert::LONGEST_POINT_ID, '\'');
   ASSERT_TRUE(convert::readScratchRecord(recordOf(observation(apostrophes)), fields));

@@ -1,22 +1,69 @@
 // The decimal field: the digits rounded at the field's last place, then the
 // text put together from the sign, the integer digits without their leading
-// zeros, the point and the decimals.
+// zeros, the point and the decimals. Before it, for a number whose text
+// already is its field's, that text right-justified in a few moves; and the
+// reading of such a text, its digit runs a word at a time.
 #include "textio/numeric/decimal_field.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
+
+#include "textio/numeric/byte_words.h"
 
 namespace textio {
 namespace {
 
 std::string_view withoutLeadingZeros(std::string_view digits) {
-  const std::size_t first = digits.find_first_not_of('0');
-  return first == std::string_view::npos ? std::string_view() : digits.substr(first);
+  std::size_t first = 0;
+  while (first < digits.size() && digits[first] == '0')
+    ++first;
+  return digits.substr(first);
 }
 
 void fillWithAsterisks(std::span<char> field) {
   std::fill(field.begin(), field.end(), '*');
+}
+
+bool isDigit(char byte) {
+  return byte >= '0' && byte <= '9';
+}
+
+// The count of digits that start bytes, of at most count bytes, a word at a
+// time while a word is left.
+std::size_t digitRunLength(const char *bytes, std::size_t count) {
+  std::size_t length = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; count - length >= WORD_BYTES; length += WORD_BYTES) {
+      const std::uint64_t nonDigits = nonDigitBytes(offsetsAt(bytes + length));
+      if (nonDigits != 0)
+        return length + static_cast<std::size_t>(std::countr_zero(nonDigits)) / 8;
+    }
+  }
+  while (length < count && isDigit(bytes[length]))
+    ++length;
+  return length;
+}
+
+// count bytes, at most sixteen, from source to target, in two moves that
+// may overlap and read nothing outside the source's bytes.
+void copyFewBytes(char *target, const char *source, std::size_t count) {
+  assert(count <= 2 * WORD_BYTES);
+  if (count >= WORD_BYTES) {
+    std::memcpy(target, source, WORD_BYTES);
+    std::memcpy(target + count - WORD_BYTES, source + count - WORD_BYTES, WORD_BYTES);
+    return;
+  }
+  if (count >= 4) {
+    std::memcpy(target, source, 4);
+    std::memcpy(target + count - 4, source + count - 4, 4);
+    return;
+  }
+  for (std::size_t at = 0; at < count; ++at)
+    target[at] = source[at];
 }
 
 } // namespace
@@ -73,6 +120,43 @@ std::string formatDecimalField(const DecimalDigits &number, int width, int decim
   std::string field(static_cast<std::size_t>(width), ' ');
   writeDecimalField(number, decimals, field);
   return field;
+}
+
+void writeDecimalFieldOfText(std::string_view text, int decimals, std::size_t width, char *field) {
+  const std::size_t places = static_cast<std::size_t>(decimals);
+  const bool shown = text.size() > places && text.size() <= width && width <= DECIMAL_FIELD_SLACK &&
+                     text[text.size() - 1 - places] == '.' && text[0] != '-' && text[0] != '0';
+  if (!shown) {
+    DecimalDigits number;
+    const std::size_t length = readDecimalText(text, number);
+    assert(length == text.size());
+    static_cast<void>(length);
+    writeDecimalField(number, decimals, {field, width});
+    return;
+  }
+  std::memset(field, ' ', DECIMAL_FIELD_SLACK);
+  copyFewBytes(field + width - text.size(), text.data(), text.size());
+}
+
+std::size_t readDecimalText(std::string_view text, DecimalDigits &number) {
+  const char *const start = text.data();
+  const char *const end = start + text.size();
+  const bool negative = start != end && *start == '-';
+  const char *const integer = start + (negative ? 1 : 0);
+  const char *const point =
+      integer + digitRunLength(integer, static_cast<std::size_t>(end - integer));
+  if (point == end || *point != '.')
+    return 0;
+  const char *const fraction = point + 1;
+  const std::size_t fractionLength =
+      digitRunLength(fraction, static_cast<std::size_t>(end - fraction));
+  if (fractionLength == 0)
+    return 0;
+  const std::size_t length = static_cast<std::size_t>(fraction + fractionLength - start);
+  number.negative = negative;
+  number.integer = std::string_view(integer, static_cast<std::size_t>(point - integer));
+  number.fraction = std::string_view(fraction, fractionLength);
+  return length;
 }
 
 } // namespace textio

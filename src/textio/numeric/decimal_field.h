@@ -4,7 +4,7 @@
 // number of any count of digits is shown exactly: sixteen digits are beyond
 // what a double holds. The rules of the field are those of the double's
 // fixed field (fixed_field.h): no zero before the point, and no sign on a
-// value that rounds to zero.
+// value that rounds to zero. Also the reading of such a number's text.
 #pragma once
 
 #include <cstddef>
@@ -31,5 +31,24 @@ inline constexpr std::size_t LONGEST_DECIMAL_FIELD = 64;
 // is wider. decimals is at least 1 and below LONGEST_DECIMAL_FIELD.
 void writeDecimalField(const DecimalDigits &number, int decimals, std::span<char> field);
 std::string formatDecimalField(const DecimalDigits &number, int width, int decimals);
+
+// What writeDecimalFieldOfText may store past its field.
+inline constexpr std::size_t DECIMAL_FIELD_SLACK = 16;
+
+// The field of the number whose text is text (a text that readDecimalText
+// takes whole), into the width bytes at field, where the
+// DECIMAL_FIELD_SLACK bytes after them may be stored to as well, their
+// values then undefined: for a field that the caller writes left to right.
+//   Takes: a text that is its field's text unrounded: exactly decimals
+//   digits after the point, no sign, no zero before the point, fitting the
+//   width; its field is blanks and that text, stored in a few moves.
+//   Declines: anything else, to writeDecimalField of its digits.
+void writeDecimalFieldOfText(std::string_view text, int decimals, std::size_t width, char *field);
+
+// The number whose text starts text: an optional '-', digits, a point and
+// at least one digit, the digits up to the first byte that is not one.
+// Returns how many bytes it takes, with number read; 0 when text does not
+// start with such a number.
+std::size_t readDecimalText(std::string_view text, DecimalDigits &number);
 
 } // namespace textio
