@@ -73,6 +73,29 @@ TEST(NameText, Utf16AndUtf8ConvertBothWays) {
   EXPECT_EQ(utf8FromUtf16(u"📐"), "\xF0\x9F\x93\x90");
 }
 
+TEST(NameText, ACodePointBeyondTheFirstPlaneBecomesItsSurrogatePair) {
+  // The low ten bits of each choose the low surrogate; 0x200 and above
+  // need the bit that a narrower mask would lose.
+  struct Case {
+    std::string_view utf8;
+    char16_t high;
+    char16_t low;
+  };
+  const Case cases[] = {
+      {"\xF0\x90\x80\x80", 0xD800, 0xDC00}, // U+10000
+      {"\xF0\x9F\x93\x90", 0xD83D, 0xDCD0}, // U+1F4D0
+      {"\xF0\x9F\x98\x80", 0xD83D, 0xDE00}, // U+1F600
+      {"\xF4\x8F\xBF\xBF", 0xDBFF, 0xDFFF}, // U+10FFFF
+  };
+  for (const Case &item : cases) {
+    const std::u16string text = utf16FromUtf8(item.utf8);
+    ASSERT_EQ(text.size(), 2u);
+    EXPECT_EQ(text[0], item.high) << std::hex << static_cast<unsigned>(text[0]);
+    EXPECT_EQ(text[1], item.low) << std::hex << static_cast<unsigned>(text[1]);
+    EXPECT_EQ(utf8FromUtf16(text), item.utf8);
+  }
+}
+
 TEST(NameText, ASurrogateWithoutItsPairBecomesTheReplacementCharacter) {
   const std::u16string lone = {u'a', static_cast<char16_t>(0xD83D), u'b',
                                static_cast<char16_t>(0xDC10)};

@@ -140,6 +140,16 @@ TEST(WindowsIdentity, ZerosOrNoAnswerFallBackToTheOlderIndexThenToThePath) {
   EXPECT_FALSE(byPath->hasIndex());
   EXPECT_EQ(byPath->finalPath, pathOnly.finalPath);
 
+  // An older index of 0 is no index, whatever the volume: without a path
+  // such a file cannot be told from another, with one it is its path.
+  IdentityAnswers indexZero;
+  indexZero.byHandle = IdentityAnswers::ByHandle{7, 0};
+  EXPECT_FALSE(identityFrom(indexZero));
+  indexZero.finalPath = "\\DEVICE\\MUP\\SERVER\\SHARE\\STATION.GSI";
+  const auto zeroIndexByPath = identityFrom(indexZero);
+  ASSERT_TRUE(zeroIndexByPath);
+  EXPECT_FALSE(zeroIndexByPath->hasIndex());
+
   // Neither an index nor a path: the file cannot be told from another.
   IdentityAnswers nothing;
   nothing.fileIdInfo = fileId(0, 0, 0);
