@@ -74,9 +74,9 @@ mkdir "$work/zip"
 (cd "$work/zip" && cmake -E tar xf "$zip")
 folder=$work/zip/gsi2csv-$version-windows-x86_64
 (cd "$folder" && find . -type f | sort) >"$work/zip.list"
-printf '%s\n' ./CHANGELOG.txt ./LICENSE.txt ./README.txt ./examples/station.csv ./examples/station.gsi \
+printf '%s\n' ./CHANGELOG.txt ./LICENSE.txt ./MANUAL.txt ./README.txt ./examples/station.csv ./examples/station.gsi \
   ./gsi2csv.exe | diff - "$work/zip.list"
-for pair in README.txt:packaging/windows/README.txt LICENSE.txt:LICENSE CHANGELOG.txt:CHANGELOG.md; do
+for pair in README.txt:packaging/windows/README.txt MANUAL.txt:README.md LICENSE.txt:LICENSE CHANGELOG.txt:CHANGELOG.md; do
   text=${pair%:*}
   if grep -q -v $'\r$' "$folder/$text"; then
     echo "$text in $zip has a line without CR LF" >&2

@@ -23,6 +23,13 @@ constexpr std::size_t ANSWER_LIMIT = 1024;
 static_assert(ANSWER_LIMIT > MAX_FILE_NAME_LENGTH);
 constexpr std::string_view NAME_PROMPT =
     "File name missing or blank - please enter file name\r\nUNIT ";
+constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+// A read of three bytes or more whose third byte from the end is Ctrl-Z:
+// the line that Ctrl-Z and then Enter gives at a console.
+bool endsWithControlZLine(std::string_view received) {
+  return received.size() >= 3 && received[received.size() - 3] == CONTROL_Z;
+}
 
 } // namespace
 
@@ -113,21 +120,61 @@ std::size_t Console::readStandardInput(char *buffer, std::size_t count) {
   return std::min(received.value, count);
 }
 
-void Console::refillConsoleBuffer() {
+void Console::endOfInput() {
+  inputEnded_ = true;
+  input_->end = -1;
+  viewRecordFrom(0);
+  errorStop(ErrorNumber::EndOfInput, Statement::Read, CONSOLE_NAME);
+}
+
+std::size_t Console::topUpRedirectedPiece(std::size_t count) {
   ConsoleChannel &channel = *input_;
-  std::size_t count = readStandardInput(channel.buffer, CONSOLE_LINE_SIZE);
-  if (count == 0)
-    errorStop(ErrorNumber::EndOfInput, Statement::Read, CONSOLE_NAME);
   // A pipe may hand over a line in pieces. Only the end of the data may
   // complete a line with a supplied line end; a piece is topped up instead,
   // so that a name is never cut where a read happened to stop.
-  while (!inputIsCharacterDevice_ && count < CONSOLE_LINE_SIZE &&
-         channel.buffer[count - 1] != '\n') {
-    std::size_t more = readStandardInput(channel.buffer + count, CONSOLE_LINE_SIZE - count);
+  while (!endBehindBuffer_ && count < CONSOLE_LINE_SIZE && channel.buffer[count - 1] != '\n') {
+    const std::size_t more = readStandardInput(channel.buffer + count, CONSOLE_LINE_SIZE - count);
     if (more == 0)
-      break;
+      endBehindBuffer_ = true;
     count += more;
   }
+  return count;
+}
+
+std::size_t Console::withoutByteOrderMark(std::size_t count) {
+  // Notepad and PowerShell open a UTF-8 file with the mark; it is no part
+  // of the first answer. What follows it is topped up again, so that the
+  // piece is as long as it would have been without the mark.
+  ConsoleChannel &channel = *input_;
+  const std::string_view start(channel.buffer, count);
+  if (!start.starts_with(UTF8_BYTE_ORDER_MARK))
+    return count;
+  count -= UTF8_BYTE_ORDER_MARK.size();
+  std::copy(channel.buffer + UTF8_BYTE_ORDER_MARK.size(),
+            channel.buffer + UTF8_BYTE_ORDER_MARK.size() + count, channel.buffer);
+  if (count == 0) {
+    if (endBehindBuffer_)
+      endOfInput();
+    count = readStandardInput(channel.buffer, CONSOLE_LINE_SIZE);
+    if (count == 0)
+      endOfInput();
+  }
+  return topUpRedirectedPiece(count);
+}
+
+void Console::refillConsoleBuffer() {
+  ConsoleChannel &channel = *input_;
+  if (inputEnded_ || endBehindBuffer_)
+    endOfInput();
+  std::size_t count = readStandardInput(channel.buffer, CONSOLE_LINE_SIZE);
+  if (count == 0)
+    endOfInput();
+  if (!inputIsCharacterDevice_) {
+    count = topUpRedirectedPiece(count);
+    if (atStartOfInput_)
+      count = withoutByteOrderMark(count);
+  }
+  atStartOfInput_ = false;
   channel.end = static_cast<std::ptrdiff_t>(count) - 1;
   bool endsWithLineFeed = channel.buffer[count - 1] == '\n';
   // The last line of redirected data always gets a line end.
@@ -140,8 +187,10 @@ void Console::refillConsoleBuffer() {
     dropRestOfTypedLine();
     errorStop(ErrorNumber::TypedLineTooLong, Statement::Read, CONSOLE_NAME);
   }
-  if (count >= 3 && channel.buffer[count - 3] == CONTROL_Z)
-    errorStop(ErrorNumber::EndOfInput, Statement::Read, CONSOLE_NAME);
+  // Ctrl-Z then Enter: the input has ended, and what came before the Ctrl-Z
+  // in this read is dropped with it.
+  if (endsWithControlZLine(std::string_view(channel.buffer, count)))
+    endOfInput();
 }
 
 void Console::dropRestOfTypedLine() {
@@ -151,8 +200,12 @@ void Console::dropRestOfTypedLine() {
   const FileHandle standardInput = platform_.standardStream(StandardStream::Input);
   for (;;) {
     const Outcome<std::size_t> received = platform_.read(standardInput, rest, sizeof rest);
-    if (!received.succeeded() || received.value == 0)
+    if (!received.succeeded())
       return;
+    if (received.value == 0) {
+      inputEnded_ = true;
+      return;
+    }
     const std::string_view piece(rest, std::min(received.value, sizeof rest));
     if (piece.find('\n') != std::string_view::npos)
       return;
@@ -196,15 +249,19 @@ void Console::skipRestOfRecord() {
 }
 
 AnswerText Console::readTypedAnswer() {
+  if (inputEnded_)
+    endOfInput();
   char line[TYPED_ANSWER_READ];
   FileHandle standardInput = platform_.standardStream(StandardStream::Input);
   Outcome<std::size_t> received =
       endOfInputAtBrokenPipe(platform_.read(standardInput, line, TYPED_ANSWER_READ));
   if (received.succeeded() && received.value == 0)
-    errorStop(ErrorNumber::EndOfInput, Statement::Open, "");
+    endOfInput();
   if (!received.succeeded())
     errorStop(ErrorNumber::ReadFailed, Statement::Open, "");
   std::string_view answer(line, std::min(received.value, TYPED_ANSWER_READ));
+  if (endsWithControlZLine(answer))
+    endOfInput();
   if (answer.ends_with("\r\n"))
     return AnswerText(answer.substr(0, answer.size() - 2));
   // A line longer than the read comes in further reads, up to its line end.
@@ -218,9 +275,14 @@ AnswerText Console::readTypedAnswer() {
     kept.append(answer);
     if (lineEnds)
       break;
-    received = platform_.read(standardInput, line, TYPED_ANSWER_READ);
-    if (!received.succeeded() || received.value == 0)
+    received = endOfInputAtBrokenPipe(platform_.read(standardInput, line, TYPED_ANSWER_READ));
+    if (!received.succeeded())
       break;
+    // The line ended with the input: it answers, and nothing is read again.
+    if (received.value == 0) {
+      inputEnded_ = true;
+      break;
+    }
     answer = std::string_view(line, std::min(received.value, TYPED_ANSWER_READ));
   }
   return kept;

@@ -73,6 +73,15 @@ private:
   void dropRestOfTypedLine();
   // One read of standard input; end of input and failures stop the run.
   std::size_t readStandardInput(char *buffer, std::size_t count);
+  // The end of the input has been seen: nothing of the buffer is handed out
+  // again, and the read statement stops with end of input.
+  [[noreturn]] void endOfInput();
+  // Reads on until the piece of redirected input in the buffer ends a
+  // line, fills the buffer, or ends the data; gives its new length.
+  std::size_t topUpRedirectedPiece(std::size_t count);
+  // The first piece of redirected input without a UTF-8 byte-order mark
+  // before it; gives its new length.
+  std::size_t withoutByteOrderMark(std::size_t count);
   AnswerText readTypedAnswer();
   AnswerText readRedirectedAnswer();
   void writeToStandardOutput(std::string_view bytes);
@@ -84,6 +93,15 @@ private:
   ConsoleChannel *input_ = nullptr;
   ConsoleChannel *output_ = nullptr;
   std::size_t nextArgument_ = 1;
+  // Set once the console has seen the end of its input: a terminal would
+  // take further reads after a Ctrl-D or Ctrl-Z, but the run does not, so
+  // that every later question ends as the first one did.
+  bool inputEnded_ = false;
+  // The data has ended behind the bytes in the buffer; the next refill is
+  // the end of input without another read.
+  bool endBehindBuffer_ = false;
+  // No byte of the input has been read yet: a byte-order mark may open it.
+  bool atStartOfInput_ = true;
 };
 
 } // namespace textio

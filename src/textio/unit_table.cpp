@@ -131,15 +131,20 @@ void UnitTable::checkSameFile(int unit, const NameMeaning &meaning) {
     }
     return;
   }
-  const std::optional<FileIdentity> identity = platform_.probeIdentity(meaning.name);
-  if (!identity) {
+  const Outcome<FileIdentity> probed = platform_.queryIdentity(meaning.name);
+  if (!probed.succeeded()) {
+    if (platform_.queryName(meaning.name).value != NameKind::File)
+      return;
     // An existing file that cannot be told from the files already
     // connected might be one of them: the survey data is not risked on it.
-    if (platform_.queryName(meaning.name).value == NameKind::File)
+    // One that could not even be asked (this user may not open it) stops
+    // as its open would, with the probe's cause.
+    if (probed.cause == FailureCause::NoIdentity)
       errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name,
                 FailureCause::NoIdentity);
-    return;
+    errorStop(openErrorFor(probed.cause), Statement::Open, meaning.name, probed.cause);
   }
+  const std::optional<FileIdentity> identity = probed.value;
   // The console's own writes would land in such a file at the console's
   // offset, over the unit's records.
   for (const StandardStream stream : {StandardStream::Output, StandardStream::Error}) {

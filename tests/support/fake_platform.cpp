@@ -549,6 +549,19 @@ std::optional<FileIdentity> FakePlatform::probeIdentity(const std::string &name)
                                        static_cast<std::uint64_t>(folder - directories_.begin())};
 }
 
+void FakePlatform::refuseIdentityProbe(std::string_view name, FailureCause cause) {
+  refusedIdentityProbes_[normalise(name)] = cause;
+}
+
+Outcome<FileIdentity> FakePlatform::queryIdentity(const std::string &name) {
+  const std::string path = normalise(name);
+  const auto refused = refusedIdentityProbes_.find(path);
+  if (refused == refusedIdentityProbes_.end())
+    return Platform::queryIdentity(name);
+  record(makeCall(CallKind::ProbeIdentity, path));
+  return {{}, refused->second};
+}
+
 Outcome<FileIdentity> FakePlatform::identify(FileHandle handle) {
   if (const Fault *fault = record(makeCall(CallKind::Identify, targetOf(handle))))
     return {{}, fault->cause};

@@ -187,6 +187,9 @@ public:
   // The nth call of any kind from now on fails.
   void failAnyCall(textio::FailureCause cause, std::size_t nth = 1);
   void clearFaults() { faults_.clear(); }
+  // The identity probe of name fails with cause, as a system's does for a
+  // file this user may not open; the name query still finds the file.
+  void refuseIdentityProbe(std::string_view name, textio::FailureCause cause);
 
   // --- textio::Platform ---
   textio::NameKind probeName(const std::string &name) override;
@@ -197,6 +200,7 @@ public:
                                            textio::Access access) override;
   textio::Outcome<textio::FileHandle> openDevice(textio::DeviceName device) override;
   std::optional<textio::FileIdentity> probeIdentity(const std::string &name) override;
+  textio::Outcome<textio::FileIdentity> queryIdentity(const std::string &name) override;
   textio::Outcome<textio::FileIdentity> identify(textio::FileHandle handle) override;
   textio::OpenedKind openedKind(textio::FileHandle handle) override;
   textio::LockOutcome lockFile(textio::FileHandle handle, bool wait) override;
@@ -267,6 +271,7 @@ private:
   textio::FileHandle addHandle(OpenHandle handle);
 
   std::map<std::string, std::shared_ptr<FileNode>> files_;
+  std::map<std::string, textio::FailureCause> refusedIdentityProbes_;
   std::vector<std::string> directories_;
   std::vector<std::string> linksToNothing_;
   std::uint64_t nextIndex_ = 1;

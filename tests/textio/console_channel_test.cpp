@@ -356,3 +356,143 @@ TEST_F(ConsoleTest, EndOfInputWhileAskingNamesTheOpen) {
 }
 
 } // namespace
+
+namespace {
+
+using testing_support::CallKind;
+
+// --- The end of input is final ---
+
+TEST_F(ConsoleTest, OnceTheInputHasEndedEveryLaterReadEndsWithoutReading) {
+  // Each input ends before the question at the UNIT prompt: however it
+  // ended, that question stops with end of input, reads nothing more, and
+  // none of the bytes of the read that held the end comes back as a name.
+  struct Case {
+    std::vector<std::string> chunks;
+    bool terminal;
+  };
+  const Case cases[] = {
+      {{"'d1.gsi'\x1a\r\n", "late.csv\r\n"}, false},
+      {{",\x1a\r\n", "late.csv\r\n"}, false},
+      {{"ab\x1a\r\n", "late.csv\r\n"}, true},
+      // A terminal that would take a line after its Ctrl-D.
+      {{"", "late.csv\r\n"}, true},
+      {{"", "late.csv\r\n"}, false},
+  };
+  for (const Case &example : cases) {
+    FakePlatform fake;
+    fake.setCharacterDevice(StandardStream::Input, example.terminal);
+    fake.setCharacterDevice(StandardStream::Output, example.terminal);
+    fake.setStandardInput(example.chunks);
+    Console console(fake);
+    console.beginConsoleRead();
+    EXPECT_EQ(errorNumberOf([&] { console.nextChar(); }), 6501)
+        << testing::PrintToString(example.chunks);
+    const std::size_t readsAtTheEnd = fake.callCount(CallKind::Read);
+    for (int again = 0; again < 2; ++again) {
+      auto stop = errorStopOf([&] { console.askFileName(300); });
+      ASSERT_TRUE(stop) << testing::PrintToString(example.chunks);
+      EXPECT_EQ(stop->number(), textio::ErrorNumber::EndOfInput);
+      EXPECT_EQ(stop->statement(), textio::Statement::Open);
+    }
+    console.beginConsoleRead();
+    EXPECT_EQ(errorNumberOf([&] { console.nextChar(); }), 6501);
+    EXPECT_EQ(fake.callCount(CallKind::Read), readsAtTheEnd)
+        << testing::PrintToString(example.chunks);
+  }
+}
+
+TEST_F(ConsoleTest, AControlZLineTypedAtTheUnitPromptEndsTheInput) {
+  makeTerminal();
+  platform.setStandardInput({"x\x1a\r\n", "late.csv\r\n"});
+  Console console(platform);
+  EXPECT_EQ(errorNumberOf([&] { console.askFileName(300); }), 6501);
+  EXPECT_EQ(errorNumberOf([&] { console.askFileName(300); }), 6501);
+  EXPECT_EQ(platform.callCount(CallKind::Read), 1u);
+}
+
+TEST_F(ConsoleTest, TheEndOfTheDataBehindTheLastLineIsNotReadForAgain) {
+  platform.setStandardInput({"a.gsi", ""});
+  Console console(platform);
+  EXPECT_EQ(console.askFileName(100), "a.gsi");
+  const std::size_t reads = platform.callCount(CallKind::Read);
+  EXPECT_EQ(errorNumberOf([&] { console.askFileName(300); }), 6501);
+  EXPECT_EQ(platform.callCount(CallKind::Read), reads);
+}
+
+TEST_F(ConsoleTest, ATypedAnswerThatEndsWithTheInputAnswersAndNothingIsReadAgain) {
+  makeTerminal();
+  // A long line whose rest the terminal hands over without its line end.
+  platform.setStandardInput({std::string(200, ' '), "name.csv", "", "late.csv\r\n"});
+  Console console(platform);
+  EXPECT_EQ(console.askFileName(300), "name.csv");
+  EXPECT_EQ(errorNumberOf([&] { console.askFileName(300); }), 6501);
+  EXPECT_EQ(platform.callCount(CallKind::Read), 3u);
+}
+
+// --- A byte-order mark at the start of redirected input ---
+
+TEST_F(ConsoleTest, AByteOrderMarkBeforeRedirectedInputIsNoPartOfTheFirstAnswer) {
+  struct Case {
+    std::vector<std::string> chunks;
+  };
+  const Case cases[] = {
+      {{"\xEF\xBB\xBFs.gsi\r\nout.csv"}},
+      // The mark in pieces of its own.
+      {{"\xEF", "\xBB\xBF", "s.gsi\r\nout.csv\r\n"}},
+      {{"\xEF\xBB\xBF", "s.gsi\nout.csv\n"}},
+  };
+  for (const Case &example : cases) {
+    FakePlatform fake;
+    fake.setStandardInput(example.chunks);
+    Console console(fake);
+    EXPECT_EQ(console.askFileName(100), "s.gsi") << testing::PrintToString(example.chunks);
+    EXPECT_EQ(console.askFileName(300), "out.csv") << testing::PrintToString(example.chunks);
+  }
+}
+
+TEST_F(ConsoleTest, AByteOrderMarkKeepsAFullPieceFull) {
+  // The first piece after the mark is topped up to the whole buffer, so a
+  // long first line is never completed with a supplied line end.
+  const std::string line(200, 'n');
+  platform.setStandardInput({"\xEF\xBB\xBF" + line.substr(0, 129), line.substr(129) + "\n"});
+  Console console(platform);
+  EXPECT_EQ(readLine(console), line);
+}
+
+TEST_F(ConsoleTest, AByteOrderMarkIsTakenOnlyAtTheStartAndOnlyWhenRedirected) {
+  platform.setStandardInput({"a\n\xEF\xBB\xBF"
+                             "b\n"});
+  Console console(platform);
+  EXPECT_EQ(readLine(console), "a");
+  EXPECT_EQ(readLine(console), "\xEF\xBB\xBF"
+                               "b");
+  FakePlatform terminal;
+  terminal.setCharacterDevice(StandardStream::Input);
+  terminal.setCharacterDevice(StandardStream::Output);
+  terminal.setStandardInput({"\xEF\xBB\xBF"
+                             "c\r\n"});
+  Console typed(terminal);
+  EXPECT_EQ(readLine(typed), "\xEF\xBB\xBF"
+                             "c\r");
+  // A mark and nothing after it is an empty input.
+  FakePlatform markOnly;
+  markOnly.setStandardInput({"\xEF\xBB\xBF"});
+  Console empty(markOnly);
+  EXPECT_EQ(errorNumberOf([&] { empty.nextChar(); }), 6501);
+}
+
+// --- Long answers at the UNIT prompt ---
+
+TEST_F(ConsoleTest, AnAnswerWithMoreThan1024TrailingBlanksIsStillTheName) {
+  for (const bool terminal : {false, true}) {
+    FakePlatform fake;
+    fake.setCharacterDevice(StandardStream::Input, terminal);
+    fake.setCharacterDevice(StandardStream::Output, terminal);
+    fake.setStandardInput({"  out.csv" + std::string(1500, ' ') + "\r\n"});
+    Console console(fake);
+    EXPECT_EQ(console.askFileName(300), "out.csv") << terminal;
+  }
+}
+
+} // namespace

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "textio/unit_errors.h"
+
 namespace {
 
 using textio::Access;
@@ -121,6 +123,23 @@ TEST_F(PosixPlatformTest, TheNullDeviceIsACharacterDeviceAndFilesAreNot) {
   EXPECT_FALSE(platform.isCharacterDevice(file.value));
   platform.close(device.value);
   platform.close(file.value);
+}
+
+TEST_F(PosixPlatformTest, AFullDeviceIsDiskFullAndStopsTheRunWith6422) {
+  // The kernel's full device refuses every write with ENOSPC, as a full
+  // disk does: by offset, as a unit writes, and in sequence, as the
+  // console and a device unit write.
+  auto full = platform.open("/dev/full", Disposition::OpenExisting, Access::WriteOnly);
+  ASSERT_TRUE(full.succeeded()) << "no /dev/full";
+  const FailureCause byOffset = platform.writeAt(full.value, 0, "report\r\n", 8);
+  EXPECT_EQ(byOffset, FailureCause::DiskFull);
+  EXPECT_EQ(textio::writeErrorFor(byOffset), textio::ErrorNumber::DiskFull);
+  const textio::Outcome<std::size_t> inSequence = platform.write(full.value, "banner", 6);
+  EXPECT_EQ(inSequence.cause, FailureCause::DiskFull);
+  EXPECT_EQ(inSequence.value, 0u);
+  EXPECT_EQ(textio::consoleWriteErrorFor(inSequence), textio::ErrorNumber::DiskFull);
+  EXPECT_EQ(static_cast<int>(textio::ErrorNumber::DiskFull), 6422);
+  platform.close(full.value);
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 // bytes of FILE into the pipe, closes it and ends with PROGRAM's exit
 // status. Standard output and standard error are passed on as they are.
 //
-//   pipe_feeder [--without-output] FILE PROGRAM [ARGUMENT...]
+//   pipe_feeder [--without-output | --without-input | --detached] FILE PROGRAM [ARGUMENT...]
 //
 // With --without-output PROGRAM is started with no standard output handle
-// at all, as a parent without a console may start it.
+// at all, as a parent without a console may start it. With --without-input
+// it has no standard input handle (FILE is then not fed), and with
+// --detached no console either, as a service or a scheduled task starts it.
 //
 // A Unix pipe that Wine hands to a Windows program ends as a read of no
 // bytes; a Windows pipe ends with ERROR_BROKEN_PIPE, which only this shows.
@@ -46,8 +48,11 @@ HANDLE inheritable(HANDLE handle) {
 } // namespace
 
 int main(int argumentCount, char **arguments) {
-  const bool withoutOutput = argumentCount > 1 && std::string(arguments[1]) == "--without-output";
-  if (withoutOutput) {
+  const std::string option = argumentCount > 1 ? arguments[1] : "";
+  const bool withoutOutput = option == "--without-output";
+  const bool detached = option == "--detached";
+  const bool withoutInput = detached || option == "--without-input";
+  if (withoutOutput || withoutInput) {
     --argumentCount;
     ++arguments;
   }
@@ -66,19 +71,20 @@ int main(int argumentCount, char **arguments) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = reading;
+  startup.hStdInput = withoutInput ? nullptr : reading;
   startup.hStdOutput = withoutOutput ? nullptr : inheritable(GetStdHandle(STD_OUTPUT_HANDLE));
   startup.hStdError = inheritable(GetStdHandle(STD_ERROR_HANDLE));
   PROCESS_INFORMATION child = {};
   std::string line = commandLine(2, argumentCount, arguments);
-  if (!CreateProcessA(arguments[2], line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+  const DWORD creation = detached ? DETACHED_PROCESS : 0;
+  if (!CreateProcessA(arguments[2], line.data(), nullptr, nullptr, TRUE, creation, nullptr, nullptr,
                       &startup, &child))
     return 103;
   CloseHandle(reading);
 
   DWORD written = 0;
   const DWORD count = static_cast<DWORD>(bytes.size());
-  if (count > 0 &&
+  if (!withoutInput && count > 0 &&
       (!WriteFile(writing, bytes.data(), count, &written, nullptr) || written != count))
     return 104;
   CloseHandle(writing);

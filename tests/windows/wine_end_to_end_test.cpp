@@ -278,17 +278,12 @@ TEST_F(WindowsEndToEnd, NamesBeyondAsciiAreTheFilesOfThoseNames) {
   EXPECT_EQ(argued.exitStatus, 0) << argued.standardError;
   EXPECT_EQ(directory.read("relatório.csv"), example("station.csv"));
   EXPECT_EQ(directory.read("estação à rua.csv"), example("station.csv"));
-  // Bytes that are not UTF-8 are in the OEM code page without a console
-  // (437 or 850 here, which both have o acute at 0xA2).
-  auto oem = runWithPipes(directory.path(), "station.gsi\n'relat\xA2rio2.csv'\n");
-  EXPECT_EQ(oem.exitStatus, 0) << oem.standardError;
-  EXPECT_EQ(directory.read("relatório2.csv"), example("station.csv"));
   // A report to a pipe names the file in UTF-8.
   auto missing = runWithPipes(directory.path(), "'ação.gsi'\nr.csv\n");
   EXPECT_EQ(firstReportLine(missing.standardError), "run-time error F6416: OPEN(ação.gsi)");
   EXPECT_EQ(directory.names(),
-            (std::vector<std::string>{"estação à rua.csv", "março.gsi", "relatório.csv",
-                                      "relatório2.csv", "scratch", "station.gsi"}));
+            (std::vector<std::string>{"estação à rua.csv", "março.gsi", "relatório.csv", "scratch",
+                                      "station.gsi"}));
 }
 
 TEST_F(WindowsEndToEnd, ADeviceUnderANameTheReservedListDoesNotHoldIsADevice) {

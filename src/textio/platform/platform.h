@@ -50,18 +50,28 @@ struct FileIdentity {
   std::uint64_t index = 0;
   // The upper half of a 128-bit file index; 0 where indexes are 64 bits.
   std::uint64_t indexHigh = 0;
-  // The final path in one letter case, for file systems where letter case
-  // does not tell files apart; empty where unknown.
+  // The final path as the file system spells it; empty where unknown.
   std::string finalPath;
+  // The same path in one letter case, where the system can fold it; empty
+  // where unknown.
+  std::string finalPathInOneCase;
 
   // All zeros is what some file systems give for every file.
   bool hasIndex() const { return volume != 0 || index != 0 || indexHigh != 0; }
   // The same file by index, or by final path: either is enough, since some
   // file systems give an index that changes from one handle to the next.
+  // Paths that differ only in letter case are one file where nothing else
+  // can tell: with an index on both sides, two indexes and two spellings
+  // are two files (a case-sensitive folder holds both); without, the safe
+  // answer is the same file.
   bool operator==(const FileIdentity &other) const {
     const bool sameIndex = hasIndex() && other.hasIndex() && volume == other.volume &&
                            index == other.index && indexHigh == other.indexHigh;
-    return sameIndex || (!finalPath.empty() && finalPath == other.finalPath);
+    if (sameIndex || (!finalPath.empty() && finalPath == other.finalPath))
+      return true;
+    if (hasIndex() && other.hasIndex())
+      return false;
+    return !finalPathInOneCase.empty() && finalPathInOneCase == other.finalPathInOneCase;
   }
 };
 
@@ -140,6 +150,16 @@ public:
   // The identity of the file a name denotes, found without opening it for
   // reading or writing; nothing when the name does not lead to a file.
   virtual std::optional<FileIdentity> probeIdentity(const std::string &name) = 0;
+  // The same, with the cause where no identity was had: NoIdentity for a
+  // file that could be asked but gives neither an index nor a final path,
+  // else why it could not be asked (AccessDenied for a file this user may
+  // not open). A platform whose probe gives no cause answers NoIdentity.
+  virtual Outcome<FileIdentity> queryIdentity(const std::string &name) {
+    const std::optional<FileIdentity> identity = probeIdentity(name);
+    if (!identity)
+      return {{}, FailureCause::NoIdentity};
+    return {*identity, FailureCause::None};
+  }
   virtual Outcome<FileIdentity> identify(FileHandle handle) = 0;
   // What the handle that open gave leads to. A platform whose names already
   // tell streams from files answers File.

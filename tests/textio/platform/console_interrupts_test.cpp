@@ -29,29 +29,27 @@ TEST(ControlAction, InterruptsEndTheRunAtOnceAndOnlyThePauseAfterIt) {
         << static_cast<int>(example.event) << " " << static_cast<int>(example.phase);
 }
 
-TEST(ConsoleReadWasInterrupted, OnlyAnEmptyConsoleReadIsAnInterrupt) {
+TEST(ConsoleReadWasInterrupted, OnlyAnEmptyConsoleReadThatWasAbortedIsAnInterrupt) {
   struct Case {
     bool fromConsoleInput;
-    bool succeeded;
     bool aborted;
     std::size_t received;
     bool expected;
   };
   const Case cases[] = {
-      {true, true, false, 0, true},   // Ctrl-C: no bytes, as a success
-      {true, false, true, 0, true},   // Ctrl-C: no bytes, the read aborted
-      {true, true, false, 2, false},  // Enter alone: CR LF
-      {true, true, false, 3, false},  // Ctrl-Z, Enter
-      {true, false, false, 0, false}, // a console read that failed otherwise
-      {false, true, false, 0, false}, // a file or pipe at its end
-      {false, false, true, 0, false}, // a pipe read aborted by another cause
+      {true, true, 0, true},    // Ctrl-C: no bytes, the operation aborted
+      {true, false, 0, false},  // Ctrl-Z, Enter: no bytes, the end of the input
+      {true, false, 2, false},  // Enter alone: CR LF
+      {true, false, 5, false},  // a Ctrl-Z after other keys comes as bytes
+      {true, true, 3, false},   // bytes are bytes, whatever the last error says
+      {false, false, 0, false}, // a file or pipe at its end
+      {false, true, 0, false},  // a pipe read aborted by another cause
   };
   for (const Case &example : cases)
-    EXPECT_EQ(textio::consoleReadWasInterrupted(example.fromConsoleInput, example.succeeded,
-                                                example.aborted, example.received),
+    EXPECT_EQ(textio::consoleReadWasInterrupted(example.fromConsoleInput, example.aborted,
+                                                example.received),
               example.expected)
-        << example.fromConsoleInput << example.succeeded << example.aborted << " "
-        << example.received;
+        << example.fromConsoleInput << example.aborted << " " << example.received;
 }
 
 } // namespace

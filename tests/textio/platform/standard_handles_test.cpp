@@ -31,7 +31,8 @@ TEST(StandardHandleState, OnlyAHandleRefusedAsInvalidIsStale) {
         << example.hasValue << example.refusedAsInvalidHandle;
 }
 
-TEST(NullDeviceAccess, HoldsEachStreamThatIsNotOpenTheOtherWayRound) {
+TEST(NullDeviceAccess, HoldsEachStreamThatIsNotOpenForReadingOnly) {
+  // A held input then reads as ended, and a held output refuses writes.
   struct Case {
     StandardStream stream;
     StandardHandleState state;
@@ -41,8 +42,8 @@ TEST(NullDeviceAccess, HoldsEachStreamThatIsNotOpenTheOtherWayRound) {
       {StandardStream::Input, StandardHandleState::Open, std::nullopt},
       {StandardStream::Output, StandardHandleState::Open, std::nullopt},
       {StandardStream::Error, StandardHandleState::Open, std::nullopt},
-      {StandardStream::Input, StandardHandleState::Missing, Access::WriteOnly},
-      {StandardStream::Input, StandardHandleState::Stale, Access::WriteOnly},
+      {StandardStream::Input, StandardHandleState::Missing, Access::ReadOnly},
+      {StandardStream::Input, StandardHandleState::Stale, Access::ReadOnly},
       {StandardStream::Output, StandardHandleState::Missing, Access::ReadOnly},
       {StandardStream::Output, StandardHandleState::Stale, Access::ReadOnly},
       {StandardStream::Error, StandardHandleState::Missing, Access::ReadOnly},

@@ -12,18 +12,24 @@ using textio::OpenedKind;
 using textio::windows_rules::IdentityAnswers;
 using namespace textio::windows_rules;
 
-TEST(WindowsNames, ThePipePrefixInAnyLetterCaseAndWithEitherSlash) {
+TEST(WindowsNames, EverySpellingOfAPipeInAnyLetterCaseAndWithEitherSlash) {
   for (const std::string_view pipe :
        {"\\\\.\\pipe\\survey", "//./pipe/survey", "\\\\.\\PIPE\\survey", "//./Pipe/survey",
-        "\\/.\\pipe/survey"}) {
+        "\\/.\\pipe/survey", "\\\\?\\pipe\\survey", "//?/PIPE/survey",
+        "\\\\localhost\\pipe\\survey", "\\\\LOCALHOST\\Pipe\\survey", "\\\\127.0.0.1\\pipe\\survey",
+        "\\\\x\\pipe\\survey", "\\\\?\\UNC\\localhost\\pipe\\survey", "//?/unc/server/pipe/survey",
+        "\\\\.\\GLOBALROOT\\Device\\NamedPipe\\survey", "\\\\?\\globalroot\\device\\namedpipe\\s",
+        "\\\\.\\pipe\\sub\\survey"}) {
     EXPECT_TRUE(isPipeName(pipe)) << pipe;
   }
 }
 
 TEST(WindowsNames, OtherNamesAreNotPipes) {
   for (const std::string_view name :
-       {"pipe\\survey", "\\\\.\\pipe\\", "\\\\.\\pipes\\survey", "\\\\x\\pipe\\survey",
-        "\\\\.\\COM5", "..\\pipe\\survey", "\\\\?\\C:\\pipe\\survey", "survey.gsi"}) {
+       {"pipe\\survey", "\\\\.\\pipe\\", "\\\\.\\pipes\\survey", "\\\\x\\pipes\\survey",
+        "\\\\x\\pipe\\", "\\\\\\pipe\\survey", "\\\\.\\COM5", "..\\pipe\\survey",
+        "\\\\?\\C:\\pipe\\survey", "\\\\?\\UNC\\pipe\\survey", "\\\\server\\share\\pipe\\survey",
+        "\\\\.\\GLOBALROOT\\Device\\Null", "\\\\", "survey.gsi", ""}) {
     EXPECT_FALSE(isPipeName(name)) << name;
   }
 }
@@ -140,6 +146,16 @@ TEST(WindowsIdentity, ZerosOrNoAnswerFallBackToTheOlderIndexThenToThePath) {
   EXPECT_FALSE(byPath->hasIndex());
   EXPECT_EQ(byPath->finalPath, pathOnly.finalPath);
 
+  // An older index of 0 is no index, whatever the volume: without a path
+  // such a file cannot be told from another, with one it is its path.
+  IdentityAnswers indexZero;
+  indexZero.byHandle = IdentityAnswers::ByHandle{7, 0};
+  EXPECT_FALSE(identityFrom(indexZero));
+  indexZero.finalPath = "\\DEVICE\\MUP\\SERVER\\SHARE\\STATION.GSI";
+  const auto zeroIndexByPath = identityFrom(indexZero);
+  ASSERT_TRUE(zeroIndexByPath);
+  EXPECT_FALSE(zeroIndexByPath->hasIndex());
+
   // Neither an index nor a path: the file cannot be told from another.
   IdentityAnswers nothing;
   nothing.fileIdInfo = fileId(0, 0, 0);
@@ -167,6 +183,29 @@ TEST(WindowsIdentity, TheSameFileByIndexOrByFinalPath) {
   // Zeros are no index: two files that give only zeros are not one file.
   EXPECT_NE(textio::FileIdentity(), textio::FileIdentity());
   EXPECT_NE(textio::FileIdentity(7, 42), textio::FileIdentity(8, 42));
+}
+
+TEST(WindowsIdentity, PathsThatDifferOnlyInLetterCaseAreOneFileUnlessIndexesSayTwo) {
+  const std::string lower = "\\Device\\HarddiskVolume2\\Survey\\station.gsi";
+  const std::string upper = "\\Device\\HarddiskVolume2\\Survey\\STATION.GSI";
+  const std::string folded = "\\DEVICE\\HARDDISKVOLUME2\\SURVEY\\STATION.GSI";
+  const auto identity = [&](std::uint64_t index, const std::string &path) {
+    IdentityAnswers answers;
+    if (index != 0)
+      answers.byHandle = IdentityAnswers::ByHandle{7, index};
+    answers.finalPath = path;
+    answers.finalPathInOneCase = folded;
+    return *identityFrom(answers);
+  };
+  // A case-sensitive folder holds both: two indexes, two spellings.
+  EXPECT_NE(identity(42, lower), identity(43, upper));
+  // One file, whatever the spelling of the names that reached it.
+  EXPECT_EQ(identity(42, lower), identity(42, upper));
+  EXPECT_EQ(identity(42, lower), identity(43, lower));
+  // Without an index nothing can tell two files apart: the safe answer.
+  EXPECT_EQ(identity(0, lower), identity(0, upper));
+  EXPECT_EQ(identity(0, lower), identity(42, upper));
+  EXPECT_EQ(identity(42, lower).finalPathInOneCase, folded);
 }
 
 } // namespace

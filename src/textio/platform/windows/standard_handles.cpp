@@ -1,6 +1,6 @@
 // The start-up guard of the standard handles on Windows: each one that is
-// missing or stale is replaced by the null device, opened the other way
-// round, before any file is opened (textio/platform/windows/portable/standard_handles.h says
+// missing or stale is replaced by the null device, opened for reading only,
+// before any file is opened (textio/platform/windows/portable/standard_handles.h says
 // why and decides which).
 #include "textio/platform/windows/portable/standard_handles.h"
 

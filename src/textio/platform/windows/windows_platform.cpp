@@ -92,9 +92,8 @@ std::wstring wide(std::string_view utf8) {
   return std::wstring(text.begin(), text.end());
 }
 
-std::string utf8(const wchar_t *text) {
-  const std::wstring_view view(text);
-  return utf8FromUtf16(std::u16string(view.begin(), view.end()));
+std::string utf8(std::wstring_view text) {
+  return utf8FromUtf16(std::u16string(text.begin(), text.end()));
 }
 
 std::u16string decodeInCodePage(unsigned codePage, std::string_view bytes) {
@@ -145,9 +144,9 @@ std::wstring systemName(const std::string &name) {
   return std::wstring(longForm.begin(), longForm.end());
 }
 
-// The path the system resolved the handle's name to, in upper case, since
-// letter case does not tell files apart here; empty when it cannot say.
-std::string finalPathOf(HANDLE file) {
+// The path the system resolved the handle's name to, spelt as the file
+// system keeps it; empty when the system cannot say.
+std::wstring finalPathOf(HANDLE file) {
   std::wstring path(MAX_PATH, L'\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
     const DWORD length = GetFinalPathNameByHandleW(
@@ -156,12 +155,17 @@ std::string finalPathOf(HANDLE file) {
       return {};
     if (length < path.size()) {
       path.resize(length);
-      CharUpperBuffW(path.data(), length);
-      return utf8FromUtf16(std::u16string(path.begin(), path.end()));
+      return path;
     }
     path.assign(length + 1, L'\0');
   }
   return {};
+}
+
+std::wstring inUpperCase(std::wstring text) {
+  if (!text.empty())
+    CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
 }
 
 // The type of the drive that holds the file name leads to, by the root of
@@ -298,9 +302,12 @@ StreamRead readStream(HANDLE handle, char *buffer, DWORD count) {
   StreamRead done;
   const ConsoleReadMode lineInput(handle);
   done.fromConsole = lineInput.isConsoleInput();
+  // An interrupt leaves ERROR_OPERATION_ABORTED also when the read reports
+  // success: the error is cleared first and taken whatever the outcome,
+  // before the mode is put back, which sets the error of its own call.
+  SetLastError(ERROR_SUCCESS);
   done.succeeded = ReadFile(handle, buffer, count, &done.received, nullptr);
-  // Taken before the mode is put back, which sets the error of its own call.
-  done.error = done.succeeded ? ERROR_SUCCESS : GetLastError();
+  done.error = GetLastError();
   return done;
 }
 
@@ -364,23 +371,32 @@ Outcome<FileHandle> WindowsPlatform::openDevice(DeviceName device) {
 }
 
 std::optional<FileIdentity> WindowsPlatform::probeIdentity(const std::string &name) {
+  const Outcome<FileIdentity> identity = queryIdentity(name);
+  if (!identity.succeeded())
+    return std::nullopt;
+  return identity.value;
+}
+
+Outcome<FileIdentity> WindowsPlatform::queryIdentity(const std::string &name) {
   // Opened, a pipe would be connected: the probe would take the instance
   // that the open itself is to have.
-  if (isPipeName(name) || hasStreamColon(name))
-    return std::nullopt;
+  if (isPipeName(name))
+    return {{}, FailureCause::NotFound};
+  if (hasStreamColon(name))
+    return {{}, FailureCause::InvalidName};
   // No access rights: the probe neither reads nor writes, and with full
   // sharing it cannot stand in the way of any other open of the file.
   // A folder opens too: it has an identity, and its own open refuses it.
   HANDLE probe = CreateFileW(systemName(name).c_str(), 0,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  // A file that this user may not open keeps that cause: only a file that
+  // opened and still gives no identity cannot be told from another.
   if (probe == INVALID_HANDLE_VALUE)
-    return std::nullopt;
+    return {{}, lastCause()};
   const Outcome<FileIdentity> identity = identify(fileHandle(probe));
   CloseHandle(probe);
-  if (!identity.succeeded())
-    return std::nullopt;
-  return identity.value;
+  return identity;
 }
 
 Outcome<FileIdentity> WindowsPlatform::identify(FileHandle handle) {
@@ -403,7 +419,9 @@ Outcome<FileIdentity> WindowsPlatform::identify(FileHandle handle) {
     answers.byHandle = windows_rules::IdentityAnswers::ByHandle{
         static_cast<std::uint32_t>(information.dwVolumeSerialNumber), index};
   }
-  answers.finalPath = finalPathOf(file);
+  const std::wstring finalPath = finalPathOf(file);
+  answers.finalPath = utf8(finalPath);
+  answers.finalPathInOneCase = utf8(inUpperCase(finalPath));
   const std::optional<FileIdentity> identity = windows_rules::identityFrom(answers);
   if (!identity)
     return {{}, FailureCause::NoIdentity};
@@ -514,15 +532,15 @@ Outcome<std::size_t> WindowsPlatform::read(FileHandle handle, char *buffer, std:
   if (count == 0)
     return {0, FailureCause::None};
   const StreamRead done = readStream(win32Handle(handle), buffer, transferSize(count));
-  if (consoleReadWasInterrupted(done.fromConsole, done.succeeded != FALSE,
-                                done.error == ERROR_OPERATION_ABORTED, done.received))
+  if (consoleReadWasInterrupted(done.fromConsole, done.error == ERROR_OPERATION_ABORTED,
+                                done.received))
     awaitTheInterruptHandler();
   // A pipe whose writer has gone reports a broken pipe where a file or a
   // Unix pipe reads no bytes: it is the same end of the data, and the reader
   // completes a last line without its line end as for any other source.
   if (!done.succeeded && done.error == ERROR_BROKEN_PIPE)
     return {0, FailureCause::None};
-  SetLastError(done.error);
+  SetLastError(done.succeeded ? ERROR_SUCCESS : done.error);
   const Outcome<std::size_t> outcome = readOutcome(done.succeeded, done.received);
   return {outcome.value, heldStreams_.failureOf(handle, outcome.cause)};
 }
@@ -542,8 +560,17 @@ Outcome<std::size_t> WindowsPlatform::write(FileHandle handle, const char *data,
 }
 
 std::string WindowsPlatform::nameText(std::string name) {
-  const unsigned codePage = windows_rules::answerCodePage(GetConsoleCP(), GetOEMCP());
-  return windows_rules::utf8Name(name, codePage, decodeInCodePage);
+  // Arguments come from the wide command line, always UTF-8 here; only an
+  // answer can be in a code page, typed or from a file or pipe.
+  DWORD mode = 0;
+  const bool typed = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != FALSE;
+  const windows_rules::AnswerCodePages pages =
+      windows_rules::answerCodePages(typed, GetConsoleCP(), GetACP(), GetOEMCP());
+  const auto exists = [](const std::string &utf8Name) {
+    return !isPipeName(utf8Name) && !hasStreamColon(utf8Name) &&
+           GetFileAttributesW(systemName(utf8Name).c_str()) != INVALID_FILE_ATTRIBUTES;
+  };
+  return windows_rules::utf8Name(name, pages, decodeInCodePage, exists);
 }
 
 std::string WindowsPlatform::standardErrorText(std::string report) {

@@ -28,6 +28,7 @@ public:
                            Access access) override;
   Outcome<FileHandle> openDevice(DeviceName device) override;
   std::optional<FileIdentity> probeIdentity(const std::string &name) override;
+  Outcome<FileIdentity> queryIdentity(const std::string &name) override;
   Outcome<FileIdentity> identify(FileHandle handle) override;
   OpenedKind openedKind(FileHandle handle) override;
   LockOutcome lockFile(FileHandle handle, bool wait) override;

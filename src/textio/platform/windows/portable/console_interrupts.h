@@ -39,13 +39,14 @@ inline ControlAction controlActionFor(ConsoleControlEvent event, ProcessPhase ph
 constexpr std::uint32_t INTERRUPTED_EXIT_STATUS = 0xC000013AU;
 
 // A console read in line input mode delivers at least the line end of the
-// Enter that finished the line, and Ctrl-Z comes as bytes too: one that
-// came back with no bytes, as a success or as an aborted operation, was cut
-// short by an interrupt. A file or pipe at its end gives no bytes as well,
-// and that is the end of the input.
-inline bool consoleReadWasInterrupted(bool fromConsoleInput, bool succeeded, bool aborted,
-                                      std::size_t received) {
-  return fromConsoleInput && received == 0 && (succeeded || aborted);
+// Enter that finished the line, with two exceptions, both no bytes. A line
+// that begins with Ctrl-Z is handed over as no bytes at all, as a success:
+// the end of the input, typed. A read that an interrupt cut short comes back
+// with no bytes too, but with the operation aborted, whether the call itself
+// failed or reported success with that last error. Only the second is an
+// interrupt; a file or pipe at its end gives no bytes, and that is its end.
+inline bool consoleReadWasInterrupted(bool fromConsoleInput, bool aborted, std::size_t received) {
+  return fromConsoleInput && received == 0 && aborted;
 }
 
 } // namespace textio

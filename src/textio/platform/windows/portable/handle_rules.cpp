@@ -43,6 +43,7 @@ bool flushesBeforeClose(bool writable, std::uint32_t driveType, bool remoteFile)
 std::optional<FileIdentity> identityFrom(const IdentityAnswers &answers) {
   FileIdentity identity;
   identity.finalPath = answers.finalPath;
+  identity.finalPathInOneCase = answers.finalPathInOneCase;
   if (answers.fileIdInfo && !allZero(answers.fileIdInfo->id)) {
     identity.volume = answers.fileIdInfo->volume;
     identity.index = half(answers.fileIdInfo->id, 0);

@@ -51,9 +51,11 @@ struct IdentityAnswers {
     std::uint64_t index = 0;
   };
   std::optional<ByHandle> byHandle;
-  // GetFinalPathNameByHandle, in UTF-8 and in one letter case; empty when
-  // refused.
+  // GetFinalPathNameByHandle, in UTF-8, spelt as the file system keeps it;
+  // empty when refused.
   std::string finalPath;
+  // The same in upper case, as the system folds letters; empty when refused.
+  std::string finalPathInOneCase;
 };
 
 // The identity to trust: the 128-bit id where it is answered and not all

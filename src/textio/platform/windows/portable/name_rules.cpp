@@ -1,4 +1,5 @@
-// The pipe prefix, matched as the system matches it.
+// The pipe prefixes, matched as the system matches them, and the colon of a
+// hidden stream.
 #include "textio/platform/windows/portable/name_rules.h"
 
 #include <cctype>
@@ -13,6 +14,16 @@ bool isSlash(char character) {
 bool sameLetterIgnoringCase(char left, char right) {
   return std::tolower(static_cast<unsigned char>(left)) ==
          std::tolower(static_cast<unsigned char>(right));
+}
+
+bool sameTextIgnoringCase(std::string_view left, std::string_view right) {
+  if (left.size() != right.size())
+    return false;
+  for (std::size_t index = 0; index < left.size(); ++index) {
+    if (!sameLetterIgnoringCase(left[index], right[index]))
+      return false;
+  }
+  return true;
 }
 
 bool isDriveLetter(char character) {
@@ -49,18 +60,39 @@ std::u16string longPathForm(std::u16string_view fullPath) {
 }
 
 bool isPipeName(std::string_view name) {
-  // Slashes where the pattern has '/', letters in any case elsewhere.
-  constexpr std::string_view PATTERN = "//./pipe/";
-  if (name.size() <= PATTERN.size())
+  // The path parts, up to the pipe's own name, which must not be empty.
+  std::string_view rest = name;
+  const auto takePart = [&rest](std::string_view wanted) {
+    const std::size_t end = rest.find_first_of("\\/");
+    if (end == std::string_view::npos || !sameTextIgnoringCase(rest.substr(0, end), wanted))
+      return false;
+    rest.remove_prefix(end + 1);
+    return true;
+  };
+  // Any one part, a server's name.
+  const auto takeAnyPart = [&rest]() {
+    const std::size_t end = rest.find_first_of("\\/");
+    if (end == 0 || end == std::string_view::npos)
+      return false;
+    rest.remove_prefix(end + 1);
+    return true;
+  };
+  if (rest.size() < 2 || !isSlash(rest[0]) || !isSlash(rest[1]))
     return false;
-  for (std::size_t index = 0; index < PATTERN.size(); ++index) {
-    const bool matches = PATTERN[index] == '/'
-                             ? isSlash(name[index])
-                             : sameLetterIgnoringCase(name[index], PATTERN[index]);
-    if (!matches)
+  rest.remove_prefix(2);
+  std::string_view afterPrefix = rest;
+  if (takePart("?") || takePart(".")) {
+    afterPrefix = rest;
+    if (takePart("pipe"))
+      return !rest.empty();
+    rest = afterPrefix;
+    if (takePart("GLOBALROOT") && takePart("Device") && takePart("NamedPipe"))
+      return !rest.empty();
+    rest = afterPrefix;
+    if (!takePart("UNC"))
       return false;
   }
-  return true;
+  return takeAnyPart() && takePart("pipe") && !rest.empty();
 }
 
 } // namespace textio::windows_rules

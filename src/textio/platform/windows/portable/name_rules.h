@@ -9,8 +9,12 @@
 
 namespace textio::windows_rules {
 
-// A name of the pipe namespace, "\\.\pipe\" followed by the pipe's name:
-// the system takes the prefix in any letter case, with either slash.
+// A name of a pipe namespace followed by the pipe's name, in every spelling
+// the system takes: "\\.\pipe\" and "\\?\pipe\" for this computer's pipes,
+// "\\SERVER\pipe\" and "\\?\UNC\SERVER\pipe\" for a server's (localhost and
+// "." among them), and "\\.\GLOBALROOT\Device\NamedPipe\"; every part in any
+// letter case, with either slash. Opening such a name connects to the pipe
+// and takes a server's instance, so nothing may open one but its open.
 bool isPipeName(std::string_view name);
 
 // Whether a colon stands anywhere but right after a leading drive letter

@@ -129,14 +129,22 @@ std::string utf8FromUtf16(std::u16string_view utf16) {
   return text;
 }
 
-unsigned answerCodePage(unsigned consoleInputCodePage, unsigned oemCodePage) {
-  return consoleInputCodePage != 0 ? consoleInputCodePage : oemCodePage;
+AnswerCodePages answerCodePages(bool typedAtConsole, unsigned consoleInputCodePage,
+                                unsigned ansiCodePage, unsigned oemCodePage) {
+  if (typedAtConsole && consoleInputCodePage != 0)
+    return {consoleInputCodePage, 0};
+  return {ansiCodePage, oemCodePage == ansiCodePage ? 0 : oemCodePage};
 }
 
-std::string utf8Name(std::string_view bytes, unsigned codePage, const CodePageDecoder &decode) {
+std::string utf8Name(std::string_view bytes, const AnswerCodePages &pages,
+                     const CodePageDecoder &decode, const NameExists &exists) {
   if (isValidUtf8(bytes))
     return std::string(bytes);
-  return utf8FromUtf16(decode(codePage, bytes));
+  std::string first = utf8FromUtf16(decode(pages.first, bytes));
+  if (pages.whenMissing == 0 || exists(first))
+    return first;
+  std::string second = utf8FromUtf16(decode(pages.whenMissing, bytes));
+  return exists(second) ? second : first;
 }
 
 } // namespace textio::windows_rules

@@ -4,9 +4,10 @@
 // null, or with a value that names no open object of this process. Such a
 // value is the trap: the next file the program opens may be given exactly
 // that value, and a prompt or an error report written to the stream would
-// then land in the file. The null device, opened the other way round, takes
-// the stream's place, so that its reads and writes fail as the missing
-// stream's did and never reach a file.
+// then land in the file. The null device, opened for reading only, takes
+// the stream's place, as a closed stream's is taken on Linux: a missing
+// input reads as an input that has ended, and a write to a missing output
+// fails and never reaches a file.
 #pragma once
 
 #include <algorithm>
@@ -35,13 +36,14 @@ inline StandardHandleState standardHandleState(bool hasValue, bool refusedAsInva
 }
 
 // The access with which the null device holds a stream that is not open:
-// standard input is held for writing only and the two outputs for reading
-// only, so that every transfer on the held stream fails. Nothing for an
-// open stream, which stays as it is.
-inline std::optional<Access> nullDeviceAccessFor(StandardStream stream, StandardHandleState state) {
+// reading only, for all three. Standard input then gives the end of the
+// data at its first read, so that a run started without it takes its names
+// from the command line, as on Linux; every write to a held output is
+// refused. Nothing for an open stream, which stays as it is.
+inline std::optional<Access> nullDeviceAccessFor(StandardStream, StandardHandleState state) {
   if (state == StandardHandleState::Open)
     return std::nullopt;
-  return stream == StandardStream::Input ? Access::WriteOnly : Access::ReadOnly;
+  return Access::ReadOnly;
 }
 
 // The handles that hold standard streams. A transfer refused on one of them

@@ -1,0 +1,167 @@
+// The Windows build under Wine, for what the console's input and the names
+// it gives mean there: answers files as Windows programs save them, the end
+// of the input, a run started without standard input, and the names that
+// are pipes, files of one letter case or files the user may not open.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+#include "end_to_end/expected_output.h"
+#include "end_to_end/program_runner.h"
+
+namespace {
+
+using end_to_end::example;
+using end_to_end::firstReportLine;
+using end_to_end::REDIRECTED_DIALOGUE;
+using end_to_end::runWithPipes;
+using end_to_end::TemporaryDirectory;
+
+// The Windows name of a file of the Unix side, as Wine's drive Z: shows it.
+std::string windowsName(const std::filesystem::path &path) {
+  std::string name = "Z:" + std::filesystem::absolute(path).string();
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
+
+class WineConsole : public testing::Test {
+protected:
+  void SetUp() override {
+    end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PROGRAM});
+    directory.write("station.gsi", example("station.gsi"));
+  }
+  void TearDown() override { end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PROGRAM}); }
+
+  // The program started by the pipe feeder, which feeds it answers.txt
+  // through a Windows pipe, or starts it as option says.
+  end_to_end::ProgramRun runFed(const std::string &answers, const std::string &option,
+                                const std::vector<std::string> &names) {
+    directory.write("answers.txt", answers);
+    std::vector<std::string> command = {GSI2CSV_WINE, GSI2CSV_PIPE_FEEDER};
+    if (!option.empty())
+      command.push_back(option);
+    end_to_end::setProgramCommand(command);
+    std::vector<std::string> arguments = {"answers.txt", windowsName(GSI2CSV_PROGRAM)};
+    arguments.insert(arguments.end(), names.begin(), names.end());
+    auto run = runWithPipes(directory.path(), "", arguments);
+    end_to_end::setProgramCommand({GSI2CSV_WINE, GSI2CSV_PROGRAM});
+    return run;
+  }
+
+  TemporaryDirectory directory;
+};
+
+TEST_F(WineConsole, AnAnswersFileThatEndsInControlZIsNotReadAgainAtTheUnitPrompt) {
+  // Its bytes before the Ctrl-Z once came back as a raw name at UNIT 300?,
+  // and the report went to a file of that name.
+  for (const std::string answers : {"'d1.gsi'\x1a\r\n", ",\x1a\r\n"}) {
+    auto run = runWithPipes(directory.path(), answers, {"station.gsi"});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 1) << answers;
+    EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6501: OPEN()") << answers;
+    for (const std::string &name : directory.names())
+      EXPECT_TRUE(name == "station.gsi" || name == "scratch") << name;
+  }
+}
+
+TEST_F(WineConsole, AnswersFilesAsWindowsProgramsSaveThemNameTheirFiles) {
+  directory.write("março.gsi", example("station.gsi"));
+  struct Case {
+    std::string answers;
+    std::string report;
+    const char *how;
+  };
+  const Case cases[] = {
+      {"'março.gsi'\r\n'relatório.csv'", "relatório.csv", "Notepad, UTF-8"},
+      {"\xEF\xBB\xBF'março.gsi'\r\n'relatório1.csv'", "relatório1.csv", "Notepad, UTF-8 with BOM"},
+      {"\xEF\xBB\xBFstation.gsi\r\nbom.csv\r\n", "bom.csv", "a BOM before a plain name"},
+      {"'mar\xE7o.gsi'\r\n'relat\xF3rio2.csv'\r\n", "relatório2.csv", "Notepad, ANSI"},
+      // cmd's echo writes the console's code page, 437 or 850 under Wine,
+      // which both have c cedilla at 0x87.
+      {"'mar\x87o.gsi'\r\nr.csv\r\n", "r.csv", "cmd's echo, OEM"},
+  };
+  for (const Case &item : cases) {
+    auto run = runWithPipes(directory.path(), item.answers);
+    ASSERT_FALSE(run.timedOut) << item.how;
+    EXPECT_EQ(run.exitStatus, 0) << item.how << ": " << run.standardError;
+    EXPECT_EQ(directory.read(item.report), example("station.csv")) << item.how;
+  }
+}
+
+TEST_F(WineConsole, ARunStartedWithoutStandardInputTakesItsNamesFromTheCommandLine) {
+  // As on Linux: a missing input is an input that has ended.
+  for (const std::string option : {"--without-input", "--detached"}) {
+    std::filesystem::remove(directory.path() / "station.csv");
+    auto run = runFed("", option, {"station.gsi", "station.csv"});
+    ASSERT_FALSE(run.timedOut) << option;
+    EXPECT_EQ(run.exitStatus, 0) << option << ": " << run.standardError;
+    EXPECT_EQ(directory.read("station.csv"), example("station.csv")) << option;
+  }
+  // And with one name only, the question for the report meets the end.
+  auto oneName = runFed("", "--without-input", {"station.gsi"});
+  EXPECT_EQ(oneName.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(oneName.standardError), "run-time error F6501: OPEN()");
+}
+
+TEST_F(WineConsole, TwoFilesWhoseNamesDifferOnlyInCaseInACaseSensitiveFolderAreTwoFiles) {
+  // Wine's folders are the Linux ones, which tell letter case apart.
+  directory.write("s.gsi", example("station.gsi"));
+  directory.write("S.GSI", "an earlier report\r\n");
+  auto run = runWithPipes(directory.path(), "s.gsi\nS.GSI\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(directory.read("S.GSI"), example("station.csv"));
+  EXPECT_EQ(directory.read("s.gsi"), example("station.gsi"));
+  // One file under two spellings is still one file.
+  auto same = runWithPipes(directory.path(), "station.gsi\nSTATION.gsi\n");
+  EXPECT_EQ(same.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(same.standardError), "run-time error F6413: OPEN(STATION.gsi)");
+  EXPECT_EQ(directory.read("station.gsi"), example("station.gsi"));
+}
+
+TEST_F(WineConsole, AnExistingFileTheUserMayNotOpenIsAccessDenied) {
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root opens a file of mode 000";
+  directory.write("denied.gsi", example("station.gsi"));
+  std::filesystem::permissions(directory.path() / "denied.gsi", std::filesystem::perms::none);
+  auto run = runWithPipes(directory.path(), "denied.gsi\nr.csv\n");
+  std::filesystem::permissions(directory.path() / "denied.gsi", std::filesystem::perms::owner_all);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6414: OPEN(denied.gsi)");
+}
+
+// A pipe served by another Windows process beside the run; it has one
+// instance, which a probe of the name would have taken.
+class WinePipe : public WineConsole {
+protected:
+  void serve(const std::string &pipe, const std::string &marker) {
+    const std::string command = "cd '" + directory.path().string() +
+                                "' && '" GSI2CSV_WINE "' '" GSI2CSV_FILE_HOLDER "' serve " + pipe +
+                                " station.gsi " + marker + " >/dev/null 2>&1 &";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (int wait = 0; wait < 300 && !directory.exists(marker); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(directory.exists(marker)) << "the pipe was not served: " << pipe;
+  }
+  void waitUntilGone(const std::string &marker) {
+    for (int wait = 0; wait < 300 && directory.exists(marker); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+};
+
+TEST_F(WinePipe, APipeUnderTheLongPrefixIsOpenedOnlyByItsOpen) {
+  // Wine serves no pipe through a server's name, as \\localhost\pipe\NAME;
+  // the name rules' own tests hold that spelling.
+  serve("gsi2csv-long", "long.marker");
+  auto run = runWithPipes(directory.path(), ",\n,\n", {"\\\\?\\pipe\\gsi2csv-long", "r.csv"});
+  waitUntilGone("long.marker");
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(directory.read("r.csv"), example("station.csv"));
+}
+
+} // namespace
