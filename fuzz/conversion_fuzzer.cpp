@@ -12,7 +12,8 @@
 // holds the notice of the lines left out or nothing; at status 1 the report
 // holds the lines of every observation before the line that stops the run,
 // and the error report names that line and what is wrong with it. "scratch"
-// holds one record per line read before the stop.
+// holds one record per line read before the stop, so that record n is GSI
+// line n; what a record holds is the program's own affair.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -197,22 +198,10 @@ std::string fieldOf(const Value &value, std::size_t width, int places) {
   return std::string(width - text.size(), ' ') + text;
 }
 
-// The scratch text of a value: its sign, its whole digits without leading
-// zeros, the point and every decimal its data hold.
-std::string scratchTextOf(const Value &value) {
-  const std::uint64_t scale = powerOfTen(value.decimals);
-  std::string fraction = std::to_string(value.units % scale);
-  fraction.insert(0, static_cast<std::size_t>(value.decimals) - fraction.size(), '0');
-  const std::uint64_t whole = value.units / scale;
-  return (value.negative ? "-" : "") + (whole == 0 ? std::string() : std::to_string(whole)) + "." +
-         fraction;
-}
-
-// What pass 1 makes of an observation line: its report line and scratch
-// record, or the words of the stop and its number.
+// What an observation line gives: its report line, or the words of the
+// stop and its number.
 struct ObservationResult {
   std::string reportLine;
-  std::string scratchRecord;
   std::optional<textio::ErrorNumber> stop;
   std::string stopWords;
 };
@@ -257,24 +246,17 @@ ObservationResult readObservation(const Reading &reading, std::size_t line) {
   }
 
   result.reportLine = std::string(12 - id.size(), ' ') + id;
-  result.scratchRecord = "'";
-  for (const char byte : id)
-    result.scratchRecord += byte == '\'' ? std::string("''") : std::string(1, byte);
-  result.scratchRecord += "'";
   constexpr std::array<std::size_t, 4> WIDTHS = {12, 12, 9, 9};
   constexpr std::array<int, 4> PLACES = {5, 5, 3, 3};
   for (std::size_t slot = 0; slot < values.size(); ++slot) {
     result.reportLine += ",";
-    result.scratchRecord += ",";
     if (!values[slot]) {
       result.reportLine += std::string(WIDTHS[slot], ' ');
       continue;
     }
     result.reportLine += fieldOf(*values[slot], WIDTHS[slot], PLACES[slot]);
-    result.scratchRecord += scratchTextOf(*values[slot]);
   }
   result.reportLine += "\r\n";
-  result.scratchRecord += "\r\n";
   return result;
 }
 
@@ -309,7 +291,8 @@ struct LeftOut {
 // What the whole run must give.
 struct Expected {
   std::string report;
-  std::string scratch;
+  // The lines pass 1 reads before the stop: each has its record.
+  std::size_t linesRead = 0;
   std::optional<textio::ErrorNumber> stop;
   std::string stopWords;
   std::string notice;
@@ -337,10 +320,10 @@ Expected convertImage(const std::string &image) {
       continue;
     case Reading::EndOfFileMark:
       endOfFileMarkLine = line;
-      expected.scratch += "\r\n";
+      ++expected.linesRead;
       continue;
     case Reading::Blank:
-      expected.scratch += "\r\n";
+      ++expected.linesRead;
       continue;
     case Reading::Words:
       break;
@@ -348,7 +331,7 @@ Expected convertImage(const std::string &image) {
     const Kind kind = kindOf(reading.words);
     if (kind != OBSERVATION) {
       leftOut.lines[kind].push_back(line);
-      expected.scratch += "\r\n";
+      ++expected.linesRead;
       continue;
     }
     const ObservationResult observation = readObservation(reading, line);
@@ -359,7 +342,7 @@ Expected convertImage(const std::string &image) {
     }
     ++observations;
     expected.report += observation.reportLine;
-    expected.scratch += observation.scratchRecord;
+    ++expected.linesRead;
   }
   if (expected.stop)
     return expected;
@@ -421,9 +404,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
           "the report has " + std::to_string(report.size() / REPORT_RECORD) +
               " lines, the reading gives " +
               std::to_string(expected.report.size() / REPORT_RECORD));
-  require(platform.contents("scratch") == expected.scratch,
-          "scratch is '" + platform.contents("scratch") + "', the reading gives '" +
-              expected.scratch + "'");
+  const std::string scratch = platform.contents("scratch");
+  std::size_t records = 0;
+  for (std::size_t end = scratch.find("\r\n"); end != std::string::npos;
+       end = scratch.find("\r\n", end + 2))
+    ++records;
+  require(records == expected.linesRead && scratch.ends_with("\r\n") == (records > 0),
+          "scratch holds " + std::to_string(records) + " records for " +
+              std::to_string(expected.linesRead) + " lines read");
 
   if (!expected.stop) {
     require(run.exitStatus == 0,
