@@ -1,54 +1,176 @@
-// Micro-benchmarks of the conversion's hot operations: the fixed-point
-// report field and a whole report line, the decimal conversion of an
-// eight-digit field, and one free-format read statement over a ScratchRecord,
-// value by value from a source without a buffer and as one statement from a
-// buffered one.
+// Micro-benchmarks of the conversion's hot operations: a GSI line read into
+// its words (GSI-8 and GSI-16), the observation judged from them, its
+// scratch record written and read back, the decimal field and the whole
+// report line made from the record's digits; beside them the runtime's
+// double field, the decimal conversion of an eight-digit field and one
+// free-format read statement, value by value.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "convert/gsi_line.h"
+#include "convert/observation.h"
 #include "convert/report_line.h"
 #include "convert/scratch_record.h"
 #include "textio/free_format_reader.h"
+#include "textio/numeric/decimal_field.h"
 #include "textio/numeric/decimal_number.h"
 #include "textio/numeric/fixed_field.h"
 #include "textio/unit_connection.h"
 
 namespace {
 
-// Scaled values as pass 2 makes them: fields of up to eight digits over
-// their divisor, 100000 for angles, 1000 for lengths.
-std::vector<double> sampleValues(std::uint64_t limit, double divisor) {
-  std::vector<double> values;
-  std::uint64_t state = 12345;
-  for (int index = 0; index < 1024; ++index) {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    values.push_back(static_cast<double>((state >> 24) % limit) / divisor);
+constexpr std::size_t SAMPLES = 1024;
+
+class Sequence {
+public:
+  explicit Sequence(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t below(std::uint64_t limit) {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state_ >> 24) % limit;
   }
+
+private:
+  std::uint64_t state_;
+};
+
+// Scaled values as the double field shows them: fields of up to eight
+// digits over their divisor, 100000 for angles.
+std::vector<double> sampleAngles() {
+  std::vector<double> values;
+  Sequence sequence(12345);
+  for (std::size_t index = 0; index < SAMPLES; ++index)
+    values.push_back(static_cast<double>(sequence.below(100'000'000)) / 100000.0);
   return values;
 }
 
-std::vector<double> sampleAngles() {
-  return sampleValues(100'000'000, 100000.0);
+std::string digitsOf(std::uint64_t value, int count) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%0*llu", count, static_cast<unsigned long long>(value));
+  return text;
 }
 
 std::vector<std::string> sampleFields() {
   std::vector<std::string> fields;
-  std::uint64_t state = 54321;
-  for (int index = 0; index < 1024; ++index) {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    std::array<char, 9> text{};
-    std::uint64_t value = (state >> 24) % 100'000'000;
-    for (std::size_t position = 8; position-- > 0; value /= 10)
-      text[position] = static_cast<char>('0' + value % 10);
-    fields.emplace_back(text.data(), 8);
-  }
+  Sequence sequence(54321);
+  for (std::size_t index = 0; index < SAMPLES; ++index)
+    fields.push_back(digitsOf(sequence.below(100'000'000), 8));
   return fields;
 }
+
+// GSI lines as the benchmark's generator writes them, without their line
+// ends: seven words, the observation's values from the sequence.
+std::vector<std::string> sampleGsiLines(bool gsi16) {
+  const int digits = gsi16 ? 16 : 8;
+  const auto word = [&](const char *head, std::uint64_t value) {
+    return std::string(head) + "+" + digitsOf(value, digits) + " ";
+  };
+  std::vector<std::string> lines;
+  Sequence sequence(20240601);
+  for (std::size_t number = 1; number <= SAMPLES; ++number) {
+    std::string line = gsi16 ? "*" : "";
+    line += word("11....", number);
+    line += word("21.324", sequence.below(100'000'000));
+    line += word("22.324", sequence.below(100'000'000));
+    line += word("31..00", sequence.below(10'000'000));
+    line += word("51....", 0);
+    line += word("87..10", sequence.below(10'000));
+    line += word("88..10", 0);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The scratch records of those lines, as pass 1 writes them.
+std::vector<std::string> sampleScratchRecords() {
+  std::vector<std::string> records;
+  for (const std::string &text : sampleGsiLines(false)) {
+    const convert::GsiLine line = convert::readGsiLine(text);
+    convert::ScratchRecordBytes record;
+    const std::size_t length =
+        convert::writeScratchRecord(convert::readObservation(line), record.data());
+    records.emplace_back(record.data(), length);
+  }
+  return records;
+}
+
+void readGsiLine(benchmark::State &state, bool gsi16) {
+  const std::vector<std::string> lines = sampleGsiLines(gsi16);
+  std::size_t index = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(convert::readGsiLine(lines[index++ % lines.size()]));
+}
+BENCHMARK_CAPTURE(readGsiLine, gsi8, false);
+BENCHMARK_CAPTURE(readGsiLine, gsi16, true);
+
+void readObservation(benchmark::State &state, bool gsi16) {
+  std::vector<convert::GsiLine> lines;
+  const std::vector<std::string> texts = sampleGsiLines(gsi16);
+  for (const std::string &text : texts)
+    lines.push_back(convert::readGsiLine(text));
+  std::size_t index = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(convert::readObservation(lines[index++ % lines.size()]));
+}
+BENCHMARK_CAPTURE(readObservation, gsi8, false);
+BENCHMARK_CAPTURE(readObservation, gsi16, true);
+
+// The whole of pass 1's work on a line: its words, its judging, its record.
+void gsiLineToScratchRecord(benchmark::State &state, bool gsi16) {
+  const std::vector<std::string> lines = sampleGsiLines(gsi16);
+  std::size_t index = 0;
+  for (auto _ : state) {
+    const convert::GsiLine line = convert::readGsiLine(lines[index++ % lines.size()]);
+    convert::ScratchRecordBytes record;
+    benchmark::DoNotOptimize(
+        convert::writeScratchRecord(convert::readObservation(line), record.data()));
+    benchmark::DoNotOptimize(record);
+  }
+}
+BENCHMARK_CAPTURE(gsiLineToScratchRecord, gsi8, false);
+BENCHMARK_CAPTURE(gsiLineToScratchRecord, gsi16, true);
+
+void readScratchRecord(benchmark::State &state) {
+  const std::vector<std::string> records = sampleScratchRecords();
+  std::size_t index = 0;
+  for (auto _ : state) {
+    convert::ScratchFields fields;
+    benchmark::DoNotOptimize(convert::readScratchRecord(records[index++ % records.size()], fields));
+    benchmark::DoNotOptimize(fields);
+  }
+}
+BENCHMARK(readScratchRecord);
+
+void writeDecimalFieldAngle(benchmark::State &state) {
+  const std::vector<std::string> fields = sampleFields();
+  std::size_t index = 0;
+  for (auto _ : state) {
+    const std::string_view digits = fields[index++ % fields.size()];
+    std::array<char, 12> field;
+    textio::writeDecimalField({false, digits.substr(0, 3), digits.substr(3)}, 5, field);
+    benchmark::DoNotOptimize(field);
+  }
+}
+BENCHMARK(writeDecimalFieldAngle);
+
+// The whole of pass 2's work on a record: its fields read back, its line.
+void scratchRecordToReportLine(benchmark::State &state) {
+  const std::vector<std::string> records = sampleScratchRecords();
+  std::size_t index = 0;
+  for (auto _ : state) {
+    convert::ScratchFields fields;
+    benchmark::DoNotOptimize(convert::readScratchRecord(records[index++ % records.size()], fields));
+    convert::ReportLine line;
+    convert::writeReportLine(fields, line.data());
+    benchmark::DoNotOptimize(line);
+  }
+}
+BENCHMARK(scratchRecordToReportLine);
 
 void formatFixedFieldAngle(benchmark::State &state) {
   const std::vector<double> values = sampleAngles();
@@ -60,27 +182,6 @@ void formatFixedFieldAngle(benchmark::State &state) {
   }
 }
 BENCHMARK(formatFixedFieldAngle);
-
-void formatFixedFieldString(benchmark::State &state) {
-  const std::vector<double> values = sampleAngles();
-  std::size_t index = 0;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(textio::formatFixedField(values[index++ % values.size()], 12, 5));
-}
-BENCHMARK(formatFixedFieldString);
-
-void formatReportLine(benchmark::State &state) {
-  const std::vector<double> angles = sampleAngles();
-  const std::vector<double> distances = sampleValues(100'000'000, 1000.0);
-  const std::vector<double> heights = sampleValues(10'000, 1000.0);
-  std::size_t index = 0;
-  for (auto _ : state) {
-    const std::size_t at = index++ % angles.size();
-    benchmark::DoNotOptimize(convert::formatReportLine(
-        "00001001", angles[at], angles[angles.size() - 1 - at], distances[at], heights[at]));
-  }
-}
-BENCHMARK(formatReportLine);
 
 void convertEightDigitField(benchmark::State &state) {
   const std::vector<std::string> fields = sampleFields();
@@ -107,7 +208,7 @@ private:
   std::string record_;
 };
 
-void freeFormatReadOfScratchRecord(benchmark::State &state) {
+void freeFormatReadOfRecord(benchmark::State &state) {
   RepeatingRecordSource source("'00001001' 12345678 09012345 00012345 1500\r\n");
   textio::FreeFormatReader reader(source);
   std::array<char, 8> pointId{};
@@ -127,21 +228,7 @@ void freeFormatReadOfScratchRecord(benchmark::State &state) {
     benchmark::DoNotOptimize(height);
   }
 }
-BENCHMARK(freeFormatReadOfScratchRecord);
-
-void wholeStatementReadOfScratchRecord(benchmark::State &state) {
-  RepeatingRecordSource source("'00001001' 12345678 09012345 00012345 1500\r\n");
-  textio::FreeFormatReader reader(source);
-  std::array<char, 8> pointId{};
-  std::array<double, 4> numbers{};
-  const std::array<double *, 4> targets = {&numbers[0], &numbers[1], &numbers[2], &numbers[3]};
-  for (auto _ : state) {
-    reader.readCharacterAndDoubles(convert::SCRATCH_RECORD, pointId, targets);
-    benchmark::DoNotOptimize(pointId);
-    benchmark::DoNotOptimize(numbers);
-  }
-}
-BENCHMARK(wholeStatementReadOfScratchRecord);
+BENCHMARK(freeFormatReadOfRecord);
 
 } // namespace
 

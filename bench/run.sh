@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Benchmarks of the whole program against the I/O floor. Builds a Release
 # tree with the benchmarks in build-bench (the bench preset), then, in a
-# temporary directory:
+# temporary directory, for two GSI files of the same observations: GSI-8
+# lines (114 bytes each) and GSI-16 lines (171 bytes each):
 #
 #   bench/run.sh [LINES] [PAIRS]   wall time: program and floor in turns
-#                                  (A B A B ...) after one warm-up pair; the
-#                                  medians, the median of the pair ratios,
-#                                  lines per second, peak resident memory for
-#                                  LINES and for 1000 lines, and the start-up
-#                                  of a one-line run against a C program that
-#                                  opens and closes three files
+#                                  (A B A B ...) after one warm-up pair, for
+#                                  each file; the medians, the median of the
+#                                  pair ratios, lines per second, peak
+#                                  resident memory for LINES and for 1000
+#                                  lines, and the start-up of a one-line run
+#                                  against a C program that opens and closes
+#                                  three files
 #   bench/run.sh --instructions [LINES]
 #                                  user-space instructions per GSI line under
-#                                  callgrind: (count for LINES - count for 1)
-#                                  / (LINES - 1)
+#                                  callgrind, for each file: (count for LINES
+#                                  - count for 1) / (LINES - 1)
+#   bench/run.sh --profile [LINES] where those instructions go: each file's
+#                                  functions by their own (exclusive)
+#                                  instructions under callgrind, per line
 #   bench/run.sh --micro           the Google Benchmark micro-benchmarks
 #
 # Figures only: nothing here passes or fails.
@@ -29,9 +34,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# A GSI file of $1 lines as $2, with the dialogue's answers in $2.answers.
+# The two layouts of the benchmark's observations, and the generator's
+# option for each.
+layouts=(gsi8 gsi16)
+declare -A layout_option=([gsi8]="" [gsi16]="--gsi16")
+declare -A layout_name=([gsi8]="GSI-8" [gsi16]="GSI-16")
+
+# A GSI file of $1 lines as $2, in layout $3 (default gsi8), with the
+# dialogue's answers in $2.answers.
 prepare() {
-  "$build/bench/generate_gsi" "$1" "$2.gsi"
+  "$build/bench/generate_gsi" ${layout_option[${3:-gsi8}]} "$1" "$2.gsi"
   printf '%s\n%s\n' "$2.gsi" "$2.csv" >"$2.answers"
 }
 
@@ -78,29 +90,55 @@ case "${1:-}" in
   ;;
 --instructions)
   lines=${2:-100000}
-  prepare "$lines" many
-  prepare 1 one
   count() {
     valgrind --tool=callgrind --dump-instr=no --callgrind-out-file="$work/cg.$1" "$program" \
       <"$1.answers" >/dev/null 2>"$work/cg.$1.log"
     awk '/^(summary|totals):/ { print $2; exit }' "$work/cg.$1"
   }
-  many=$(count many)
-  one=$(count one)
-  echo "instructions, $lines lines: $many; 1 line: $one"
-  awk -v a="$many" -v b="$one" -v n="$lines" 'BEGIN { printf "instructions per GSI line: %.1f\n", (a - b) / (n - 1) }'
+  for layout in "${layouts[@]}"; do
+    prepare "$lines" "many-$layout" "$layout"
+    prepare 1 "one-$layout" "$layout"
+    many=$(count "many-$layout")
+    one=$(count "one-$layout")
+    echo "${layout_name[$layout]}: instructions, $lines lines: $many; 1 line: $one"
+    awk -v a="$many" -v b="$one" -v n="$lines" -v name="${layout_name[$layout]}" \
+      'BEGIN { printf "%s: instructions per GSI line: %.1f\n", name, (a - b) / (n - 1) }'
+  done
+  ;;
+--profile)
+  lines=${2:-100000}
+  for layout in "${layouts[@]}"; do
+    prepare "$lines" "many-$layout" "$layout"
+    valgrind --tool=callgrind --dump-instr=no --callgrind-out-file="$work/cg.$layout" "$program" \
+      <"many-$layout.answers" >/dev/null 2>"$work/cg.$layout.log"
+    echo "${layout_name[$layout]}, $lines lines: own instructions per GSI line of the functions"
+    echo "that make 99 % of the run's (callgrind_annotate's count over $lines)"
+    # callgrind_annotate gives each function as its count with thousands
+    # separators, its share in parentheses, then file:function [object].
+    callgrind_annotate --threshold=99 "$work/cg.$layout" |
+      awk -v n="$lines" '$1 ~ /^[0-9][0-9,]*$/ && $0 ~ /%\)/ && $0 !~ /PROGRAM TOTALS/ {
+        count = $1; gsub(",", "", count)
+        name = $0; sub(/^[^)]*\) +/, "", name); sub(/ \[[^]]*\]$/, "", name); sub(/^[^:]*:/, "", name)
+        printf "%8.1f  %s\n", count / n, name }'
+    echo
+  done
   ;;
 *)
   lines=${1:-1000000}
   count=${2:-7}
   echo "machine: $(nproc) cores; $lines lines; $count pairs after a warm-up"
-  prepare "$lines" big
-  pairs "$count" big.answers "$program" /dev/null "$build/bench/io_floor big.gsi floor.csv" >big.pairs
-  report "gsi2csv" "I/O floor" "$lines" big.pairs
-  echo
-  prepare 1000 small
-  pairs "$count" small.answers "$program" /dev/null "$build/bench/io_floor small.gsi floor.csv" >small.pairs
-  printf '%-28s %s KiB\n' "peak memory, 1000 lines" "$(cut -d' ' -f3 small.pairs | sort -n | tail -1)"
+  for layout in "${layouts[@]}"; do
+    echo
+    echo "${layout_name[$layout]} file, $lines lines"
+    prepare "$lines" "big-$layout" "$layout"
+    pairs "$count" "big-$layout.answers" "$program" /dev/null \
+      "$build/bench/io_floor big-$layout.gsi floor.csv" >"big-$layout.pairs"
+    report "gsi2csv" "I/O floor" "$lines" "big-$layout.pairs"
+    prepare 1000 "small-$layout" "$layout"
+    pairs "$count" "small-$layout.answers" "$program" /dev/null \
+      "$build/bench/io_floor small-$layout.gsi floor.csv" >"small-$layout.pairs"
+    printf '%-28s %s KiB\n' "peak memory, 1000 lines" "$(cut -d' ' -f3 "small-$layout.pairs" | sort -n | tail -1)"
+  done
   echo
   prepare 1 one
   pairs "$count" one.answers "$program" /dev/null "$build/bench/open_close a b c" >one.pairs

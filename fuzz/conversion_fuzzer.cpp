@@ -1,23 +1,27 @@
 // The whole conversion, in memory on the fake platform, over an arbitrary
 // GSI file image: the dialogue answers in.gsi and out.csv, an earlier
 // "scratch" and report exist, and Program::run ends through the runtime's end
-// of run. The run must end with status 0 or 1; "scratch" must hold exactly
-// one record per GSI record, cut from its columns as this file computes them
-// (ScratchRecord::LENGTH characters, and one more for each apostrophe of the point id, which is
-// written twice); the report is whole 60-byte lines. A number field must be
-// blanks only or digits after leading blanks: at status 0 every record's
-// fields are digits and each line is exactly the one they give; at status 1
-// the run stopped at the first record whose field breaks that rule (6103),
-// or earlier at a record with a field of blanks only (6504, or 6501 at the
-// last record), the report holding one line for each record before it and
-// the error report naming that GSI line.
+// of run. The run must end with status 0 or 1, never crash. What it must
+// give is worked out here by a plain reading of the layout, written apart
+// from the program's: lines split at CR LF, LF or a lone CR; GSI-16 ('*',
+// then 24-column words) or GSI-8 (16-column words); each line's kind; an
+// observation's id without its padding, and each value as a whole number
+// of its unit's last place, rounded half away from zero in integer
+// arithmetic. At status 0 the report is whole 60-byte lines, one per
+// observation line, each exactly this reading's line, and standard error
+// holds the notice of the lines left out or nothing; at status 1 the report
+// holds the lines of every observation before the line that stops the run,
+// and the error report names that line and what is wrong with it. "scratch"
+// holds one record per line read before the stop, so that record n is GSI
+// line n; what a record holds is the program's own affair.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert/error_messages.h"
-#include "convert/report_line.h"
 #include "fuzz_check.h"
 #include "support/fake_platform.h"
 #include "support/program_run.h"
@@ -27,88 +31,348 @@ namespace {
 
 using fuzzing::require;
 
-constexpr std::size_t LINE_LENGTH = 112;
 constexpr std::size_t REPORT_RECORD = 60;
+constexpr std::size_t LONGEST_LINE = 65536;
 
-// The records of a file image: each ends at its first CR or LF, a CR LF
-// being one record end; a last one without a record end is complete.
-std::vector<std::string> recordData(const std::string &image) {
-  std::vector<std::string> records;
+// The lines of a file image: each ends at its first CR or LF, a CR LF
+// being one line end; a last one without a line end is complete.
+std::vector<std::string> linesOf(const std::string &image) {
+  std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < image.size()) {
     std::size_t end = image.find_first_of("\r\n", start);
     if (end == std::string::npos)
       end = image.size();
-    records.push_back(image.substr(start, end - start));
+    lines.push_back(image.substr(start, end - start));
     start = end + 1;
     if (end < image.size() && image[end] == '\r' && start < image.size() && image[start] == '\n')
       ++start;
   }
-  return records;
+  return lines;
 }
 
-// The text with every apostrophe written twice.
-std::string doubledApostrophes(const std::string &text) {
-  std::string doubled;
-  for (const char byte : text) {
-    doubled += byte;
-    if (byte == '\'')
-      doubled += byte;
-  }
-  return doubled;
+bool isDigit(char byte) {
+  return byte >= '0' && byte <= '9';
 }
 
-struct ScratchFields {
-  std::string pointId, hz, v, distance, height;
+struct Word {
+  int index = 0;
+  char unit = ' ';
+  bool negative = false;
+  std::string data;
 };
 
-ScratchFields fieldsOf(const std::string &data) {
-  std::string line = data.substr(0, LINE_LENGTH);
-  line.resize(LINE_LENGTH, ' ');
-  return {line.substr(7, 8), line.substr(23, 8), line.substr(39, 8), line.substr(55, 8),
-          line.substr(91, 4)};
+// One line as this reading sees it.
+struct Reading {
+  enum Form { Blank, EndOfFileMark, Words, Malformed } form = Blank;
+  bool gsi16 = false;
+  std::vector<Word> words;
+  // For a malformed line: the words of its flaw.
+  std::string flaw;
+};
+
+std::string ofLine(std::size_t line) {
+  return "GSI line " + std::to_string(line);
 }
 
-// The field rule, written apart from the program's.
-bool isBlanksOnly(const std::string &field) {
-  return field.find_first_not_of(' ') == std::string::npos;
-}
-bool isDigitsAfterBlanks(const std::string &field) {
-  const std::size_t start = field.find_first_not_of(' ');
-  return start != std::string::npos &&
-         field.find_first_not_of("0123456789", start) == std::string::npos;
-}
-bool fieldsObeyTheRule(const ScratchFields &fields) {
-  for (const std::string *field : {&fields.hz, &fields.v, &fields.distance, &fields.height}) {
-    if (!isBlanksOnly(*field) && !isDigitsAfterBlanks(*field))
-      return false;
+Reading readLine(const std::string &text, std::size_t line) {
+  Reading reading;
+  const auto malformed = [&](std::string flaw) {
+    reading.form = Reading::Malformed;
+    reading.flaw = std::move(flaw);
+    return reading;
+  };
+  if (text.size() > LONGEST_LINE)
+    return malformed(ofLine(line) + " is longer than 65,536 bytes");
+  if (text == "\x1a") {
+    reading.form = Reading::EndOfFileMark;
+    return reading;
   }
-  return true;
-}
-bool hasBlankField(const ScratchFields &fields) {
-  return isBlanksOnly(fields.hz) || isBlanksOnly(fields.v) || isBlanksOnly(fields.distance) ||
-         isBlanksOnly(fields.height);
+  reading.gsi16 = !text.empty() && text[0] == '*';
+  const std::size_t first = reading.gsi16 ? 1 : 0;
+  const std::size_t width = reading.gsi16 ? 24 : 16;
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ')
+    --end;
+  if (end <= first) {
+    if (reading.gsi16)
+      return malformed(ofLine(line) + " starts as GSI-16 ('*') but holds no word");
+    return reading;
+  }
+  // Word n covers width - 1 columns from first + (n - 1) * width, then a
+  // blank; the line's words run on while a word starts before its end.
+  for (std::size_t number = 1;; ++number) {
+    const std::size_t start = first + (number - 1) * width;
+    if (start >= end)
+      break;
+    const std::string name = "word " + std::to_string(number) + " of " + ofLine(line);
+    if (start + width - 1 > text.size())
+      return malformed(name + " is cut short");
+    const std::string word = text.substr(start, width - 1);
+    if (!isDigit(word[0]) || !isDigit(word[1]))
+      return malformed(name + " does not start with a two-digit word index");
+    if (word[6] != '+' && word[6] != '-')
+      return malformed(name + " has no '+' or '-' in its sign column");
+    const std::size_t after = start + width - 1;
+    if (after < end && text[after] != ' ')
+      return malformed(name + " is not followed by a blank");
+    reading.words.push_back(
+        {(word[0] - '0') * 10 + (word[1] - '0'), word[5], word[6] == '-', word.substr(7)});
+  }
+  reading.form = Reading::Words;
+  return reading;
 }
 
-// The report line of a record whose four number fields are plain digits:
-// every value is then read from the record itself.
-std::string lineOf(const ScratchFields &fields) {
-  const convert::ReportLine line = convert::formatReportLine(
-      fields.pointId, std::stod(fields.hz) / 100000.0, std::stod(fields.v) / 100000.0,
-      std::stod(fields.distance) / 1000.0, std::stod(fields.height) / 1000.0);
-  return std::string(line.data(), line.size()) + "\r\n";
+enum Kind { STATION, COORDINATE, CODE, OTHER, OBSERVATION };
+
+Kind kindOf(const std::vector<Word> &words) {
+  bool measures = false;
+  bool station = false;
+  bool coordinate = false;
+  for (const Word &word : words) {
+    measures = measures || word.index == 21 || word.index == 22 || word.index == 31;
+    station = station || (word.index >= 84 && word.index <= 86);
+    coordinate = coordinate || (word.index >= 81 && word.index <= 83);
+  }
+  if (words[0].index == 11 && measures)
+    return OBSERVATION;
+  if (station)
+    return STATION;
+  if (coordinate)
+    return COORDINATE;
+  return words[0].index >= 41 && words[0].index <= 49 ? CODE : OTHER;
 }
 
-// The error report of a stop at GSI line `line` with number: the usual
-// words with the line put before their " - " part, or after them.
-void checkErrorReport(const std::string &report, textio::ErrorNumber number, std::size_t line) {
-  std::string words(convert::errorMessage(number));
-  const std::size_t dash = words.find(" - ");
-  words.insert(dash == std::string::npos ? words.size() : dash,
-               " (GSI line " + std::to_string(line) + ")");
-  const std::string expected = "\r\nrun-time error F" + std::to_string(static_cast<int>(number)) +
-                               ": READ(scratch)\r\n- " + words + "\r\n";
-  require(report == expected, "error report not exact: " + report + " expected " + expected);
+// A GSI-16 id less its leading zeros and blanks, down to eight characters.
+std::string pointIdOf(const Reading &reading) {
+  std::string id = reading.words[0].data;
+  if (!reading.gsi16)
+    return id;
+  while (id.size() > 8 && (id[0] == '0' || id[0] == ' '))
+    id.erase(0, 1);
+  return id;
+}
+
+// A measured value: its data as a whole number of the unit's last place.
+struct Value {
+  bool negative = false;
+  std::uint64_t units = 0;
+  int decimals = 0;
+};
+
+int decimalsOf(int wordIndex, char unit) {
+  if (wordIndex == 21 || wordIndex == 22)
+    return unit == '5' ? 4 : 5;
+  if (unit == '6' || unit == '7')
+    return 4;
+  return unit == '8' ? 5 : 3;
+}
+
+std::uint64_t powerOfTen(int exponent) {
+  std::uint64_t power = 1;
+  for (int step = 0; step < exponent; ++step)
+    power *= 10;
+  return power;
+}
+
+// The text of a value in a field of width with places decimals: rounded
+// half away from zero, no zero before the point, no sign on zero,
+// asterisks when too wide. At most 16 digits: 10^16 times 100 is below
+// 2^64, so the integers never overflow.
+std::string fieldOf(const Value &value, std::size_t width, int places) {
+  std::uint64_t shown = value.units;
+  if (value.decimals > places) {
+    const std::uint64_t divisor = powerOfTen(value.decimals - places);
+    shown = value.units / divisor + (2 * (value.units % divisor) >= divisor ? 1 : 0);
+  } else {
+    shown = value.units * powerOfTen(places - value.decimals);
+  }
+  const std::uint64_t scale = powerOfTen(places);
+  const std::uint64_t whole = shown / scale;
+  std::string fraction = std::to_string(shown % scale);
+  fraction.insert(0, static_cast<std::size_t>(places) - fraction.size(), '0');
+  const std::string text = (value.negative && shown != 0 ? "-" : "") +
+                           (whole == 0 ? std::string() : std::to_string(whole)) + "." + fraction;
+  if (text.size() > width)
+    return std::string(width, '*');
+  return std::string(width - text.size(), ' ') + text;
+}
+
+// What an observation line gives: its report line, or the words of the
+// stop and its number.
+struct ObservationResult {
+  std::string reportLine;
+  std::optional<textio::ErrorNumber> stop;
+  std::string stopWords;
+};
+
+ObservationResult readObservation(const Reading &reading, std::size_t line) {
+  ObservationResult result;
+  const std::string id = pointIdOf(reading);
+  if (id.size() > 12) {
+    result.stop = textio::ErrorNumber::TextTooLong;
+    result.stopWords =
+        "the point id of " + ofLine(line) + " has " + std::to_string(id.size()) + " characters";
+    return result;
+  }
+  constexpr std::array<int, 4> INDICES = {21, 22, 31, 87};
+  std::array<std::optional<Value>, 4> values;
+  for (std::size_t place = 0; place < reading.words.size(); ++place) {
+    const Word &word = reading.words[place];
+    std::size_t slot = 0;
+    while (slot < INDICES.size() && INDICES[slot] != word.index)
+      ++slot;
+    if (slot == INDICES.size() || values[slot])
+      continue;
+    const std::string name = "word " + std::to_string(word.index / 10) +
+                             std::to_string(word.index % 10) + " (word " +
+                             std::to_string(place + 1) + ") of " + ofLine(line);
+    const std::size_t firstDigit = word.data.find_first_not_of(' ');
+    if (firstDigit == std::string::npos) {
+      result.stop = textio::ErrorNumber::NotANumber;
+      result.stopWords = name + " holds no digits";
+      return result;
+    }
+    Value value{word.negative, 0, decimalsOf(word.index, word.unit)};
+    for (std::size_t at = firstDigit; at < word.data.size(); ++at) {
+      if (!isDigit(word.data[at])) {
+        result.stop = textio::ErrorNumber::NotANumber;
+        result.stopWords = name + " is not a number: its data must be digits after leading blanks";
+        return result;
+      }
+      value.units = value.units * 10 + static_cast<std::uint64_t>(word.data[at] - '0');
+    }
+    values[slot] = value;
+  }
+
+  result.reportLine = std::string(12 - id.size(), ' ') + id;
+  constexpr std::array<std::size_t, 4> WIDTHS = {12, 12, 9, 9};
+  constexpr std::array<int, 4> PLACES = {5, 5, 3, 3};
+  for (std::size_t slot = 0; slot < values.size(); ++slot) {
+    result.reportLine += ",";
+    if (!values[slot]) {
+      result.reportLine += std::string(WIDTHS[slot], ' ');
+      continue;
+    }
+    result.reportLine += fieldOf(*values[slot], WIDTHS[slot], PLACES[slot]);
+  }
+  result.reportLine += "\r\n";
+  return result;
+}
+
+// The lines left out, by kind, and the words that count them.
+struct LeftOut {
+  std::array<std::vector<std::size_t>, 4> lines;
+
+  std::size_t count() const {
+    return lines[0].size() + lines[1].size() + lines[2].size() + lines[3].size();
+  }
+
+  std::string kinds() const {
+    constexpr std::array<const char *, 4> NAMES = {"station", "coordinate", "code", "other"};
+    std::string text;
+    for (std::size_t kind = 0; kind < lines.size(); ++kind) {
+      const std::vector<std::size_t> &numbers = lines[kind];
+      if (numbers.empty())
+        continue;
+      if (!text.empty())
+        text += ", ";
+      const bool one = numbers.size() == 1;
+      text += std::to_string(numbers.size()) + " " + NAMES[kind] + (one ? " line" : " lines") +
+              (one ? " (GSI line " : " (GSI lines ");
+      for (std::size_t at = 0; at < numbers.size() && at < 5; ++at)
+        text += (at > 0 ? ", " : "") + std::to_string(numbers[at]);
+      text += numbers.size() > 5 ? ", ...)" : ")";
+    }
+    return text;
+  }
+};
+
+// What the whole run must give.
+struct Expected {
+  std::string report;
+  // The lines pass 1 reads before the stop: each has its record.
+  std::size_t linesRead = 0;
+  std::optional<textio::ErrorNumber> stop;
+  std::string stopWords;
+  std::string notice;
+};
+
+Expected convertImage(const std::string &image) {
+  Expected expected;
+  LeftOut leftOut;
+  std::size_t observations = 0;
+  std::size_t endOfFileMarkLine = 0;
+  const std::vector<std::string> lines = linesOf(image);
+  for (std::size_t at = 0; at < lines.size() && !expected.stop; ++at) {
+    const std::size_t line = at + 1;
+    const Reading reading = readLine(lines[at], line);
+    if (endOfFileMarkLine != 0 && reading.form != Reading::Blank) {
+      expected.stop = textio::ErrorNumber::NotANumber;
+      expected.stopWords =
+          ofLine(endOfFileMarkLine) + " is an end-of-file mark (Ctrl-Z), but lines follow it";
+      break;
+    }
+    switch (reading.form) {
+    case Reading::Malformed:
+      expected.stop = textio::ErrorNumber::NotANumber;
+      expected.stopWords = reading.flaw;
+      continue;
+    case Reading::EndOfFileMark:
+      endOfFileMarkLine = line;
+      ++expected.linesRead;
+      continue;
+    case Reading::Blank:
+      ++expected.linesRead;
+      continue;
+    case Reading::Words:
+      break;
+    }
+    const Kind kind = kindOf(reading.words);
+    if (kind != OBSERVATION) {
+      leftOut.lines[kind].push_back(line);
+      ++expected.linesRead;
+      continue;
+    }
+    const ObservationResult observation = readObservation(reading, line);
+    if (observation.stop) {
+      expected.stop = observation.stop;
+      expected.stopWords = observation.stopWords;
+      continue;
+    }
+    ++observations;
+    expected.report += observation.reportLine;
+    ++expected.linesRead;
+  }
+  if (expected.stop)
+    return expected;
+  if (observations > 0) {
+    if (leftOut.count() > 0)
+      expected.notice =
+          (leftOut.count() == 1
+               ? std::string("1 line is not an observation and is not in the report: ")
+               : std::to_string(leftOut.count()) +
+                     " lines are not observations and are not in the report: ") +
+          leftOut.kinds();
+    return expected;
+  }
+  if (leftOut.count() > 0) {
+    expected.stop = textio::ErrorNumber::NoUsableRecord;
+    expected.stopWords = "no observation lines: " + leftOut.kinds();
+    return expected;
+  }
+  expected.notice = std::string(convert::NOTHING_TO_CONVERT_NOTICE);
+  return expected;
+}
+
+// The error report of a stop in pass 2 with its words: the usual words'
+// part that says what it may mean follows them.
+std::string errorReportOf(textio::ErrorNumber number, const std::string &words) {
+  const std::string usual(convert::errorMessage(number));
+  const std::size_t reason = usual.find(" - ");
+  return "\r\nrun-time error F" + std::to_string(static_cast<int>(number)) +
+         ": READ(scratch)\r\n- " + words +
+         (reason == std::string::npos ? std::string() : usual.substr(reason)) + "\r\n";
 }
 
 } // namespace
@@ -117,7 +381,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string image(reinterpret_cast<const char *>(data), size);
   testing_support::FakePlatform platform;
   platform.addFile("in.gsi", image);
-  platform.addFile("scratch", "'99999999' 99999999 99999999 99999999 9999\r\n");
+  platform.addFile("scratch", "'99999999',1.00000,1.00000,1.000,1.000\r\n");
   platform.addFile("out.csv", "an earlier report\r\n");
   platform.setStandardInput({"in.gsi\nout.csv\n"});
   const testing_support::ProgramRun run = testing_support::runProgram(platform);
@@ -127,50 +391,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   require(platform.openHandleCount() == 0, "a handle is left open");
   require(platform.contents("in.gsi") == image, "the GSI file changed");
 
-  const std::vector<std::string> records = recordData(image);
-  std::string expectedScratch;
-  for (const std::string &record : records) {
-    const ScratchFields fields = fieldsOf(record);
-    expectedScratch += "'" + doubledApostrophes(fields.pointId) + "' " + fields.hz + " " +
-                       fields.v + " " + fields.distance + " " + fields.height + "\r\n";
-  }
-  require(platform.contents("scratch") == expectedScratch, "scratch is not the records' columns");
-
   const std::string report = platform.contents("out.csv");
   require(report.size() % REPORT_RECORD == 0, "the report holds a part of a line");
-  const std::size_t lines = report.size() / REPORT_RECORD;
-  require(lines <= records.size(), "more report lines than records");
-  for (std::size_t line = 0; line < lines; ++line) {
-    const std::string text = report.substr(line * REPORT_RECORD, REPORT_RECORD);
-    require(text[12] == ',' && text[25] == ',' && text[38] == ',' && text[48] == ',' &&
-                text.compare(58, 2, "\r\n") == 0,
-            "a report line out of shape: " + text);
+  const Expected expected = convertImage(image);
+  for (std::size_t at = 0; at < report.size() && at < expected.report.size(); at += REPORT_RECORD) {
+    const std::string line = report.substr(at, REPORT_RECORD);
+    const std::string wanted = expected.report.substr(at, REPORT_RECORD);
+    require(line == wanted, "report line " + std::to_string(at / REPORT_RECORD + 1) + " is '" +
+                                line + "', the reading gives '" + wanted + "'");
   }
-  // Where the run must stop: the first record with a field of blanks only,
-  // unless a record that breaks the rule comes first.
-  std::size_t stop = records.size();
-  for (std::size_t index = 0; index < records.size() && stop == records.size(); ++index) {
-    const ScratchFields fields = fieldsOf(records[index]);
-    if (!fieldsObeyTheRule(fields) || hasBlankField(fields))
-      stop = index;
-  }
-  require(lines == stop, "the report does not end at the line before the stop");
-  for (std::size_t line = 0; line < lines; ++line) {
-    const std::string text = report.substr(line * REPORT_RECORD, REPORT_RECORD);
-    require(text == lineOf(fieldsOf(records[line])), "a record of digits gave the line " + text);
-  }
-  if (stop == records.size()) {
-    require(run.exitStatus == 0, "status 1 where every field is a number: " + run.standardError);
-    require(run.standardError.empty(), "status 0 with an error report");
-    require(lines == records.size(), "status 0 without a line for every record");
+  require(report.size() == expected.report.size(),
+          "the report has " + std::to_string(report.size() / REPORT_RECORD) +
+              " lines, the reading gives " +
+              std::to_string(expected.report.size() / REPORT_RECORD));
+  const std::string scratch = platform.contents("scratch");
+  std::size_t records = 0;
+  for (std::size_t end = scratch.find("\r\n"); end != std::string::npos;
+       end = scratch.find("\r\n", end + 2))
+    ++records;
+  require(records == expected.linesRead && scratch.ends_with("\r\n") == (records > 0),
+          "scratch holds " + std::to_string(records) + " records for " +
+              std::to_string(expected.linesRead) + " lines read");
+
+  if (!expected.stop) {
+    require(run.exitStatus == 0,
+            "status 1 where the reading converts it all: " + run.standardError);
+    const std::string notice = expected.notice.empty() ? "" : "\r\n" + expected.notice + "\r\n";
+    require(run.standardError == notice,
+            "standard error is '" + run.standardError + "', the reading gives '" + notice + "'");
     return 0;
   }
-  require(run.exitStatus == 1, "status 0 past a field that is no number");
-  const ScratchFields fields = fieldsOf(records[stop]);
-  const textio::ErrorNumber number = !fieldsObeyTheRule(fields) ? textio::ErrorNumber::NotANumber
-                                     : stop + 1 == records.size()
-                                         ? textio::ErrorNumber::EndOfInput
-                                         : textio::ErrorNumber::DelimitedValueForNumber;
-  checkErrorReport(run.standardError, number, stop + 1);
+  require(run.exitStatus == 1, "status 0 where the reading stops: " + expected.stopWords);
+  const std::string errorReport = errorReportOf(*expected.stop, expected.stopWords);
+  require(run.standardError == errorReport,
+          "error report '" + run.standardError + "', the reading gives '" + errorReport + "'");
   return 0;
 }

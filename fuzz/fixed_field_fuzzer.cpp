@@ -5,8 +5,7 @@
 // E + d digits judged on those digits alone; the sign only when a non-zero
 // digit is left; no zero before the period; asterisks when it does not fit.
 // Besides raw bit patterns, the bytes give quotients by 100000 and 1000, the
-// values the report really shows. The report line's own number fields are
-// checked against the same reference.
+// values that whole numbers of a last place of 5 or 3 decimals make.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +13,6 @@
 #include <string>
 
 #include "big_natural.h"
-#include "convert/report_line.h"
 #include "fuzz_check.h"
 #include "textio/numeric/fixed_field.h"
 
@@ -116,15 +114,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   textio::writeFixedField(value, decimals, field);
   fuzzing::require(field == expected, "writeFixedField differs from formatFixedField");
 
-  // The report line makes its number fields its own way: each must be the
-  // reference field of its width and places.
-  const convert::ReportLine line = convert::formatReportLine("", value, -value, value, -value);
-  const std::string report(line.data(), line.size());
-  const std::string lineExpected = std::string(12, ' ') + "," + referenceField(value, 12, 5) + "," +
-                                   referenceField(-value, 12, 5) + "," +
-                                   referenceField(value, 9, 3) + "," + referenceField(-value, 9, 3);
-  fuzzing::require(report == lineExpected, "formatReportLine for " + std::to_string(value) +
-                                               " gave '" + report + "', the reference '" +
-                                               lineExpected + "'");
   return 0;
 }

@@ -91,7 +91,10 @@ public:
       putRecordGeneral(bytes);
       return;
     }
-    std::memcpy(room, bytes.data(), bytes.size());
+    // An empty view (an empty record) may have no data at all, and memcpy
+    // may not be given a null source even for no bytes.
+    if (!bytes.empty())
+      std::memcpy(room, bytes.data(), bytes.size());
     endRecordInRoom(bytes.size());
   }
 
