@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -87,20 +88,33 @@ inline Found endAt(const char *end, const char *to) {
   return {end, isPair ? RECORD_END.size() : 1, false};
 }
 
-// What findByteByByte finds, quicker: sixteen bytes at a time where the
-// bytes are mostly the start of a record that the next block completes,
-// else the library's search for each end byte, each stopping where an
-// earlier one found its byte.
+// The lanes of sixteen bytes that hold an end byte.
+inline SixteenBytes endBytesIn(SixteenBytes bytes) {
+  SixteenBytes ends{};
+  for (const char byte : END_BYTES)
+    ends |= reinterpret_cast<SixteenBytes>(bytes == static_cast<unsigned char>(byte));
+  return ends;
+}
+
+// What findByteByByte finds, quicker: sixteen bytes at a time, each lane
+// compared with every end byte, up to the first sixteen that hold one, and
+// the last bytes, fewer than sixteen, one by one. A record is mostly found
+// in its first few sixteens, and the start of a record that the next block
+// completes is passed over at sixteen bytes a step.
 inline Found find(const char *from, const char *to) {
-  const auto count = static_cast<std::size_t>(to - from);
-  if (count >= SIXTEEN && !mayHoldEndByte(from, count))
-    return {to, 0, false};
-  const char *end = to;
-  for (const char byte : END_BYTES) {
-    if (const void *found = std::memchr(from, byte, static_cast<std::size_t>(end - from)))
-      end = static_cast<const char *>(found);
+  const char *at = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; static_cast<std::size_t>(to - at) >= SIXTEEN; at += SIXTEEN) {
+      const std::size_t lane = firstLaneSet(endBytesIn(sixteenBytesAt(at)));
+      if (lane != SIXTEEN)
+        return endAt(at + lane, to);
+    }
   }
-  return end == to ? Found{to, 0, false} : endAt(end, to);
+  for (; at != to; ++at) {
+    if (isEndByte(*at))
+      return endAt(at, to);
+  }
+  return {to, 0, false};
 }
 
 // The shortest length that endsWithPairAfter takes: one look at sixteen

@@ -25,6 +25,17 @@ inline bool anyLaneSet(SixteenBytes lanes) {
   std::memcpy(halves, &lanes, sizeof halves);
   return (halves[0] | halves[1]) != 0;
 }
+// The first lane set, counted from 0, or SIXTEEN when none is: a
+// little-endian machine holds the first lane lowest.
+inline std::size_t firstLaneSet(SixteenBytes lanes) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &lanes, sizeof halves);
+  if (halves[0] != 0)
+    return static_cast<std::size_t>(__builtin_ctzll(halves[0])) / 8;
+  if (halves[1] != 0)
+    return 8 + static_cast<std::size_t>(__builtin_ctzll(halves[1])) / 8;
+  return SIXTEEN;
+}
 inline bool everyLaneSet(SixteenBytes lanes) {
   std::uint64_t halves[2];
   std::memcpy(halves, &lanes, sizeof halves);
