@@ -42,8 +42,8 @@ TEST_F(WindowsEndToEnd, ConvertsTheExampleByteForByte) {
   EXPECT_EQ(run.standardError, "");
   EXPECT_EQ(directory.read("station.csv"), example("station.csv"));
   std::string scratch = directory.read("scratch");
-  EXPECT_EQ(scratch.size(), 20u * 44u);
-  EXPECT_EQ(scratch.substr(0, 44), "'00001001' 21732048 09132707 00106000 1300\r\n");
+  EXPECT_EQ(scratch.substr(0, 45), "'00001001',217.32048,91.32707,106.000,1.300\r\n");
+  EXPECT_EQ(std::count(scratch.begin(), scratch.end(), '\n'), 20);
   EXPECT_EQ(directory.names(), (std::vector<std::string>{"scratch", "station.csv", "station.gsi"}));
 }
 
