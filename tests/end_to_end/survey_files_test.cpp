@@ -155,9 +155,9 @@ TEST_P(SurveyFiles, GiveTheirReportAndWordsByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SurveyFiles, testing::ValuesIn(SURVEY_FILES), testName);
 
-// A fixture left out of the table, or an expected file that no row uses (a
+// A fixture in neither list, or an expected file that no row uses (a
 // misspelt name), would go untested without a word.
-TEST(SurveyFixtures, EveryFileOfTheFolderIsInTheTable) {
+TEST(SurveyFixtures, EveryFileOfTheFolderIsInOneOfTheLists) {
   std::set<std::string> used;
   for (const auto &files :
        {std::span<const SurveyFile>(SURVEY_FILES), std::span<const SurveyFile>(HELD_BACK_FILES)}) {
@@ -175,7 +175,7 @@ TEST(SurveyFixtures, EveryFileOfTheFolderIsInTheTable) {
       continue;
     ++files;
     const std::string name = entry.path().lexically_relative(FIXTURES).generic_string();
-    EXPECT_TRUE(used.contains(name)) << name << " is in no row of the table";
+    EXPECT_TRUE(used.contains(name)) << name << " is in no row of either list";
   }
   EXPECT_GE(files, std::size(SURVEY_FILES) + std::size(HELD_BACK_FILES));
 }
