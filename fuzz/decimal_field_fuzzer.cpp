@@ -197,22 +197,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       (fromDouble || shownSignificantDigits(integer, fraction, decimals) <= 15))
     checkAgainstDoubleField(number, width, decimals);
 
-  // The report line: the four values in their fields, a fifth field absent
-  // when the digits are many.
+  // The number as a record of scratch holds it, which needs a decimal: its
+  // field from its text, by the tier that shows a text as it stands and by
+  // the reading of its digits, and the report line of four of them, one
+  // absent when the digits are many.
+  if (fraction.empty())
+    return 0;
+  const std::string text = (negative ? "-" : "") + integer + "." + fraction;
+  if (static_cast<std::size_t>(width) <= textio::DECIMAL_FIELD_SLACK) {
+    std::string field(static_cast<std::size_t>(width) + textio::DECIMAL_FIELD_SLACK, '?');
+    textio::writeDecimalFieldOfText(text, decimals, static_cast<std::size_t>(width), field.data());
+    const std::string shown = field.substr(0, static_cast<std::size_t>(width));
+    const std::string reference = referenceField(number, width, decimals);
+    require(shown == reference,
+            "writeDecimalFieldOfText gave '" + shown + "', the reference '" + reference + "'");
+  }
   convert::ScratchFields fields;
   fields.pointId = "";
-  for (std::optional<textio::DecimalDigits> &value : fields.values)
-    value = number;
+  for (std::string_view &value : fields.values)
+    value = text;
   if (integer.size() > 8)
-    fields.values[1].reset();
+    fields.values[1] = {};
   const convert::ReportLine line = convert::formatReportLine(fields);
   const std::string report(line.data(), line.size());
   std::string expected = std::string(12, ' ');
   for (std::size_t value = 0; value < convert::REPORT_NUMBER_FIELDS.size(); ++value) {
     const convert::ReportField &field = convert::REPORT_NUMBER_FIELDS[value];
     const int fieldWidth = static_cast<int>(field.width);
-    expected += "," + (fields.values[value] ? referenceField(number, fieldWidth, field.decimals)
-                                            : std::string(field.width, ' '));
+    expected += "," + (!fields.values[value].empty()
+                           ? referenceField(number, fieldWidth, field.decimals)
+                           : std::string(field.width, ' '));
   }
   require(report == expected,
           "formatReportLine gave '" + report + "', the reference '" + expected + "'");
