@@ -2,6 +2,7 @@
 #include "convert/scratch_record.h"
 
 #include <cassert>
+#include <cstring>
 
 namespace convert {
 namespace {
@@ -28,6 +29,19 @@ char *appendValue(const MeasuredWord &value, char *next) {
 bool readPointId(std::string_view &record, ScratchFields &fields) {
   if (record.empty() || record[0] != '\'')
     return false;
+  // Mostly an id without an apostrophe: up to the next one, which ends it.
+  const std::size_t closing = record.find('\'', 1);
+  if (closing == std::string_view::npos)
+    return false;
+  if (closing + 1 == record.size() || record[closing + 1] != '\'') {
+    const std::size_t length = closing - 1;
+    if (length > LONGEST_POINT_ID)
+      return false;
+    std::memcpy(fields.pointIdBytes.data(), record.data() + 1, length);
+    fields.pointId = std::string_view(fields.pointIdBytes.data(), length);
+    record.remove_prefix(closing + 1);
+    return true;
+  }
   std::size_t length = 0;
   std::size_t at = 1;
   for (;; ++at) {

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "textio/numeric/byte_words.h"
+#include "textio/numeric/sixteen_bytes.h"
 
 namespace textio {
 namespace {
@@ -138,7 +139,48 @@ void writeDecimalFieldOfText(std::string_view text, int decimals, std::size_t wi
   copyFewBytes(field + width - text.size(), text.data(), text.size());
 }
 
+namespace {
+
+// The lanes of sixteen bytes that are not digits.
+SixteenBytes nonDigitLanes(SixteenBytes bytes) {
+  const SixteenBytes zeros = SixteenBytes{} + '0';
+  const SixteenBytes nines = SixteenBytes{} + 9;
+  return reinterpret_cast<SixteenBytes>((bytes - zeros) > nines);
+}
+
+// readDecimalText of a text of sixteen bytes or more whose number ends
+// within the first sixteen: its integer digits end at the first byte that
+// is not a digit, which must be the point, and its decimals at the next.
+// Returns 0 also for a number that may go on past them, which the general
+// reading then reads.
+std::size_t readDecimalTextInSixteen(std::string_view text, bool negative, DecimalDigits &number) {
+  const std::size_t start = negative ? 1 : 0;
+  SixteenBytes others = nonDigitLanes(sixteenBytesAt(text.data() + start));
+  const std::size_t point = firstLaneSet(others);
+  if (point == SIXTEEN || text[start + point] != '.')
+    return 0;
+  others[point] = 0;
+  const std::size_t end = firstLaneSet(others);
+  if (end == SIXTEEN || end == point + 1)
+    return 0;
+  number.negative = negative;
+  number.integer = text.substr(start, point);
+  number.fraction = text.substr(start + point + 1, end - point - 1);
+  return start + end;
+}
+
+} // namespace
+
 std::size_t readDecimalText(std::string_view text, DecimalDigits &number) {
+  const bool negative = !text.empty() && text[0] == '-';
+  if (std::endian::native == std::endian::little && text.size() >= SIXTEEN + 1) {
+    if (const std::size_t length = readDecimalTextInSixteen(text, negative, number))
+      return length;
+  }
+  return detail::readDecimalTextGeneral(text, number);
+}
+
+std::size_t detail::readDecimalTextGeneral(std::string_view text, DecimalDigits &number) {
   const char *const start = text.data();
   const char *const end = start + text.size();
   const bool negative = start != end && *start == '-';
@@ -152,11 +194,10 @@ std::size_t readDecimalText(std::string_view text, DecimalDigits &number) {
       digitRunLength(fraction, static_cast<std::size_t>(end - fraction));
   if (fractionLength == 0)
     return 0;
-  const std::size_t length = static_cast<std::size_t>(fraction + fractionLength - start);
   number.negative = negative;
   number.integer = std::string_view(integer, static_cast<std::size_t>(point - integer));
   number.fraction = std::string_view(fraction, fractionLength);
-  return length;
+  return static_cast<std::size_t>(fraction + fractionLength - start);
 }
 
 } // namespace textio

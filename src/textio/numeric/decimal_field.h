@@ -48,7 +48,15 @@ void writeDecimalFieldOfText(std::string_view text, int decimals, std::size_t wi
 // The number whose text starts text: an optional '-', digits, a point and
 // at least one digit, the digits up to the first byte that is not one.
 // Returns how many bytes it takes, with number read; 0 when text does not
-// start with such a number.
+// start with such a number. A text of sixteen bytes or more, after a sign,
+// whose number ends within them is read in a few operations on them all.
 std::size_t readDecimalText(std::string_view text, DecimalDigits &number);
+
+namespace detail {
+
+// readDecimalText digit run by digit run: the reading that defines it.
+std::size_t readDecimalTextGeneral(std::string_view text, DecimalDigits &number);
+
+} // namespace detail
 
 } // namespace textio

@@ -104,4 +104,71 @@ TEST(DecimalField, IsTheDoublesFixedFieldForEveryEightDigitWord) {
   }
 }
 
+// The reading of a value's text: the whole text, or the number at its
+// start up to the first byte that cannot go on; the tier that reads sixteen
+// bytes at once against the reading run by run, with every text cut at
+// every length and followed by every kind of byte.
+TEST(DecimalText, ReadsTheNumberAtTheStartAsTheGeneralReadingDoes) {
+  const std::string texts[] = {"123.45678",
+                               "-1.500",
+                               ".000",
+                               "0.5",
+                               "12345678901.12345",
+                               "1.",
+                               "-.",
+                               "",
+                               "1234567890123456.5",
+                               "-9999999999999.999",
+                               "12.3.4",
+                               "--1.0",
+                               "1e5",
+                               "+1.0",
+                               "00000000000000000000.1"};
+  const std::string tails[] = {"", ",", ",1.300", "x", std::string(20, '7'), ",,,,,,,,,,,,,,,,,,"};
+  for (const std::string &text : texts) {
+    for (std::size_t length = 0; length <= text.size(); ++length) {
+      for (const std::string &tail : tails) {
+        const std::string bytes = text.substr(0, length) + tail;
+        textio::DecimalDigits quick;
+        textio::DecimalDigits general;
+        const std::size_t taken = textio::readDecimalText(bytes, quick);
+        ASSERT_EQ(taken, textio::detail::readDecimalTextGeneral(bytes, general)) << bytes;
+        if (taken == 0)
+          continue;
+        EXPECT_EQ(quick.negative, general.negative) << bytes;
+        EXPECT_EQ(quick.integer, general.integer) << bytes;
+        EXPECT_EQ(quick.fraction, general.fraction) << bytes;
+      }
+    }
+  }
+  textio::DecimalDigits number;
+  ASSERT_EQ(textio::readDecimalText("-123.45678,90.1", number), 10u);
+  EXPECT_TRUE(number.negative);
+  EXPECT_EQ(number.integer, "123");
+  EXPECT_EQ(number.fraction, "45678");
+  EXPECT_EQ(textio::readDecimalText("123,4", number), 0u);
+  EXPECT_EQ(textio::readDecimalText("123.", number), 0u);
+}
+
+// A value's text shown as it stands where it is its field's text, and read
+// and rounded where it is not: both the same as the field of its digits.
+TEST(DecimalText, AFieldFromItsTextIsTheFieldOfItsDigits) {
+  const std::string texts[] = {"123.45678", "90.12345",   ".00001",           "-.00001",
+                               "-.00000",   "0.50000",    "00012.345",        "12.3456",
+                               "12.3",      "999.9995",   "99999.999",        "100000.000",
+                               "-9999.999", "-10000.000", "12345678901.12345"};
+  for (const std::string &text : texts) {
+    textio::DecimalDigits number;
+    ASSERT_EQ(textio::readDecimalText(text, number), text.size()) << text;
+    for (const auto &[width, decimals] : {std::pair{12, 5}, std::pair{9, 3}}) {
+      std::string field(static_cast<std::size_t>(width) + textio::DECIMAL_FIELD_SLACK, '?');
+      textio::writeDecimalFieldOfText(text, decimals, static_cast<std::size_t>(width),
+                                      field.data());
+      EXPECT_EQ(field.substr(0, static_cast<std::size_t>(width)),
+                formatDecimalField(number, width, decimals))
+          << text << " in " << width << ',' << decimals;
+    }
+  }
+}
+
 } // namespace
