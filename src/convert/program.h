@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "convert/scratch_record.h"
 #include "textio/runtime.h"
@@ -82,6 +84,18 @@ private:
   // rule (convert/number_field.h); 0 while there is none. Pass 1 finds it,
   // pass 2 stops at its record once every record before it is converted.
   std::uint64_t firstLineWithNonNumberField_ = 0;
+
+  // --- The names of the run, before the banner and before the opens
+  // (convert/run_files.cpp) ---
+public:
+  // The names given as arguments checked against the standard streams'
+  // files, and the dialogue sent to standard error when the second one is
+  // standard output's stream; before the banner, so that a refused run has
+  // written nothing where the report goes.
+  void checkNamesBeforeTheBanner();
+
+private:
+  std::optional<std::string> reportNameBeforeTheOpens();
 };
 
 } // namespace convert

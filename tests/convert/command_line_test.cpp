@@ -109,19 +109,20 @@ TEST(CommandLine, AnAnswerThatDoesNotReachStandardOutputIsNoSuccess) {
 TEST(CommandLine, TheUsageTextNamesWhatAUserNeedsInLinesOfAtMost80Columns) {
   const std::string_view text = convert::usageText();
   for (const std::string_view needed :
-       {"Usage: gsi2csv [GSI-FILE [REPORT-FILE]]", "Nome do ficheiro de input:",
+       {"Usage: gsi2csv [--] [GSI-FILE [REPORT-FILE]]", "Nome do ficheiro de input:",
         "Nome do ficheiro de output:", "A blank answer (a lone comma)", "</dev/null",
-        "the second is the report", "nul (discards the report)", "Exit status: 0",
-        "2 for a command line", "man gsi2csv"})
+        "the second is the report", "A report never replaces a GSI", "gsi2csv *.gsi", "is refused",
+        "nul (discards the report)", "Exit status: 0", "2 for a command line", "man gsi2csv"})
     EXPECT_NE(text.find(needed), std::string_view::npos) << needed;
-  ASSERT_TRUE(text.ends_with("\r\n"));
+  EXPECT_EQ(text.find("overwrites"), std::string_view::npos);
+  ASSERT_TRUE(text.ends_with("\n"));
   std::size_t start = 0;
-  for (std::size_t end = text.find("\r\n"); end != std::string_view::npos;
-       end = text.find("\r\n", start)) {
+  for (std::size_t end = text.find('\n'); end != std::string_view::npos;
+       end = text.find('\n', start)) {
     const std::string_view line = text.substr(start, end - start);
     EXPECT_LE(line.size(), 80u) << line;
-    EXPECT_EQ(line.find_first_of("\r\n"), std::string_view::npos) << line;
-    start = end + 2;
+    EXPECT_EQ(line.find('\r'), std::string_view::npos) << line;
+    start = end + 1;
   }
   EXPECT_EQ(start, text.size());
 }
