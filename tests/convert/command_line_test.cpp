@@ -36,12 +36,56 @@ TEST(CommandLine, OnlyALoneOptionIsARequestAndThreeNamesAreTooMany) {
       {{"a.gsi", "b.gsi", "c.gsi"}, CommandLineRequest::TooManyNames},
       {{"--help", "-h", "-V"}, CommandLineRequest::TooManyNames},
       {{"", "", "", ""}, CommandLineRequest::TooManyNames},
+      // "--" ends the options and is no name.
+      {{"--"}, CommandLineRequest::Convert},
+      {{"--", "--help"}, CommandLineRequest::Convert},
+      {{"--", "-x.gsi", "r.csv"}, CommandLineRequest::Convert},
+      {{"--", "a.gsi", "b.gsi", "c.gsi"}, CommandLineRequest::TooManyNames},
+      {{"a.gsi", "--"}, CommandLineRequest::Convert},
+      // No file has an empty name: most often a script's unset variable.
+      {{"a.gsi", ""}, CommandLineRequest::EmptyName},
+      {{"   "}, CommandLineRequest::EmptyName},
+      {{"--", ""}, CommandLineRequest::EmptyName},
   };
   for (const Case &example : cases) {
     FakePlatform platform;
     platform.setArguments(example.arguments);
     EXPECT_EQ(convert::readCommandLine(platform), example.expected)
         << testing::PrintToString(example.arguments);
+  }
+}
+
+TEST(CommandLine, TheEndOfTheOptionsLeavesTheNamesForTheBlankAnswers) {
+  FakePlatform platform;
+  platform.setArguments({"--", "-x.gsi", "r.csv"});
+  ASSERT_EQ(convert::readCommandLine(platform), CommandLineRequest::Convert);
+  EXPECT_EQ(platform.argumentCount(), 3u);
+  EXPECT_EQ(platform.argument(1), "-x.gsi");
+  EXPECT_EQ(platform.argument(2), "r.csv");
+}
+
+TEST(CommandLine, AnEmptyNameIsNamedByItsPositionWithStatus2AndNothingOpened) {
+  FakePlatform platform;
+  platform.addFile("a.gsi", "raw field data\r\n");
+  platform.setArguments({"a.gsi", ""});
+  const testing_support::ProgramRun run = testing_support::runProgram(platform);
+  EXPECT_EQ(run.exitStatus, convert::EXIT_WRONG_COMMAND_LINE);
+  EXPECT_EQ(run.standardOutput, "");
+  EXPECT_EQ(run.standardError, convert::emptyNameText(2));
+  EXPECT_TRUE(run.standardError.starts_with("gsi2csv: argument 2 is empty")) << run.standardError;
+  EXPECT_EQ(platform.callCount(CallKind::Open), 0u);
+  EXPECT_FALSE(platform.hasFile("scratch"));
+}
+
+TEST(CommandLine, AnAnswerThatCannotBeWrittenSaysSoInOneLineOnStandardError) {
+  for (const std::string argument : {"--help", "--version"}) {
+    FakePlatform platform;
+    platform.setArguments({argument});
+    platform.failCall(CallKind::Write, textio::FailureCause::DiskFull);
+    const testing_support::ProgramRun run = testing_support::runProgram(platform);
+    EXPECT_EQ(run.exitStatus, 1) << argument;
+    EXPECT_TRUE(run.standardError.starts_with("gsi2csv: ")) << run.standardError;
+    EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1) << run.standardError;
   }
 }
 
