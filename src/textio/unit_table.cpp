@@ -101,6 +101,8 @@ std::size_t UnitTable::connectedCount() const {
 
 NameMeaning UnitTable::meaningOf(std::string_view name) {
   std::string prepared = platform_.nameText(prepareFileName(name));
+  // Cut to the longest name, it would be another file's name. The length is
+  // the name's length as the platform keeps it (on Windows, its UTF-8).
   if (prepared.size() > MAX_FILE_NAME_LENGTH)
     errorStop(ErrorNumber::InvalidName, Statement::Open, prepared);
   return classifyFileName(std::move(prepared));
@@ -108,18 +110,12 @@ NameMeaning UnitTable::meaningOf(std::string_view name) {
 
 void UnitTable::openUnit(int unit, std::string_view name, UnitAction action, Existence existence,
                          EndOfFile endOfFile) {
-  std::string prepared = platform_.nameText(prepareFileName(name));
+  const std::string prepared = platform_.nameText(prepareFileName(name));
   if (unit < -UNIT_NUMBER_LIMIT || unit > UNIT_NUMBER_LIMIT)
     errorStop(ErrorNumber::UnitNumberOutOfRange, Statement::Open, prepared);
   if (connection(unit))
     throw std::logic_error("unit " + std::to_string(unit) + " is already connected");
-  if (prepared.empty())
-    prepared = platform_.nameText(prepareFileName(names_.askFileName(unit)));
-  // Cut to the longest name, it would be another file's name. The length is
-  // the name's length as the platform keeps it (on Windows, its UTF-8).
-  if (prepared.size() > MAX_FILE_NAME_LENGTH)
-    errorStop(ErrorNumber::InvalidName, Statement::Open, prepared);
-  const NameMeaning meaning = classifyFileName(std::move(prepared));
+  const NameMeaning meaning = meaningOf(prepared.empty() ? names_.askFileName(unit) : name);
   if (meaning.device && endOfFile == EndOfFile::Tested)
     errorStop(ErrorNumber::EndOfFileTestOnDevice, Statement::Open, meaning.name);
   checkSameFile(unit, meaning, action);
@@ -133,14 +129,16 @@ void UnitTable::checkNotStandardStreamFile(std::string_view name) {
   const NameMeaning meaning = meaningOf(name);
   if (meaning.device || meaning.name.empty())
     return;
-  const std::optional<FileIdentity> identity = platform_.probeIdentity(meaning.name);
-  if (!identity)
-    return;
+  if (const std::optional<FileIdentity> identity = platform_.probeIdentity(meaning.name))
+    refuseStandardStreamFile(meaning.name, *identity);
+}
+
+void UnitTable::refuseStandardStreamFile(const std::string &name, const FileIdentity &identity) {
   if (platform_.standardFileIdentity(StandardStream::Output) == identity)
-    errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name,
+    errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name,
               FailureCause::IsStandardOutput);
   if (platform_.standardFileIdentity(StandardStream::Error) == identity)
-    errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name,
+    errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name,
               FailureCause::IsStandardError);
 }
 
@@ -239,12 +237,7 @@ void UnitTable::checkSameFile(int unit, const NameMeaning &meaning, UnitAction a
   }
   // The console's own writes would land in such a file at the console's
   // offset, over the unit's records.
-  if (platform_.standardFileIdentity(StandardStream::Output) == identity)
-    errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name,
-              FailureCause::IsStandardOutput);
-  if (platform_.standardFileIdentity(StandardStream::Error) == identity)
-    errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name,
-              FailureCause::IsStandardError);
+  refuseStandardStreamFile(meaning.name, *identity);
   for (const Slot &slot : slots_) {
     const UnitConnection *other = slot.connection.get();
     if (!other || slot.unit == unit || other->kind() != ConnectionKind::DiskFile)

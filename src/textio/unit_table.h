@@ -143,7 +143,10 @@ private:
   UnitConnection &findConnection(int unit);
 
   // Opening.
+  // The prepared name in the platform's form, refused when it is longer
+  // than an open takes, and what it denotes.
   NameMeaning meaningOf(std::string_view name);
+  void refuseStandardStreamFile(const std::string &name, const FileIdentity &identity);
   void checkSameFile(int unit, const NameMeaning &meaning, UnitAction action);
   bool keptByRule(const std::string &name);
   void refuseDeviceWithoutEnd(FileHandle handle, OpenedKind opened, const std::string &name);
