@@ -3,6 +3,7 @@
 // nothing opened; otherwise the arguments stay for the blank answers.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "textio/platform/platform.h"
@@ -15,19 +16,23 @@ inline constexpr int EXIT_WRONG_COMMAND_LINE = 2;
 // At most two names can ever be taken: one per blank answer.
 inline constexpr std::size_t MOST_NAMES = 2;
 
-enum class CommandLineRequest { Convert, Help, Version, TooManyNames };
+enum class CommandLineRequest { Convert, Help, Version, TooManyNames, EmptyName };
 
 // What the arguments ask for. "--help", "-h", "--version" and "-V" count
-// only as the one argument; beside a name they are names like any other.
+// only as the one argument; beside a name, or after "--", they are names
+// like any other. A first argument "--" is taken out of the command line.
 CommandLineRequest readCommandLine(textio::Platform &platform);
 
 // Answers a request other than Convert: the usage text or the version on
 // standard output, or the usage message on standard error. The exit status.
 int answerCommandLine(textio::Platform &platform, CommandLineRequest request);
 
-// The texts, as they are written.
+// The texts, with lines ending in LF; the system's line end replaces each
+// LF as they are written.
 std::string_view usageText();
 std::string_view versionText();
-std::string_view tooManyNamesText();
+std::string tooManyNamesText();
+// The words for an empty name at argument index.
+std::string emptyNameText(std::size_t index);
 
 } // namespace convert

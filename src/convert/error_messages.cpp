@@ -24,8 +24,21 @@ enum class Occasion {
   LinkToNothing,
   // The platform refused "scratch" itself, not the kind of file it is.
   ScratchRefused,
+  // Any stop at "scratch": with the cause NotFound, "scratch", a name
+  // without a folder, could not be created where it was missing, so the
+  // current folder holds no files (as /proc/self), or is gone.
+  Scratch,
   PipeReaderGone,
+  // A printer or serial port's reserved name whose device is not there.
+  PortMissing,
 };
+
+bool isPortName(std::string_view name) {
+  const std::optional<textio::DeviceName> device =
+      textio::classifyFileName(std::string(name)).device;
+  return device && *device != textio::DeviceName::Console &&
+         *device != textio::DeviceName::StandardError && *device != textio::DeviceName::Null;
+}
 
 bool isOccasion(Occasion occasion, const textio::ErrorStop &stop) {
   switch (occasion) {
@@ -39,6 +52,11 @@ bool isOccasion(Occasion occasion, const textio::ErrorStop &stop) {
     return stop.cause() == textio::FailureCause::LinkToNothing;
   case Occasion::ScratchRefused:
     return stop.unitName() == SCRATCH_NAME && stop.cause() == textio::FailureCause::AccessDenied;
+  case Occasion::Scratch:
+    return stop.unitName() == SCRATCH_NAME;
+  case Occasion::PortMissing:
+    return stop.statement() == textio::Statement::Open &&
+           stop.cause() == textio::FailureCause::NotFound && isPortName(stop.unitName());
   case Occasion::PipeReaderGone:
     return stop.cause() == textio::FailureCause::BrokenPipe;
   }
@@ -98,17 +116,44 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
      "its drive cannot tell whether this is a file named before - copy it to a local drive",
      Occasion::Any, textio::FailureCause::NoIdentity},
     {textio::ErrorNumber::FileAlreadyConnected,
+     "this is the file standard output goes to - the console's lines would land in it",
+     Occasion::Any, textio::FailureCause::IsStandardOutput},
+    {textio::ErrorNumber::FileAlreadyConnected,
+     "this is the file standard error goes to - the error reports would land in it", Occasion::Any,
+     textio::FailureCause::IsStandardError},
+    {textio::ErrorNumber::FileAlreadyConnected,
+     "the GSI file is a stream of the program's own - its standard input, output or error",
+     Occasion::Any, textio::FailureCause::IsOwnStream},
+    {textio::ErrorNumber::FileAlreadyConnected,
+     "this file holds GSI lines and is never replaced by a report - name the report with a "
+     "name of its own, such as station.csv",
+     Occasion::Any, textio::FailureCause::KeptFile},
+    {textio::ErrorNumber::FileAlreadyConnected,
      "the same file named twice, a file named \"scratch\", or the file standard output goes to"},
     {textio::ErrorNumber::AccessDenied,
      "access denied to \"scratch\" - the current folder may not be writable (or \"scratch\" "
      "is a folder)",
      Occasion::ScratchRefused},
+    {textio::ErrorNumber::AccessDenied,
+     "\"scratch\" here belongs to another user and may not be written - a shared folder? Run "
+     "in a folder of your own",
+     Occasion::Scratch, textio::FailureCause::OwnedByAnotherUser},
+    {textio::ErrorNumber::AccessDenied,
+     "the file belongs to another user and may not be written - choose another name or folder",
+     Occasion::Any, textio::FailureCause::OwnedByAnotherUser},
     {textio::ErrorNumber::AccessDenied, IN_USE, Occasion::Any, textio::FailureCause::InUse},
     {textio::ErrorNumber::AccessDenied,
      "access denied - a folder, a file you may not open, or a pipe named as \"scratch\""},
     {textio::ErrorNumber::FileAppeared, LINK_TO_NOTHING, Occasion::LinkToNothing},
     {textio::ErrorNumber::FileAppeared, "a file of this name appeared while it was being created"},
     {textio::ErrorNumber::FileNotFound, LINK_TO_NOTHING, Occasion::LinkToNothing},
+    {textio::ErrorNumber::FileNotFound,
+     "\"scratch\" cannot be created - the current folder cannot hold files (as /proc), or it "
+     "was removed",
+     Occasion::Scratch, textio::FailureCause::NotFound},
+    {textio::ErrorNumber::FileNotFound,
+     "no such device - this computer has no printer or serial port of this name",
+     Occasion::PortMissing},
     {textio::ErrorNumber::FileNotFound, "no such file, or a folder of the name does not exist"},
     {textio::ErrorNumber::TooManyOpenFiles, "too many files are open"},
     {textio::ErrorNumber::UnitTableFull, "no more files can be connected"},
@@ -201,8 +246,12 @@ std::string_view occasionName(Occasion occasion) {
     return "a symbolic link to nothing";
   case Occasion::ScratchRefused:
     return "\"scratch\" itself refused";
+  case Occasion::Scratch:
+    return "any stop at \"scratch\"";
   case Occasion::PipeReaderGone:
     return "the pipe's reader gone";
+  case Occasion::PortMissing:
+    return "a printer or serial port missing";
   }
   return {};
 }
@@ -214,6 +263,15 @@ std::vector<MessageTableEntry> messageTable() {
   for (const MessageEntry &entry : MESSAGES)
     entries.push_back({entry.number, entry.text, occasionName(entry.occasion), entry.cause});
   return entries;
+
+}
+
+std::string scratchWaitNotice(std::optional<std::uint64_t> holder) {
+  std::string notice(SCRATCH_WAIT_NOTICE);
+  if (holder)
+    notice += " (process " + std::to_string(*holder) + ")";
+  notice += SCRATCH_WAIT_STOPS;
+  return notice;
 }
 
 std::string_view mathFaultMessage(textio::MathFault fault) {

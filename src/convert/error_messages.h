@@ -3,6 +3,8 @@
 // fixes the report's layout and asks here for the words.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,10 @@ namespace convert {
 // one waits for it; or the file system keeps no locks.
 inline constexpr std::string_view SCRATCH_WAIT_NOTICE =
     "waiting for another run using \"scratch\" in this folder";
+inline constexpr std::string_view SCRATCH_WAIT_STOPS = " - Ctrl-C stops the wait";
+// The waiting notice, naming the process that holds "scratch" where the
+// system tells it.
+std::string scratchWaitNotice(std::optional<std::uint64_t> holder);
 inline constexpr std::string_view SCRATCH_UNGUARDED_NOTICE =
     "\"scratch\" cannot be locked here - runs side by side in this folder are not guarded";
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "convert/gsi_line.h"
 #include "convert/passed_over_lines.h"
@@ -77,6 +78,18 @@ private:
   // A lone end-of-file mark is passed over while only blank lines follow
   // it; its line, 0 while there is none.
   std::uint64_t endOfFileMarkLine_ = 0;
+
+  // --- The names of the run, before the banner and before the opens
+  // (convert/run_files.cpp) ---
+public:
+  // The names given as arguments checked against the standard streams'
+  // files, and the dialogue sent to standard error when the second one is
+  // standard output's stream; before the banner, so that a refused run has
+  // written nothing where the report goes.
+  void checkNamesBeforeTheBanner();
+
+private:
+  std::optional<std::string> reportNameBeforeTheOpens();
 };
 
 } // namespace convert

@@ -1,11 +1,15 @@
-// The files of the run: the GSI file, "scratch" and the report opened in
-// this order, "scratch" held against other runs in the same folder, and the
-// two written files emptied before anything is converted.
+// The files of the run: the names checked before anything is written, the
+// GSI file, "scratch" and the report opened in this order, "scratch" held
+// against other runs in the same folder once all three are open, and the two
+// written files emptied before anything is converted.
+#include <string>
 #include <string_view>
 
 #include "convert/error_messages.h"
 #include "convert/program.h"
 #include "convert/scratch_record.h"
+#include "convert/survey_file.h"
+#include "textio/unit_names.h"
 
 namespace convert {
 namespace {
@@ -14,16 +18,51 @@ template <std::size_t Length> std::string_view text(const CharacterValue<Length>
   return std::string_view(value.data(), Length);
 }
 
+// The argument that a report name of this run is the second of.
+constexpr std::size_t REPORT_ARGUMENT = 2;
+
 } // namespace
+
+void Program::checkNamesBeforeTheBanner() {
+  textio::UnitTable &units = runtime_.units();
+  textio::Platform &platform = runtime_.platform();
+  // A refused name must not find the banner and the questions already in
+  // the user's file.
+  for (std::size_t index = 1; index < platform.argumentCount(); ++index)
+    units.checkNotStandardStreamFile(platform.argument(index));
+  // A report that is standard output (gsi2csv in.gsi /dev/stdout | gzip)
+  // gets nothing but its own lines there: the dialogue goes where the error
+  // reports go. A terminal shows both as before, and has no identity here.
+  if (platform.argumentCount() > REPORT_ARGUMENT &&
+      units.namesStandardOutput(platform.argument(REPORT_ARGUMENT)))
+    platform.sendStandardOutputToError();
+}
+
+// The answer, or else the argument that a blank answer will take: each blank
+// name takes the next argument, the GSI file's first. Nothing when the name
+// is still to be asked for.
+std::optional<std::string> Program::reportNameBeforeTheOpens() {
+  const std::string answer = textio::prepareFileName(text(variables_.outputName));
+  if (!answer.empty())
+    return answer;
+  textio::Platform &platform = runtime_.platform();
+  const bool inputFromArgument = textio::prepareFileName(text(variables_.inputName)).empty();
+  const std::size_t index = inputFromArgument ? 2 : 1;
+  if (index >= platform.argumentCount())
+    return std::nullopt;
+  return platform.argument(index);
+}
 
 // Two runs in one folder share "scratch": one emptying and writing it
 // between the other's passes would give that one a report of the wrong
-// survey. Each run holds it from its open to its end; a second run waits.
+// survey. Each run holds it from the moment its three files are open, before
+// it changes any of them, to its end; a second run waits. A run that waits
+// at a question holds nothing yet.
 void Program::holdScratchForThisRun() {
   textio::UnitTable &units = runtime_.units();
   textio::LockOutcome outcome = units.lockUnit(UNIT_SCRATCH, false);
   if (outcome == textio::LockOutcome::HeldByAnother) {
-    runtime_.writeNotice(SCRATCH_WAIT_NOTICE);
+    runtime_.writeNotice(scratchWaitNotice(units.lockHolder(UNIT_SCRATCH)));
     outcome = units.lockUnit(UNIT_SCRATCH, true);
   }
   if (outcome == textio::LockOutcome::Unsupported)
@@ -33,11 +72,16 @@ void Program::holdScratchForThisRun() {
 void Program::openFilesForExtraction() {
   textio::UnitTable &units = runtime_.units();
   ProgramVariables &variables = variables_;
+  units.setKeepRule(beginsAsGsiFile);
+  // A known report name that would replace a survey is refused before any
+  // file is created or emptied; one asked for at its open is refused there.
+  if (const std::optional<std::string> report = reportNameBeforeTheOpens())
+    units.checkReplaceable(*report);
   units.openUnit(UNIT_INPUT, text(variables.inputName), textio::UnitAction::Read,
-                 textio::Existence::MustExist);
+                 textio::Existence::MustExist, textio::EndOfFile::Tested);
   units.openUnit(UNIT_SCRATCH, SCRATCH_NAME, textio::UnitAction::ReadWrite);
-  holdScratchForThisRun();
   units.openUnit(UNIT_REPORT, text(variables.outputName), textio::UnitAction::Write);
+  holdScratchForThisRun();
   // Records of an earlier run must never be converted again as this one's,
   // also when this GSI file has no line; and a run that fails from here on
   // must not leave an earlier report looking like this run's.

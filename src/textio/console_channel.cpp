@@ -8,6 +8,7 @@
 
 #include "textio/console_record.h"
 #include "textio/error_stop.h"
+#include "textio/platform/process.h"
 #include "textio/unit_errors.h"
 #include "textio/unit_names.h"
 
@@ -337,6 +338,19 @@ void Console::finishConsole() {
     // nothing of what the run produced.
   }
   output_->record.lineEndPending = false;
+}
+
+bool writeTextLines(Platform &platform, StandardStream stream, std::string_view text) {
+  std::string bytes;
+  for (const char byte : text) {
+    if (byte == '\n')
+      bytes += textLineEnd();
+    else
+      bytes += byte;
+  }
+  const Outcome<std::size_t> written =
+      platform.write(platform.standardStream(stream), bytes.data(), bytes.size());
+  return written.succeeded() && written.value == bytes.size();
 }
 
 } // namespace textio

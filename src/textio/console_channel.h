@@ -104,4 +104,9 @@ private:
   bool atStartOfInput_ = true;
 };
 
+// Writes text whose lines end in LF to the standard stream, each line end
+// as the system ends lines of text (textLineEnd); whether every byte was
+// written. For plain text that no record rule shapes, such as a usage text.
+bool writeTextLines(Platform &platform, StandardStream stream, std::string_view text);
+
 } // namespace textio

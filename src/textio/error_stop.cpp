@@ -8,6 +8,11 @@
 namespace textio {
 namespace {
 
+// A report starts on a line of its own, since the console may owe a line
+// end, and each of its lines ends in CR LF.
+constexpr std::string_view REPORT_START = "\r\n";
+constexpr std::string_view REPORT_LINE_END = "\r\n";
+
 std::string_view statementLabel(Statement statement) {
   switch (statement) {
   case Statement::Open:
@@ -27,13 +32,12 @@ std::string_view statementLabel(Statement statement) {
 }
 
 void appendReportEnd(std::string &report, std::string_view message) {
-  if (message.empty()) {
-    report += "\r\n";
+  report += REPORT_LINE_END;
+  if (message.empty())
     return;
-  }
-  report += "\r\n- ";
+  report += "- ";
   report += message;
-  report += "\r\n";
+  report += REPORT_LINE_END;
 }
 
 // The number of the M report for a fault.
@@ -57,7 +61,8 @@ void errorStop(ErrorNumber number, Statement statement, std::string_view unitNam
 }
 
 std::string formatErrorReport(const ErrorStop &stop, MessageLookup messages) {
-  std::string report = "\r\nrun-time error F";
+  std::string report(REPORT_START);
+  report += "run-time error F";
   report += std::to_string(static_cast<int>(stop.number()));
   report += statementLabel(stop.statement());
   report += stop.unitName();
@@ -66,9 +71,17 @@ std::string formatErrorReport(const ErrorStop &stop, MessageLookup messages) {
   return report;
 }
 
+std::string formatNotice(std::string_view text) {
+  std::string notice(REPORT_START);
+  notice += text;
+  notice += REPORT_LINE_END;
+  return notice;
+}
+
 std::string formatMathReport(MathFault fault, MathMessageLookup messages) {
   // The M form has no unit, so no parentheses either.
-  std::string report = "\r\nrun-time error M";
+  std::string report(REPORT_START);
+  report += "run-time error M";
   report += std::to_string(mathErrorNumber(fault));
   report += ": MATH";
   appendReportEnd(report, messages ? std::string(messages(fault)) : std::string());

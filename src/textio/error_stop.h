@@ -97,6 +97,10 @@ using MessageLookup = std::string (*)(const ErrorStop &stop);
 // there is no message (or no lookup).
 std::string formatErrorReport(const ErrorStop &stop, MessageLookup messages);
 
+// A notice of a run that goes on, in the report's layout: CR LF, the text,
+// CR LF.
+std::string formatNotice(std::string_view text);
+
 // The program's message for a floating-point trap, or empty.
 using MathMessageLookup = std::string_view (*)(MathFault fault);
 

@@ -1,3 +1,4 @@
+// The runtime of one run: the program's statements, then the end of run.
 #include "textio/runtime.h"
 
 #include "textio/platform/process.h"
@@ -20,11 +21,8 @@ void Runtime::writeErrorReport(const std::string &report) {
 }
 
 void Runtime::writeNotice(std::string_view text) {
-  std::string line = "\r\n";
-  line += text;
-  line += "\r\n";
   // A notice that cannot be shown changes nothing of the run.
-  platform_.write(platform_.standardStream(StandardStream::Error), line.data(), line.size());
+  writeErrorReport(formatNotice(text));
 }
 
 bool Runtime::endOfRun() {

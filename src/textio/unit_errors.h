@@ -16,6 +16,7 @@ inline ErrorNumber openErrorFor(FailureCause cause) {
   case FailureCause::NotFound:
     return ErrorNumber::FileNotFound;
   case FailureCause::AccessDenied:
+  case FailureCause::OwnedByAnotherUser:
   case FailureCause::InUse:
     return ErrorNumber::AccessDenied;
   case FailureCause::AlreadyExists:
@@ -33,6 +34,7 @@ inline ErrorNumber openErrorFor(FailureCause cause) {
 inline ErrorNumber writeErrorFor(FailureCause cause) {
   switch (cause) {
   case FailureCause::AccessDenied:
+  case FailureCause::OwnedByAnotherUser:
   case FailureCause::InUse:
     return ErrorNumber::WriteRefused;
   case FailureCause::DiskFull:

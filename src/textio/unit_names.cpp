@@ -8,26 +8,35 @@
 namespace textio {
 namespace {
 
+// Whether a reserved name followed by a dot and an extension still denotes
+// its device. On Windows the system decides, and these are its rules for
+// the names it knows (con.txt is the console there; lpt1.txt, err.txt and
+// user.gsi are files); on POSIX only a bare reserved name is a device, so
+// that aux.csv or nul.csv is always a file of that name.
+enum class WithExtension { FileEverywhere, DeviceOnWindows };
+
 struct ReservedName {
   std::string_view name;
   DeviceName device;
+  WithExtension withExtension;
 };
 
 constexpr std::array RESERVED_NAMES = std::to_array<ReservedName>({
-    {"CON", DeviceName::Console},
-    {"ERR", DeviceName::StandardError},
-    {"NUL", DeviceName::Null},
-    {"COM1", DeviceName::Com1},
-    {"AUX", DeviceName::Com1},
-    {"LINE", DeviceName::Com1},
-    {"COM2", DeviceName::Com2},
-    {"COM3", DeviceName::Com3},
-    {"COM4", DeviceName::Com4},
-    {"PRN", DeviceName::Lpt1},
-    {"LPT1", DeviceName::Lpt1},
-    {"LPT2", DeviceName::Lpt2},
-    {"LPT3", DeviceName::Lpt3},
-    {"LPT4", DeviceName::Lpt4},
+    {"CON", DeviceName::Console, WithExtension::DeviceOnWindows},
+    {"USER", DeviceName::Console, WithExtension::FileEverywhere},
+    {"ERR", DeviceName::StandardError, WithExtension::FileEverywhere},
+    {"NUL", DeviceName::Null, WithExtension::DeviceOnWindows},
+    {"COM1", DeviceName::Com1, WithExtension::DeviceOnWindows},
+    {"AUX", DeviceName::Com1, WithExtension::DeviceOnWindows},
+    {"LINE", DeviceName::Com1, WithExtension::FileEverywhere},
+    {"COM2", DeviceName::Com2, WithExtension::DeviceOnWindows},
+    {"COM3", DeviceName::Com3, WithExtension::DeviceOnWindows},
+    {"COM4", DeviceName::Com4, WithExtension::DeviceOnWindows},
+    {"PRN", DeviceName::Lpt1, WithExtension::DeviceOnWindows},
+    {"LPT1", DeviceName::Lpt1, WithExtension::FileEverywhere},
+    {"LPT2", DeviceName::Lpt2, WithExtension::FileEverywhere},
+    {"LPT3", DeviceName::Lpt3, WithExtension::FileEverywhere},
+    {"LPT4", DeviceName::Lpt4, WithExtension::FileEverywhere},
 });
 
 std::string upperCase(std::string_view text) {
@@ -37,18 +46,17 @@ std::string upperCase(std::string_view text) {
   return result;
 }
 
-std::optional<DeviceName> reservedDevice(std::string_view stem) {
+const ReservedName *reservedName(std::string_view stem) {
   const std::string upper = upperCase(stem);
   for (const ReservedName &reserved : RESERVED_NAMES) {
     if (reserved.name == upper)
-      return reserved.device;
+      return &reserved;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
-bool beginsWithExceptedLetter(std::string_view stem) {
-  const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(stem.front())));
-  return first == 'E' || first == 'L' || first == 'U';
+bool deviceWithExtension(const ReservedName &reserved, NameRules rules) {
+  return rules == NameRules::Windows && reserved.withExtension == WithExtension::DeviceOnWindows;
 }
 
 } // namespace
@@ -65,20 +73,19 @@ std::string prepareFileName(std::string_view name) {
   return std::string(withoutOuterBlanks(name.substr(0, std::min(name.find('\0'), name.size()))));
 }
 
-NameMeaning classifyFileName(std::string prepared) {
-  if (upperCase(prepared) == "USER")
-    prepared = "CON";
+NameMeaning classifyFileName(std::string prepared, NameRules rules) {
   const std::size_t dot = prepared.rfind('.');
   const std::string_view stem = std::string_view(prepared).substr(0, dot);
-  if (stem.size() != 3 && stem.size() != 4)
-    return {std::move(prepared), std::nullopt};
-  const std::optional<DeviceName> device = reservedDevice(stem);
-  if (!device)
+  const ReservedName *reserved = reservedName(stem);
+  if (!reserved)
     return {std::move(prepared), std::nullopt};
   const bool hasExtension = dot != std::string::npos && dot + 1 < prepared.size();
-  if (hasExtension && beginsWithExceptedLetter(stem))
+  if (hasExtension && !deviceWithExtension(*reserved, rules))
     return {std::move(prepared), std::nullopt};
-  return {std::string(stem), device};
+  // USER is the console, under the console's own name.
+  if (reserved->name == "USER")
+    return {"CON", reserved->device};
+  return {std::string(stem), reserved->device};
 }
 
 } // namespace textio

@@ -31,11 +31,20 @@ struct NameMeaning {
   std::optional<DeviceName> device;
 };
 
-// Classifies a prepared, non-empty name. A stem (the part before the last
-// dot) of 3 or 4 characters that is a reserved name denotes the device,
-// except that a stem beginning with E, L or U followed by a dot and at least
-// one more character is an ordinary file name: con.txt is the console,
-// err.txt and line.dat are files.
-NameMeaning classifyFileName(std::string prepared);
+// Whose rules tell a reserved name with an extension from a file name.
+enum class NameRules { Posix, Windows };
+
+#ifdef _WIN32
+inline constexpr NameRules NATIVE_NAME_RULES = NameRules::Windows;
+#else
+inline constexpr NameRules NATIVE_NAME_RULES = NameRules::Posix;
+#endif
+
+// Classifies a prepared, non-empty name. A reserved name alone, in any
+// letter case, denotes its device. Followed by a dot and at least one more
+// character it is a file name on POSIX; on Windows con, nul, aux, prn and
+// com1 to com4 stay devices so (con.txt is the console) while err.txt,
+// line.dat, user.gsi and lpt1.txt are files.
+NameMeaning classifyFileName(std::string prepared, NameRules rules = NATIVE_NAME_RULES);
 
 } // namespace textio

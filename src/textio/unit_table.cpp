@@ -99,26 +99,108 @@ std::size_t UnitTable::connectedCount() const {
 
 // --- Opening ---
 
-void UnitTable::openUnit(int unit, std::string_view name, UnitAction action, Existence existence) {
+NameMeaning UnitTable::meaningOf(std::string_view name) {
   std::string prepared = platform_.nameText(prepareFileName(name));
-  if (unit < -UNIT_NUMBER_LIMIT || unit > UNIT_NUMBER_LIMIT)
-    errorStop(ErrorNumber::UnitNumberOutOfRange, Statement::Open, prepared);
-  if (connection(unit))
-    throw std::logic_error("unit " + std::to_string(unit) + " is already connected");
-  if (prepared.empty())
-    prepared = platform_.nameText(prepareFileName(names_.askFileName(unit)));
   // Cut to the longest name, it would be another file's name. The length is
   // the name's length as the platform keeps it (on Windows, its UTF-8).
   if (prepared.size() > MAX_FILE_NAME_LENGTH)
     errorStop(ErrorNumber::InvalidName, Statement::Open, prepared);
-  const NameMeaning meaning = classifyFileName(std::move(prepared));
-  checkSameFile(unit, meaning);
+  return classifyFileName(std::move(prepared));
+}
+
+void UnitTable::openUnit(int unit, std::string_view name, UnitAction action, Existence existence,
+                         EndOfFile endOfFile) {
+  const std::string prepared = platform_.nameText(prepareFileName(name));
+  if (unit < -UNIT_NUMBER_LIMIT || unit > UNIT_NUMBER_LIMIT)
+    errorStop(ErrorNumber::UnitNumberOutOfRange, Statement::Open, prepared);
+  if (connection(unit))
+    throw std::logic_error("unit " + std::to_string(unit) + " is already connected");
+  const NameMeaning meaning = meaningOf(prepared.empty() ? names_.askFileName(unit) : name);
+  if (meaning.device && endOfFile == EndOfFile::Tested)
+    errorStop(ErrorNumber::EndOfFileTestOnDevice, Statement::Open, meaning.name);
+  checkSameFile(unit, meaning, action);
   std::unique_ptr<UnitConnection> opened =
-      meaning.device ? openDevice(meaning) : openDiskFile(meaning.name, action, existence);
+      meaning.device ? openDevice(meaning)
+                     : openDiskFile(meaning.name, action, existence, endOfFile);
   addConnection(unit, std::move(opened));
 }
 
-void UnitTable::checkSameFile(int unit, const NameMeaning &meaning) {
+void UnitTable::checkNotStandardStreamFile(std::string_view name) {
+  const NameMeaning meaning = meaningOf(name);
+  if (meaning.device || meaning.name.empty())
+    return;
+  if (const std::optional<FileIdentity> identity = platform_.probeIdentity(meaning.name))
+    refuseStandardStreamFile(meaning.name, *identity);
+}
+
+void UnitTable::refuseStandardStreamFile(const std::string &name, const FileIdentity &identity) {
+  if (platform_.standardFileIdentity(StandardStream::Output) == identity)
+    errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name,
+              FailureCause::IsStandardOutput);
+  if (platform_.standardFileIdentity(StandardStream::Error) == identity)
+    errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name,
+              FailureCause::IsStandardError);
+}
+
+void UnitTable::checkReplaceable(std::string_view name) {
+  const NameMeaning meaning = meaningOf(name);
+  if (meaning.device || meaning.name.empty())
+    return;
+  if (keptByRule(meaning.name))
+    errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name,
+              FailureCause::KeptFile);
+  checkedReplaceable_ = meaning.name;
+}
+
+bool UnitTable::namesStandardOutput(std::string_view name) {
+  const NameMeaning meaning = meaningOf(name);
+  if (meaning.device || meaning.name.empty())
+    return false;
+  const std::optional<FileIdentity> identity = platform_.probeIdentity(meaning.name);
+  return identity && platform_.standardStreamIdentity(StandardStream::Output) == identity;
+}
+
+// Only a regular file that is there and not empty is shown to the rule: a
+// stream's bytes read here would be lost to its reader. A name whose query
+// fails, or a file whose bytes cannot be read, is refused as its open or its
+// read would be: whether it is to be kept cannot be told. A file that cannot
+// be opened for reading is left to the open that follows, which says why;
+// the close of a handle that only read loses nothing.
+bool UnitTable::keptByRule(const std::string &name) {
+  if (!keepRule_)
+    return false;
+  const Outcome<NameKind> query = platform_.queryName(name);
+  if (!query.succeeded())
+    errorStop(openErrorFor(query.cause), Statement::Open, name, query.cause);
+  if (query.value != NameKind::File)
+    return false;
+  const Outcome<FileHandle> opened =
+      platform_.open(name, Disposition::OpenExisting, Access::ReadOnly);
+  if (!opened.succeeded())
+    return false;
+  const FileHandle handle = opened.value;
+  std::string first;
+  FailureCause readCause = FailureCause::None;
+  if (platform_.openedKind(handle) == OpenedKind::File && !platform_.isCharacterDevice(handle)) {
+    first.resize(KEEP_RULE_BYTES);
+    std::size_t filled = 0;
+    while (filled < first.size()) {
+      const Outcome<std::size_t> read =
+          platform_.readAt(handle, filled, first.data() + filled, first.size() - filled);
+      readCause = read.cause;
+      if (!read.succeeded() || read.value == 0)
+        break;
+      filled += read.value;
+    }
+    first.resize(filled);
+  }
+  platform_.close(handle);
+  if (readCause != FailureCause::None)
+    errorStop(ErrorNumber::ReadFailed, Statement::Read, name, readCause);
+  return !first.empty() && keepRule_(first);
+}
+
+void UnitTable::checkSameFile(int unit, const NameMeaning &meaning, UnitAction action) {
   if (meaning.device) {
     // Any number of units may discard their records into the null device.
     if (*meaning.device == DeviceName::Null)
@@ -145,12 +227,22 @@ void UnitTable::checkSameFile(int unit, const NameMeaning &meaning) {
     errorStop(openErrorFor(probed.cause), Statement::Open, meaning.name, probed.cause);
   }
   const std::optional<FileIdentity> identity = probed.value;
+  // A unit that only reads must not read what the process itself reads or
+  // writes: standard input's bytes are the console's answers, and its own
+  // output would come back to it without end. A pipe counts as much as a
+  // file here; a terminal or device has no identity and is refused, if at
+  // all, as a device.
+  if (action == UnitAction::Read) {
+    for (const StandardStream stream :
+         {StandardStream::Input, StandardStream::Output, StandardStream::Error}) {
+      if (platform_.standardStreamIdentity(stream) == identity)
+        errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name,
+                  FailureCause::IsOwnStream);
+    }
+  }
   // The console's own writes would land in such a file at the console's
   // offset, over the unit's records.
-  for (const StandardStream stream : {StandardStream::Output, StandardStream::Error}) {
-    if (platform_.standardFileIdentity(stream) == identity)
-      errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name);
-  }
+  refuseStandardStreamFile(meaning.name, *identity);
   for (const Slot &slot : slots_) {
     const UnitConnection *other = slot.connection.get();
     if (!other || slot.unit == unit || other->kind() != ConnectionKind::DiskFile)
@@ -176,8 +268,16 @@ std::unique_ptr<UnitConnection> UnitTable::openDevice(const NameMeaning &meaning
   return std::make_unique<DeviceConnection>(platform_, meaning.name, handle, device);
 }
 
+void UnitTable::refuseDeviceWithoutEnd(FileHandle handle, OpenedKind opened,
+                                       const std::string &name) {
+  if (opened != OpenedKind::Device && !platform_.isCharacterDevice(handle))
+    return;
+  platform_.close(handle);
+  errorStop(ErrorNumber::EndOfFileTestOnDevice, Statement::Open, name);
+}
+
 std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name, UnitAction action,
-                                                        Existence existence,
+                                                        Existence existence, EndOfFile endOfFile,
                                                         bool afterCreateFoundTheNameTaken) {
   const Outcome<NameKind> query = platform_.queryName(name);
   if (!query.succeeded())
@@ -192,6 +292,10 @@ std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name,
   const bool existed = kind != NameKind::Missing;
   if (!existed && existence == Existence::MustExist)
     errorStop(ErrorNumber::FileNotFound, Statement::Open, name);
+  // A name asked for at this open has not been checked before it.
+  if (action == UnitAction::Write && kind == NameKind::File && name != checkedReplaceable_ &&
+      keptByRule(name))
+    errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name, FailureCause::KeptFile);
   const bool sequential = kind == NameKind::Stream;
   // What is rewound must be read again from its start, which a stream
   // cannot give: refused before it is opened, so nothing of it is lost.
@@ -206,13 +310,15 @@ std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name,
     // become, once. A name that is taken but still probes as missing (a
     // link to nothing) then ends with its create's cause.
     if (outcome.cause == FailureCause::AlreadyExists && !afterCreateFoundTheNameTaken)
-      return openDiskFile(name, action, existence, true);
+      return openDiskFile(name, action, existence, endOfFile, true);
     if (!outcome.succeeded()) {
       lastCause = outcome.cause;
       continue;
     }
     const FileHandle handle = outcome.value;
     const OpenedKind opened = platform_.openedKind(handle);
+    if (endOfFile == EndOfFile::Tested)
+      refuseDeviceWithoutEnd(handle, opened, name);
     // Whatever its name, a device is used as the reserved names' devices
     // are: records written through, no end of file to test.
     if (opened == OpenedKind::Device)
@@ -250,6 +356,13 @@ void UnitTable::addConnection(int unit, std::unique_ptr<UnitConnection> opened) 
   std::vector<ErrorStop> unreported;
   opened->close(unreported);
   errorStop(ErrorNumber::UnitTableFull, Statement::Open, opened->name());
+}
+
+std::optional<std::uint64_t> UnitTable::lockHolder(int unit) {
+  const UnitConnection &connection = connected(unit);
+  if (connection.kind() != ConnectionKind::DiskFile)
+    return std::nullopt;
+  return platform_.lockHolder(connection.handle());
 }
 
 LockOutcome UnitTable::lockUnit(int unit, bool wait) {

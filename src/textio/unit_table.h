@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,18 @@ enum class UnitAction { Read, Write, ReadWrite };
 // empty result and a run that looks successful.
 enum class Existence { CreateIfMissing, MustExist };
 
+// Whether the unit is read to its end, which the end-of-file test finds. A
+// device has no end of file: such a unit refuses one at its open, before any
+// other file of the run is touched, rather than read it for ever.
+enum class EndOfFile { Untested, Tested };
+
+// The program's rule for an existing file that a unit opened for writing
+// would replace: true when the file must be kept. It is given the file's
+// first bytes, at most KEEP_RULE_BYTES of them; the runtime knows nothing of
+// what they mean.
+using KeepRule = bool (*)(std::string_view firstBytes);
+inline constexpr std::size_t KEEP_RULE_BYTES = 64 * 1024;
+
 class UnitTable {
 public:
   UnitTable(Platform &platform, FileNameSupplier &names);
@@ -48,7 +61,26 @@ public:
   // name longer than MAX_FILE_NAME_LENGTH is refused before anything is
   // opened or created.
   void openUnit(int unit, std::string_view name, UnitAction action = UnitAction::ReadWrite,
-                Existence existence = Existence::CreateIfMissing);
+                Existence existence = Existence::CreateIfMissing,
+                EndOfFile endOfFile = EndOfFile::Untested);
+
+  // From now on, an open for writing only refuses an existing, non-empty
+  // regular file that rule keeps, with FileAlreadyConnected.
+  void setKeepRule(KeepRule rule) { keepRule_ = rule; }
+
+  // The checks an open makes of a name, made before any open so that a
+  // refused name changes nothing: each stops the run as the open of that
+  // name would (FileAlreadyConnected, statement Open). A reserved device
+  // name passes both.
+  // The name is not the regular file behind standard output or standard
+  // error, where the console's lines and the error reports go.
+  void checkNotStandardStreamFile(std::string_view name);
+  // The name is no file that the keep rule keeps; its open then does not
+  // look again.
+  void checkReplaceable(std::string_view name);
+  // Whether the name leads to what standard output writes to (a pipe, say,
+  // as /dev/stdout does); a reserved name never does here.
+  bool namesStandardOutput(std::string_view name);
 
   // The statements, each on the connection of a connected unit.
   void beginFileRead(int unit) { connected(unit).beginFileRead(); }
@@ -71,6 +103,9 @@ public:
   // ends however it ends. Without wait, a lock that another process holds
   // is HeldByAnother at once; with wait, the call returns once it is held.
   LockOutcome lockUnit(int unit, bool wait);
+  // The process that holds the lock on the unit's file, where the system
+  // tells.
+  std::optional<std::uint64_t> lockHolder(int unit);
 
   // The end of run: slots 1 to 61 in order, each unit's buffer written and
   // its file closed. A failure does not stop the closing of the others; the
@@ -108,10 +143,16 @@ private:
   UnitConnection &findConnection(int unit);
 
   // Opening.
-  void checkSameFile(int unit, const NameMeaning &meaning);
+  // The prepared name in the platform's form, refused when it is longer
+  // than an open takes, and what it denotes.
+  NameMeaning meaningOf(std::string_view name);
+  void refuseStandardStreamFile(const std::string &name, const FileIdentity &identity);
+  void checkSameFile(int unit, const NameMeaning &meaning, UnitAction action);
+  bool keptByRule(const std::string &name);
+  void refuseDeviceWithoutEnd(FileHandle handle, OpenedKind opened, const std::string &name);
   std::unique_ptr<UnitConnection> openDevice(const NameMeaning &meaning);
   std::unique_ptr<UnitConnection> openDiskFile(const std::string &name, UnitAction action,
-                                               Existence existence,
+                                               Existence existence, EndOfFile endOfFile,
                                                bool afterCreateFoundTheNameTaken = false);
   std::unique_ptr<UnitConnection> streamFoundAtItsOpen(const std::string &name, FileHandle handle,
                                                        UnitAction action);
@@ -119,6 +160,9 @@ private:
 
   Platform &platform_;
   FileNameSupplier &names_;
+  KeepRule keepRule_ = nullptr;
+  // The name that checkReplaceable last passed: its open needs no second look.
+  std::string checkedReplaceable_;
   std::array<Slot, UNIT_SLOT_COUNT> slots_;
   // An entry holds a connected unit, or, when empty, a number that belongs
   // to another entry, which no lookup of its own entry can match: emptied

@@ -36,12 +36,56 @@ TEST(CommandLine, OnlyALoneOptionIsARequestAndThreeNamesAreTooMany) {
       {{"a.gsi", "b.gsi", "c.gsi"}, CommandLineRequest::TooManyNames},
       {{"--help", "-h", "-V"}, CommandLineRequest::TooManyNames},
       {{"", "", "", ""}, CommandLineRequest::TooManyNames},
+      // "--" ends the options and is no name.
+      {{"--"}, CommandLineRequest::Convert},
+      {{"--", "--help"}, CommandLineRequest::Convert},
+      {{"--", "-x.gsi", "r.csv"}, CommandLineRequest::Convert},
+      {{"--", "a.gsi", "b.gsi", "c.gsi"}, CommandLineRequest::TooManyNames},
+      {{"a.gsi", "--"}, CommandLineRequest::Convert},
+      // No file has an empty name: most often a script's unset variable.
+      {{"a.gsi", ""}, CommandLineRequest::EmptyName},
+      {{"   "}, CommandLineRequest::EmptyName},
+      {{"--", ""}, CommandLineRequest::EmptyName},
   };
   for (const Case &example : cases) {
     FakePlatform platform;
     platform.setArguments(example.arguments);
     EXPECT_EQ(convert::readCommandLine(platform), example.expected)
         << testing::PrintToString(example.arguments);
+  }
+}
+
+TEST(CommandLine, TheEndOfTheOptionsLeavesTheNamesForTheBlankAnswers) {
+  FakePlatform platform;
+  platform.setArguments({"--", "-x.gsi", "r.csv"});
+  ASSERT_EQ(convert::readCommandLine(platform), CommandLineRequest::Convert);
+  EXPECT_EQ(platform.argumentCount(), 3u);
+  EXPECT_EQ(platform.argument(1), "-x.gsi");
+  EXPECT_EQ(platform.argument(2), "r.csv");
+}
+
+TEST(CommandLine, AnEmptyNameIsNamedByItsPositionWithStatus2AndNothingOpened) {
+  FakePlatform platform;
+  platform.addFile("a.gsi", "raw field data\r\n");
+  platform.setArguments({"a.gsi", ""});
+  const testing_support::ProgramRun run = testing_support::runProgram(platform);
+  EXPECT_EQ(run.exitStatus, convert::EXIT_WRONG_COMMAND_LINE);
+  EXPECT_EQ(run.standardOutput, "");
+  EXPECT_EQ(run.standardError, convert::emptyNameText(2));
+  EXPECT_TRUE(run.standardError.starts_with("gsi2csv: argument 2 is empty")) << run.standardError;
+  EXPECT_EQ(platform.callCount(CallKind::Open), 0u);
+  EXPECT_FALSE(platform.hasFile("scratch"));
+}
+
+TEST(CommandLine, AnAnswerThatCannotBeWrittenSaysSoInOneLineOnStandardError) {
+  for (const std::string argument : {"--help", "--version"}) {
+    FakePlatform platform;
+    platform.setArguments({argument});
+    platform.failCall(CallKind::Write, textio::FailureCause::DiskFull);
+    const testing_support::ProgramRun run = testing_support::runProgram(platform);
+    EXPECT_EQ(run.exitStatus, 1) << argument;
+    EXPECT_TRUE(run.standardError.starts_with("gsi2csv: ")) << run.standardError;
+    EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1) << run.standardError;
   }
 }
 
@@ -109,19 +153,20 @@ TEST(CommandLine, AnAnswerThatDoesNotReachStandardOutputIsNoSuccess) {
 TEST(CommandLine, TheUsageTextNamesWhatAUserNeedsInLinesOfAtMost80Columns) {
   const std::string_view text = convert::usageText();
   for (const std::string_view needed :
-       {"Usage: gsi2csv [GSI-FILE [REPORT-FILE]]", "Nome do ficheiro de input:",
+       {"Usage: gsi2csv [--] [GSI-FILE [REPORT-FILE]]", "Nome do ficheiro de input:",
         "Nome do ficheiro de output:", "A blank answer (a lone comma)", "</dev/null",
-        "the second is the report", "nul (discards the report)", "Exit status: 0",
-        "2 for a command line", "man gsi2csv"})
+        "the second is the report", "A report never replaces a GSI", "gsi2csv *.gsi", "is refused",
+        "nul (discards the report)", "Exit status: 0", "2 for a command line", "man gsi2csv"})
     EXPECT_NE(text.find(needed), std::string_view::npos) << needed;
-  ASSERT_TRUE(text.ends_with("\r\n"));
+  EXPECT_EQ(text.find("overwrites"), std::string_view::npos);
+  ASSERT_TRUE(text.ends_with("\n"));
   std::size_t start = 0;
-  for (std::size_t end = text.find("\r\n"); end != std::string_view::npos;
-       end = text.find("\r\n", start)) {
+  for (std::size_t end = text.find('\n'); end != std::string_view::npos;
+       end = text.find('\n', start)) {
     const std::string_view line = text.substr(start, end - start);
     EXPECT_LE(line.size(), 80u) << line;
-    EXPECT_EQ(line.find_first_of("\r\n"), std::string_view::npos) << line;
-    start = end + 2;
+    EXPECT_EQ(line.find('\r'), std::string_view::npos) << line;
+    start = end + 1;
   }
   EXPECT_EQ(start, text.size());
 }

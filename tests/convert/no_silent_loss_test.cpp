@@ -168,6 +168,13 @@ TEST_F(NoSilentLoss, NamesLongerThanAnOpenTakesAreRefusedBeforeAnythingIsCreated
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(firstLineOf(outcome.standardError), "run-time error F6412: OPEN(" + shown + ")")
         << item.answers.substr(0, 20);
+    // A report name known before the opens is refused before any of them;
+    // one asked for at the report's open finds "scratch" created, and empty.
+    const bool askedAtItsOpen = item.arguments.empty() && item.answers.starts_with("in.gsi\n,\n");
+    if (!askedAtItsOpen) {
+      EXPECT_EQ(fresh.fileNames(), (std::vector<std::string>{"in.gsi"}));
+      continue;
+    }
     EXPECT_EQ(fresh.fileNames(), (std::vector<std::string>{"in.gsi", "scratch"}));
     EXPECT_EQ(fresh.contents("scratch"), "");
   }
@@ -218,12 +225,26 @@ TEST_F(NoSilentLoss, AFailedWriteToTheConsoleAsReportIsReportedOnce) {
 }
 
 TEST_F(NoSilentLoss, AFailureInPass1LeavesNoEarlierReport) {
-  // A device as the GSI file stops at its first end-of-file test.
+  // The GSI file's first read fails, once the three files are open.
+  platform.addFile("in.gsi", gsiLines(3));
+  platform.addFile("out.csv", EARLIER_REPORT);
+  testing_support::Fault fault;
+  fault.kind = CallKind::ReadAt;
+  fault.target = "in.gsi";
+  platform.injectFault(fault);
+  const ProgramRun outcome = run("in.gsi\nout.csv\n");
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(firstLineOf(outcome.standardError), "run-time error F6500: READ(in.gsi)");
+  EXPECT_EQ(platform.contents("out.csv"), "");
+}
+
+TEST_F(NoSilentLoss, ADeviceAsTheGsiFileStopsAtItsOpenAndKeepsTheEarlierReport) {
   platform.addFile("out.csv", EARLIER_REPORT);
   const ProgramRun outcome = run("nul\nout.csv\n");
   EXPECT_EQ(outcome.exitStatus, 1);
-  EXPECT_EQ(firstLineOf(outcome.standardError), "run-time error F6401: EOF(nul)");
-  EXPECT_EQ(platform.contents("out.csv"), "");
+  EXPECT_EQ(firstLineOf(outcome.standardError), "run-time error F6401: OPEN(nul)");
+  EXPECT_EQ(platform.contents("out.csv"), EARLIER_REPORT);
+  EXPECT_FALSE(platform.hasFile("scratch"));
 }
 
 TEST_F(NoSilentLoss, ARunThatStopsAtAnOpenLeavesTheReportUntouched) {
@@ -254,8 +275,13 @@ TEST_F(NoSilentLoss, AReportHeldOpenBySpreadsheetIsInUseAtItsOpen) {
   EXPECT_EQ(outcome.standardError,
             "\r\nrun-time error F6414: OPEN(out.csv)\r\n- the file is in use by another program "
             "- close it there and run again\r\n");
-  for (const PlatformCall &call : platform.callsOf(CallKind::Open, "out.csv"))
-    EXPECT_NE(call.access, Access::ReadOnly);
+  // Only the look at its first bytes, whether it is a survey, reads it; each
+  // open that would connect it asks for writing.
+  const std::vector<PlatformCall> opens = platform.callsOf(CallKind::Open, "out.csv");
+  ASSERT_FALSE(opens.empty());
+  EXPECT_EQ(opens.front().access, Access::ReadOnly);
+  for (std::size_t index = 1; index < opens.size(); ++index)
+    EXPECT_NE(opens[index].access, Access::ReadOnly);
   EXPECT_EQ(platform.contents("out.csv"), EARLIER_REPORT);
 }
 

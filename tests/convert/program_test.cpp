@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "run-time error F6413: OPEN(in.gsi)", ""},
         FailureCase{"report named scratch", GOOD, "in.gsi\nscratch\n",
                     "run-time error F6413: OPEN(scratch)", ""},
-        FailureCase{"device as GSI file", GOOD, "con.txt\nout.csv\n",
-                    "run-time error F6401: EOF(con)", ""},
+        FailureCase{"device as GSI file", GOOD, "con\nout.csv\n", "run-time error F6401: OPEN(con)",
+                    ""},
         FailureCase{"letter in a number field",
                     GOOD + "\r\n" +
                         gsiBlock("00000002", "0010A000", "10000000", "00001000", "1000"),

@@ -74,7 +74,7 @@ TEST_F(SharedFiles, ARunThatFindsScratchHeldSaysSoOnceAndWaitsForIt) {
   platform.holdLockElsewhere("scratch");
   const ProgramRun run = testing_support::runProgram(platform);
   ASSERT_EQ(run.exitStatus, 0) << run.standardError;
-  EXPECT_EQ(run.standardError, notice(convert::SCRATCH_WAIT_NOTICE));
+  EXPECT_EQ(run.standardError, notice(convert::scratchWaitNotice(std::nullopt)));
   const auto locks = platform.callsOf(CallKind::LockFile, "scratch");
   ASSERT_EQ(locks.size(), 2u);
   EXPECT_EQ(locks[0].count, 0u);

@@ -17,6 +17,8 @@
 #include "expected_output.h"
 #include "program_runner.h"
 #include "shared_cases.h"
+#include "support/line_ends.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -178,9 +180,13 @@ TEST_F(NoSilentLossEndToEnd, AFailedRunLeavesNoEarlierReportOnceTheFilesAreOpen)
   auto atOpen = runWithPipes(directory.path(), "absent.gsi\nr.csv\n");
   EXPECT_EQ(atOpen.exitStatus, 1);
   EXPECT_EQ(directory.read("r.csv"), "an earlier report\r\n");
-  auto inPass1 = runWithPipes(directory.path(), "nul\nr.csv\n");
+  // A line of another layout stops the run once the files are open.
+  directory.write(
+      "other.gsi",
+      testing_support::gsiBlock("00000001", "0010A000", "10000000", "00001000", "1000") + "\r\n");
+  auto inPass1 = runWithPipes(directory.path(), "other.gsi\nr.csv\n");
   EXPECT_EQ(inPass1.exitStatus, 1);
-  EXPECT_EQ(firstReportLine(inPass1.standardError), "run-time error F6401: EOF(nul)");
+  EXPECT_EQ(firstReportLine(inPass1.standardError), "run-time error F6103: READ(scratch)");
   EXPECT_EQ(directory.read("r.csv"), "");
 }
 

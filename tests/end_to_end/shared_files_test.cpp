@@ -52,12 +52,17 @@ TEST_F(SharedFilesEndToEnd, RunsSideBySideInOneFolderEachGiveTheirOwnReport) {
                       "for pid in $pids; do wait $pid || status=1; done\n"
                       "exit $status\n"),
             0);
-  const std::string waiting = "\r\nwaiting for another run using \"scratch\" in this folder\r\n";
+  // The notice names the process that holds "scratch", as /proc/locks tells
+  // it; a holder that let go between the two looks has no name to give.
+  const std::string waiting = "\r\nwaiting for another run using \"scratch\" in this folder";
+  const std::string waitEnd = " - Ctrl-C stops the wait\r\n";
   for (int run = 0; run < RUNS; ++run) {
     const std::string name = "s" + std::to_string(run);
     EXPECT_EQ(directory.read(name + ".csv"), directory.read(name + ".alone")) << name;
     const std::string standardError = directory.read(name + ".err");
-    EXPECT_TRUE(standardError.empty() || standardError == waiting) << name << ": " << standardError;
+    EXPECT_TRUE(standardError.empty() ||
+                (standardError.starts_with(waiting) && standardError.ends_with(waitEnd)))
+        << name << ": " << standardError;
   }
 }
 

@@ -117,6 +117,16 @@ bool afterFirstClose(const std::vector<PlatformCall> &log, std::size_t index) {
   return false;
 }
 
+// Whether the last open of the closed file before index was for reading
+// only, and by a name that is read from nowhere else: the report's probe.
+bool openedForReadingOnly(const std::vector<PlatformCall> &log, std::size_t index) {
+  for (std::size_t earlier = index; earlier-- > 0;) {
+    if (log[earlier].kind == CallKind::Open && log[earlier].target == log[index].target)
+      return log[earlier].access == textio::Access::ReadOnly && log[index].target == "out.csv";
+  }
+  return false;
+}
+
 ErrorNumber writeError(FailureCause cause) {
   if (cause == FailureCause::AccessDenied)
     return ErrorNumber::WriteRefused;
@@ -182,6 +192,10 @@ Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
       return stops(writeError(cause), Statement::Close, target);
     return stops(writeError(cause), Statement::Rewind, target);
   case CallKind::Close:
+    // The report is first opened for reading only, to see whether it is a
+    // file that is never replaced: that handle loses nothing at its close.
+    if (openedForReadingOnly(log, index))
+      return completes();
     return stops(ErrorNumber::CloseFailed, Statement::Close, target);
   case CallKind::Read:
     if (pipe) {

@@ -79,6 +79,8 @@ public:
   }
   std::size_t argumentCount() override { return fake_.argumentCount(); }
   std::string argument(std::size_t index) override { return fake_.argument(index); }
+  void dropArgument(std::size_t index) override { fake_.dropArgument(index); }
+  void sendStandardOutputToError() override { fake_.sendStandardOutputToError(); }
 
 private:
   // The fake logs every call by file name; the last entry is this call's.

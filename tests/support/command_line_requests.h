@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/command_line.h"
+#include "textio/platform/process.h"
 
 namespace testing_support {
 
@@ -15,11 +16,24 @@ struct CommandLineRequestCase {
   std::string standardOutput;
 };
 
+// text with each LF as this system ends lines of text.
+inline std::string withSystemLineEnds(std::string_view text) {
+  std::string lines;
+  for (const char byte : text) {
+    if (byte == '\n')
+      lines += textio::textLineEnd();
+    else
+      lines += byte;
+  }
+  return lines;
+}
+
 inline std::vector<CommandLineRequestCase> commandLineRequestCases() {
-  const std::string version = "gsi2csv " GSI2CSV_VERSION "\r\n";
+  const std::string version = withSystemLineEnds("gsi2csv " GSI2CSV_VERSION "\n");
+  const std::string usage = withSystemLineEnds(convert::usageText());
   return {
-      {"--help", std::string(convert::usageText())},
-      {"-h", std::string(convert::usageText())},
+      {"--help", usage},
+      {"-h", usage},
       {"--version", version},
       {"-V", version},
   };

@@ -707,7 +707,8 @@ FailureCause FakePlatform::close(FileHandle handle) {
 // --- Streams ---
 
 FileHandle FakePlatform::standardStream(StandardStream stream) {
-  const FileHandle handle = static_cast<FileHandle>(stream);
+  const bool toError = stream == StandardStream::Output && standardOutputToError_;
+  const FileHandle handle = static_cast<FileHandle>(toError ? StandardStream::Error : stream);
   record(makeCall(CallKind::StandardStream, streams_.at(handle).target));
   return handle;
 }
@@ -716,6 +717,13 @@ std::optional<FileIdentity> FakePlatform::standardFileIdentity(StandardStream st
   if (record(makeCall(CallKind::StandardFileIdentity,
                       streams_.at(static_cast<FileHandle>(stream)).target)))
     return std::nullopt;
+  const auto found = standardStreamFile_.find(stream);
+  if (found == standardStreamFile_.end() || found->second->pipe)
+    return std::nullopt;
+  return FileIdentity{DISK_VOLUME, found->second->index};
+}
+
+std::optional<FileIdentity> FakePlatform::standardStreamIdentity(StandardStream stream) {
   const auto found = standardStreamFile_.find(stream);
   if (found == standardStreamFile_.end())
     return std::nullopt;
@@ -818,6 +826,11 @@ std::size_t FakePlatform::argumentCount() {
 std::string FakePlatform::argument(std::size_t index) {
   record(makeCall(CallKind::Argument, "", index));
   return arguments_.at(index);
+}
+
+void FakePlatform::dropArgument(std::size_t index) {
+  if (index < arguments_.size())
+    arguments_.erase(arguments_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 } // namespace testing_support

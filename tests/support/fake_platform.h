@@ -159,12 +159,18 @@ public:
   // A chunk is what one terminal line read returns, e.g. "name\r\n".
   void setStandardInput(std::vector<std::string> chunks);
   void addStandardInput(std::string chunk);
-  // The standard stream is redirected to this file (standardFileIdentity
-  // gives its identity); its bytes are still kept apart, as standardOutput()
+  // The standard stream is redirected to this file or pipe (for a file,
+  // standardFileIdentity gives its identity, and for both
+  // standardStreamIdentity does); its bytes are still kept apart, as standardOutput()
   // and standardError() show.
   void setStandardStreamFile(textio::StandardStream stream, std::string_view name);
+  // The process holding another run's lock, as lockHolder tells it; unset,
+  // the system tells none.
+  void setLockHolder(std::optional<std::uint64_t> process) { lockHolder_ = process; }
   // Standard streams are not character devices until set so.
   void setCharacterDevice(textio::StandardStream stream, bool isDevice = true);
+  // Whether standard output's handle has been made standard error's.
+  bool standardOutputSentToError() const { return standardOutputToError_; }
   const std::string &standardOutput() const { return standardOutput_; }
   const std::string &standardError() const { return standardError_; }
 
@@ -213,6 +219,10 @@ public:
   textio::FailureCause close(textio::FileHandle handle) override;
   textio::FileHandle standardStream(textio::StandardStream stream) override;
   std::optional<textio::FileIdentity> standardFileIdentity(textio::StandardStream stream) override;
+  std::optional<textio::FileIdentity>
+  standardStreamIdentity(textio::StandardStream stream) override;
+  void sendStandardOutputToError() override { standardOutputToError_ = true; }
+  std::optional<std::uint64_t> lockHolder(textio::FileHandle) override { return lockHolder_; }
   bool isCharacterDevice(textio::FileHandle handle) override;
   textio::Outcome<std::size_t> read(textio::FileHandle handle, char *buffer,
                                     std::size_t count) override;
@@ -221,6 +231,7 @@ public:
   std::string nameText(std::string name) override;
   std::size_t argumentCount() override;
   std::string argument(std::size_t index) override;
+  void dropArgument(std::size_t index) override;
 
 private:
   struct FileNode {
@@ -290,6 +301,8 @@ private:
   std::map<textio::StandardStream, bool> characterDevice_;
   std::map<textio::StandardStream, std::shared_ptr<FileNode>> standardStreamFile_;
   bool locksUnsupported_ = false;
+  std::optional<std::uint64_t> lockHolder_;
+  bool standardOutputToError_ = false;
   std::function<std::string(std::string)> nameText_;
   std::string standardOutput_;
   std::string standardError_;

@@ -28,47 +28,69 @@ TEST(PrepareFileName, TakesBytesBeforeTheFirstNulAndTrimsOnlyBlanksCuttingNothin
     EXPECT_EQ(prepareFileName(item.input), item.expected) << "input: " << item.input;
 }
 
-TEST(ClassifyFileName, TellsDevicesFromFileNames) {
+TEST(ClassifyFileName, TellsDevicesFromFileNamesByEachPlatformsRule) {
+  // A bare reserved name is its device on both; with an extension, only
+  // Windows keeps some of them devices.
   struct Case {
     std::string input;
     std::string name;
     std::optional<DeviceName> device;
+    bool deviceOnPosix;
   };
   const Case cases[] = {
-      {"con", "con", DeviceName::Console},
-      {"CON", "CON", DeviceName::Console},
-      {"CON.TXT", "CON", DeviceName::Console},
-      {"con.txt", "con", DeviceName::Console},
-      {"con.", "con", DeviceName::Console},
-      {"USER", "CON", DeviceName::Console},
-      {"user", "CON", DeviceName::Console},
-      {"user.gsi", "user.gsi", std::nullopt},
-      {"err", "err", DeviceName::StandardError},
-      {"err.", "err", DeviceName::StandardError},
-      {"err.txt", "err.txt", std::nullopt},
-      {"nul.dat", "nul", DeviceName::Null},
-      {"aux", "aux", DeviceName::Com1},
-      {"line", "line", DeviceName::Com1},
-      {"line.dat", "line.dat", std::nullopt},
-      {"Com1.log", "Com1", DeviceName::Com1},
-      {"com4", "com4", DeviceName::Com4},
-      {"prn.out", "prn", DeviceName::Lpt1},
-      {"lpt1", "lpt1", DeviceName::Lpt1},
-      {"lpt2.txt", "lpt2.txt", std::nullopt},
-      {"LPT3", "LPT3", DeviceName::Lpt3},
-      {"con.txt.bak", "con.txt.bak", std::nullopt},
-      {"dir/con", "dir/con", std::nullopt},
-      {"./nul", "./nul", std::nullopt},
-      {"a.con", "a.con", std::nullopt},
-      {"cons", "cons", std::nullopt},
-      {"com5", "com5", std::nullopt},
-      {"scratch", "scratch", std::nullopt},
+      {"con", "con", DeviceName::Console, true},
+      {"CON", "CON", DeviceName::Console, true},
+      {"CON.TXT", "CON", DeviceName::Console, false},
+      {"con.txt", "con", DeviceName::Console, false},
+      {"con.gsi", "con", DeviceName::Console, false},
+      {"con.", "con", DeviceName::Console, true},
+      {"USER", "CON", DeviceName::Console, true},
+      {"user", "CON", DeviceName::Console, true},
+      {"user.gsi", "user.gsi", std::nullopt, false},
+      {"err", "err", DeviceName::StandardError, true},
+      {"err.", "err", DeviceName::StandardError, true},
+      {"err.txt", "err.txt", std::nullopt, false},
+      {"nul.dat", "nul", DeviceName::Null, false},
+      {"nul.csv", "nul", DeviceName::Null, false},
+      {"aux", "aux", DeviceName::Com1, true},
+      {"aux.csv", "aux", DeviceName::Com1, false},
+      {"line", "line", DeviceName::Com1, true},
+      {"line.dat", "line.dat", std::nullopt, false},
+      {"Com1.log", "Com1", DeviceName::Com1, false},
+      {"com1.csv", "com1", DeviceName::Com1, false},
+      {"com4", "com4", DeviceName::Com4, true},
+      {"prn.out", "prn", DeviceName::Lpt1, false},
+      {"Prn.txt", "Prn", DeviceName::Lpt1, false},
+      {"lpt1", "lpt1", DeviceName::Lpt1, true},
+      {"lpt2.txt", "lpt2.txt", std::nullopt, false},
+      {"LPT3", "LPT3", DeviceName::Lpt3, true},
+      {"con.txt.bak", "con.txt.bak", std::nullopt, false},
+      {"dir/con", "dir/con", std::nullopt, false},
+      {"./nul", "./nul", std::nullopt, false},
+      {"a.con", "a.con", std::nullopt, false},
+      {"cons", "cons", std::nullopt, false},
+      {"com5", "com5", std::nullopt, false},
+      {"scratch", "scratch", std::nullopt, false},
   };
   for (const Case &item : cases) {
-    const NameMeaning meaning = classifyFileName(item.input);
-    EXPECT_EQ(meaning.name, item.name) << "input: " << item.input;
-    EXPECT_EQ(meaning.device, item.device) << "input: " << item.input;
+    const NameMeaning windows = classifyFileName(item.input, NameRules::Windows);
+    EXPECT_EQ(windows.name, item.name) << "Windows: " << item.input;
+    EXPECT_EQ(windows.device, item.device) << "Windows: " << item.input;
+    const NameMeaning posix = classifyFileName(item.input, NameRules::Posix);
+    EXPECT_EQ(posix.device, item.deviceOnPosix ? item.device : std::nullopt)
+        << "POSIX: " << item.input;
+    EXPECT_EQ(posix.name, item.deviceOnPosix ? item.name : item.input) << "POSIX: " << item.input;
   }
+}
+
+TEST(ClassifyFileName, TheBuildsOwnRuleIsItsPlatforms) {
+#ifdef _WIN32
+  EXPECT_EQ(NATIVE_NAME_RULES, NameRules::Windows);
+#else
+  EXPECT_EQ(NATIVE_NAME_RULES, NameRules::Posix);
+#endif
+  EXPECT_EQ(classifyFileName("aux.csv").device.has_value(),
+            NATIVE_NAME_RULES == NameRules::Windows);
 }
 
 } // namespace

@@ -227,10 +227,10 @@ TEST_F(OpenTest, FileSystemCausesGiveTheirNumbers) {
 }
 
 TEST_F(OpenTest, AbsentDeviceFailsByItsCause) {
-  EXPECT_TRUE(stoppedWith(stopOf([&] { open(300, "com2.txt"); }), ErrorNumber::FileNotFound,
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(300, "com2"); }), ErrorNumber::FileNotFound,
                           Statement::Open, "com2"));
   platform.setDevicePresent(textio::DeviceName::Com2);
-  open(300, "com2.txt");
+  open(300, "com2");
   EXPECT_EQ(units.connection(300)->kind(), ConnectionKind::Device);
   EXPECT_EQ(units.connection(300)->bufferSize(), 132u);
 }
@@ -284,9 +284,9 @@ TEST_F(OpenTest, SameFileOnAnotherUnitIsRefused) {
       {"data/survey.gsi", "data/../data/survey.gsi", true},
       {"data/survey.gsi", "linked.gsi", true},
       {"report.csv", "REPORT.CSV", false},
-      {"con", "CON.TXT", true},
+      {"con", "CON", true},
       {"prn", "PRN", true},
-      {"nul", "NUL.dat", false},
+      {"nul", "NUL", false},
       {"con", "err", false},
   };
   for (const Case &item : cases) {

@@ -46,7 +46,7 @@ TEST_F(LookupTest, UnitsSharingAnEntryAndUnknownUnits) {
 // --- Devices ---
 
 TEST_F(DeviceTest, ConsoleShowsEachRecordByTheRecordRulesInOneWrite) {
-  open(300, "con.txt");
+  open(300, "Con");
   EXPECT_EQ(units.connection(300)->kind(), ConnectionKind::Device);
   writeRecord(300, " first");
   EXPECT_EQ(platform.standardOutput(), "first");
@@ -57,7 +57,7 @@ TEST_F(DeviceTest, ConsoleShowsEachRecordByTheRecordRulesInOneWrite) {
   EXPECT_TRUE(closeAll().empty());
   EXPECT_EQ(platform.standardOutput(), "first\r\nsecond\r\n\r\n");
   EXPECT_EQ(platform.callCount(CallKind::Close), 0u);
-  EXPECT_FALSE(platform.hasFile("con.txt"));
+  EXPECT_TRUE(platform.fileNames().empty());
 }
 
 TEST_F(DeviceTest, ErrGoesToStandardErrorAndUserToTheConsole) {
@@ -73,7 +73,7 @@ TEST_F(DeviceTest, ErrGoesToStandardErrorAndUserToTheConsole) {
 
 TEST_F(DeviceTest, NulTakesRecordsAndCreatesNoFile) {
   open(300, "nul");
-  open(301, "NUL.csv");
+  open(301, "NUL");
   writeRecord(300, " gone");
   writeRecord(301, " gone too");
   EXPECT_TRUE(closeAll().empty());
@@ -88,7 +88,7 @@ TEST_F(DeviceTest, PortsOpenTheirPlatformDevice) {
   platform.setDevicePresent(DeviceName::Com1);
   platform.setDevicePresent(DeviceName::Lpt1);
   open(1, "aux");
-  open(2, "prn.txt");
+  open(2, "prn");
   writeRecord(1, " to the port");
   writeRecord(2, " to the printer");
   closeAll();

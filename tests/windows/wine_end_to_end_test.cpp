@@ -223,12 +223,16 @@ TEST_F(BesideTheRun, ARunWaitsForAnotherRunThatHoldsScratch) {
     run = runWithPipes(directory.path(), ",\n,\n", {"station.gsi", "r.csv"});
   });
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  EXPECT_FALSE(directory.exists("r.csv")) << "the run went on while scratch was held";
+  // The three files are open before the lock is asked for, and nothing is
+  // written until it is held.
+  EXPECT_EQ(directory.exists("r.csv") ? directory.read("r.csv") : "", "")
+      << "the run went on while scratch was held";
   std::filesystem::remove(directory.path() / "locked.marker");
   waiting.join();
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-  EXPECT_EQ(run.standardError, "\r\nwaiting for another run using \"scratch\" in this folder\r\n");
+  EXPECT_EQ(run.standardError, "\r\nwaiting for another run using \"scratch\" in this folder - "
+                               "Ctrl-C stops the wait\r\n");
   EXPECT_EQ(directory.read("r.csv"), example("station.csv"));
 }
 
@@ -292,12 +296,13 @@ TEST_F(WindowsEndToEnd, ADeviceUnderANameTheReservedListDoesNotHoldIsADevice) {
   for (const std::string name : {"sub\\nul.gsi", "x\\..\\nul.gsi", "nul .gsi"}) {
     auto run = runWithPipes(directory.path(), "'" + name + "'\nr.csv\n");
     EXPECT_EQ(run.exitStatus, 1) << name;
-    EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6401: EOF(" + name + ")");
+    // Refused at its open, before "scratch" or the report is touched.
+    EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6401: OPEN(" + name + ")");
   }
+  EXPECT_EQ(directory.names(), (std::vector<std::string>{"station.gsi", "sub"}));
   auto report = runWithPipes(directory.path(), "station.gsi\n'sub\\nul.csv'\n");
   EXPECT_EQ(report.exitStatus, 0) << report.standardError;
-  EXPECT_EQ(directory.names(),
-            (std::vector<std::string>{"r.csv", "scratch", "station.gsi", "sub"}));
+  EXPECT_EQ(directory.names(), (std::vector<std::string>{"scratch", "station.gsi", "sub"}));
 }
 
 TEST_F(BesideTheRun, APipeNameInAnyLetterCaseAndWithEitherSlashIsAPipe) {
@@ -332,7 +337,8 @@ TEST_F(WindowsEndToEnd, AColonThatWouldNameAHiddenStreamIsRefused) {
               "run-time error F6412: OPEN(" + item.refused + ")");
   }
   EXPECT_EQ(directory.read("out.csv"), "earlier report\r\n");
-  EXPECT_EQ(directory.names(), (std::vector<std::string>{"out.csv", "scratch", "station.gsi"}));
+  // A report name known before the opens is refused before any of them.
+  EXPECT_EQ(directory.names(), (std::vector<std::string>{"out.csv", "station.gsi"}));
   // A drive letter keeps its colon: Wine's drive Z: holds the current folder.
   auto run = runWithPipes(directory.path(), "station.gsi\nZ:r.csv\n");
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
@@ -384,9 +390,10 @@ TEST_F(WindowsEndToEnd, HelpAndVersionAnswerBeforeTheBannerWithNothingOpened) {
     std::string ends;
   };
   const Case cases[] = {
-      {"--help", "Usage: gsi2csv [GSI-FILE [REPORT-FILE]]\r\n",
+      {"--help", "Usage: gsi2csv [--] [GSI-FILE [REPORT-FILE]]\r\n",
        "(README.txt beside gsi2csv.exe).\r\n"},
-      {"-h", "Usage: gsi2csv [GSI-FILE [REPORT-FILE]]\r\n", "(README.txt beside gsi2csv.exe).\r\n"},
+      {"-h", "Usage: gsi2csv [--] [GSI-FILE [REPORT-FILE]]\r\n",
+       "(README.txt beside gsi2csv.exe).\r\n"},
       {"--version", "gsi2csv " GSI2CSV_VERSION "\r\n", "gsi2csv " GSI2CSV_VERSION "\r\n"},
       {"-V", "gsi2csv " GSI2CSV_VERSION "\r\n", "gsi2csv " GSI2CSV_VERSION "\r\n"},
   };

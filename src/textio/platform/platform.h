@@ -32,6 +32,18 @@ enum class FailureCause {
   NotReady,           // a drive without its medium: an empty card reader
   QuotaExceeded,      // the user's disk quota is used up
   FileTooLarge,       // larger than the file system holds (FAT32: 4 GiB)
+  // The file exists and belongs to another user, who has not let this one
+  // write it: a file left by someone else in a shared folder.
+  OwnedByAnotherUser,
+  // The runtime's own refusals of a name, each naming what the name turned
+  // out to be: the file behind standard output, the one behind standard
+  // error, a stream the process already reads or writes (a file or pipe of
+  // standard input, output or error), and a file that the program's rule
+  // keeps from being replaced.
+  IsStandardOutput,
+  IsStandardError,
+  IsOwnStream,
+  KeptFile,
   Other,
 };
 
@@ -169,6 +181,9 @@ public:
   // lock that another process holds is HeldByAnother at once; with wait, the
   // call returns when this process has it.
   virtual LockOutcome lockFile(FileHandle handle, bool wait) = 0;
+  // The process that holds the lock on the file of handle, where the system
+  // tells (on Linux, /proc/locks); nothing where it does not.
+  virtual std::optional<std::uint64_t> lockHolder(FileHandle) { return std::nullopt; }
 
   // --- Disk files, by offset from the start ---
   // Up to count bytes; 0 at the end of the file.
@@ -187,6 +202,17 @@ public:
   // The identity of the file behind a standard stream when that is a regular
   // file; nothing for a pipe, terminal or device, which no name can share.
   virtual std::optional<FileIdentity> standardFileIdentity(StandardStream stream) = 0;
+  // The identity of what is behind a standard stream when that is a regular
+  // file or a pipe, which a name can lead back to (/dev/stdin); nothing for
+  // a terminal or device. A platform whose pipes have no identity gives only
+  // the regular file's.
+  virtual std::optional<FileIdentity> standardStreamIdentity(StandardStream stream) {
+    return standardFileIdentity(stream);
+  }
+  // From now on the handle of standard output is that of standard error:
+  // the console's lines go where the error reports go, so that standard
+  // output carries nothing but what a unit writes through a name of its file.
+  virtual void sendStandardOutputToError() = 0;
   virtual bool isCharacterDevice(FileHandle handle) = 0;
   // One read call. A line typed at a terminal arrives ending in CR LF, as on
   // a console that delivers whole lines. 0 bytes means the input has ended.
@@ -210,6 +236,9 @@ public:
   // The command-line arguments as the platform splits them; 0 is the program.
   virtual std::size_t argumentCount() = 0;
   virtual std::string argument(std::size_t index) = 0;
+  // Takes the argument at index out of the command line: later arguments
+  // move down by one. For the end of the options, which is no name.
+  virtual void dropArgument(std::size_t index) = 0;
 };
 
 } // namespace textio

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "textio/platform/platform.h"
 
@@ -12,6 +13,10 @@ namespace textio {
 // A standard stream that is closed is kept so, but no file opened later can
 // take its place.
 std::unique_ptr<Platform> makeProcessPlatform(int argumentCount, char **arguments);
+
+// How this system ends a line of plain text, such as the usage text: LF on
+// POSIX, CR LF on Windows. The console's records keep their own rules.
+std::string_view textLineEnd();
 
 // Called when a floating-point trap fires; it must end the process.
 using MathTrapHandler = void (*)(MathFault fault);

@@ -3,9 +3,13 @@
 #include "textio/platform/posix/posix_platform.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace textio {
@@ -86,6 +90,39 @@ const char *devicePath(DeviceName device) {
   return "/dev/null";
 }
 
+FileIdentity identityOf(const struct stat &status) {
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                      static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// An open refused as EACCES for a file that is there: when the file is
+// another user's, that is the cause a user can act on.
+FailureCause accessCauseFor(const std::string &name) {
+  struct stat status;
+  if (::stat(name.c_str(), &status) == 0 && status.st_uid != ::geteuid())
+    return FailureCause::OwnedByAnotherUser;
+  return FailureCause::AccessDenied;
+}
+
+// The process of a /proc/locks line that holds a whole-file lock on the
+// file "major:minor:inode" (the numbers of the device in hexadecimal), as
+// "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234 0 EOF"; a line of a waiting
+// request ("1: -> FLOCK ...") holds nothing.
+std::optional<std::uint64_t> holderOnLocksLine(const std::string &line, const std::string &file) {
+  std::istringstream fields(line);
+  std::string number, kind, mode, access, process, where;
+  fields >> number >> kind;
+  if (kind == "->")
+    return std::nullopt;
+  if (!(fields >> mode >> access >> process >> where) || where != file)
+    return std::nullopt;
+  try {
+    return std::stoull(process);
+  } catch (const std::exception &) {
+    return std::nullopt;
+  }
+}
+
 int openRetrying(const char *path, int flags, mode_t mode) {
   int result;
   do {
@@ -118,6 +155,8 @@ Outcome<FileHandle> PosixPlatform::open(const std::string &name, Disposition dis
   if (disposition == Disposition::CreateNew)
     flags |= O_CREAT | O_EXCL;
   int file = openRetrying(name.c_str(), flags, 0666);
+  if (file < 0 && errno == EACCES && disposition == Disposition::OpenExisting)
+    return {0, accessCauseFor(name)};
   if (file < 0)
     return {0, causeOf(errno)};
   // A directory opens for reading here, but it is no file to read records
@@ -150,8 +189,7 @@ std::optional<FileIdentity> PosixPlatform::probeIdentity(const std::string &name
   struct stat status;
   if (::stat(name.c_str(), &status) != 0)
     return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
-                      static_cast<std::uint64_t>(status.st_ino)};
+  return identityOf(status);
 }
 
 Outcome<FileIdentity> PosixPlatform::identify(FileHandle handle) {
@@ -160,6 +198,22 @@ Outcome<FileIdentity> PosixPlatform::identify(FileHandle handle) {
     return {{}, causeOf(errno)};
   return {{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)},
           FailureCause::None};
+}
+
+std::optional<std::uint64_t> PosixPlatform::lockHolder(FileHandle handle) {
+  struct stat status;
+  if (::fstat(descriptor(handle), &status) != 0)
+    return std::nullopt;
+  char file[64];
+  std::snprintf(file, sizeof file, "%02x:%02x:%llu", ::major(status.st_dev), ::minor(status.st_dev),
+                static_cast<unsigned long long>(status.st_ino));
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    if (const std::optional<std::uint64_t> holder = holderOnLocksLine(line, file))
+      return holder;
+  }
+  return std::nullopt;
 }
 
 LockOutcome PosixPlatform::lockFile(FileHandle handle, bool wait) {
@@ -234,7 +288,7 @@ FileHandle PosixPlatform::standardStream(StandardStream stream) {
   case StandardStream::Input:
     return STDIN_FILENO;
   case StandardStream::Output:
-    return STDOUT_FILENO;
+    return standardOutputToError_ ? STDERR_FILENO : STDOUT_FILENO;
   case StandardStream::Error:
     return STDERR_FILENO;
   }
@@ -245,8 +299,20 @@ std::optional<FileIdentity> PosixPlatform::standardFileIdentity(StandardStream s
   struct stat status;
   if (::fstat(descriptor(standardStream(stream)), &status) != 0 || !S_ISREG(status.st_mode))
     return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
-                      static_cast<std::uint64_t>(status.st_ino)};
+  return identityOf(status);
+}
+
+std::optional<FileIdentity> PosixPlatform::standardStreamIdentity(StandardStream stream) {
+  // The descriptor's own file, also where standard output now writes to
+  // standard error: a name such as /dev/stdout still leads to it.
+  const int own =
+      stream == StandardStream::Output ? STDOUT_FILENO : static_cast<int>(standardStream(stream));
+  struct stat status;
+  if (::fstat(own, &status) != 0)
+    return std::nullopt;
+  if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode) && !S_ISSOCK(status.st_mode))
+    return std::nullopt;
+  return identityOf(status);
 }
 
 bool PosixPlatform::isCharacterDevice(FileHandle handle) {
@@ -282,6 +348,11 @@ Outcome<std::size_t> PosixPlatform::read(FileHandle handle, char *buffer, std::s
   }
   terminalLineFeedOwed_ = true;
   return {size, FailureCause::None};
+}
+
+void PosixPlatform::dropArgument(std::size_t index) {
+  if (index < arguments_.size())
+    arguments_.erase(arguments_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 Outcome<std::size_t> PosixPlatform::write(FileHandle handle, const char *data, std::size_t count) {

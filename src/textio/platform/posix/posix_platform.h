@@ -21,6 +21,7 @@ public:
   std::optional<FileIdentity> probeIdentity(const std::string &name) override;
   Outcome<FileIdentity> identify(FileHandle handle) override;
   LockOutcome lockFile(FileHandle handle, bool wait) override;
+  std::optional<std::uint64_t> lockHolder(FileHandle handle) override;
 
   Outcome<std::size_t> readAt(FileHandle handle, std::uint64_t offset, char *buffer,
                               std::size_t count) override;
@@ -32,18 +33,22 @@ public:
 
   FileHandle standardStream(StandardStream stream) override;
   std::optional<FileIdentity> standardFileIdentity(StandardStream stream) override;
+  std::optional<FileIdentity> standardStreamIdentity(StandardStream stream) override;
+  void sendStandardOutputToError() override { standardOutputToError_ = true; }
   bool isCharacterDevice(FileHandle handle) override;
   Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) override;
   Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) override;
 
   std::size_t argumentCount() override { return arguments_.size(); }
   std::string argument(std::size_t index) override { return arguments_.at(index); }
+  void dropArgument(std::size_t index) override;
 
 private:
   std::vector<std::string> arguments_;
   // A terminal delivers a typed line ending in LF; the console expects CR LF.
   // When a read had no room for the LF after the CR, the LF waits here.
   bool terminalLineFeedOwed_ = false;
+  bool standardOutputToError_ = false;
 };
 
 } // namespace textio

@@ -58,6 +58,10 @@ std::unique_ptr<Platform> makeProcessPlatform(int argumentCount, char **argument
   return std::make_unique<PosixPlatform>(argumentCount, arguments);
 }
 
+std::string_view textLineEnd() {
+  return "\n";
+}
+
 void prepareProcess(MathTrapHandler handler) {
   mathTrapHandler = handler;
   struct sigaction action = {};

@@ -83,6 +83,10 @@ std::unique_ptr<Platform> makeProcessPlatform(int argumentCount, char **argument
   return platform;
 }
 
+std::string_view textLineEnd() {
+  return "\r\n";
+}
+
 void prepareProcess(MathTrapHandler handler) {
   mathTrapHandler = handler;
   // A drive without its medium fails the call that touched it instead of

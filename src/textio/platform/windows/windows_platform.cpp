@@ -507,7 +507,7 @@ FileHandle WindowsPlatform::standardStream(StandardStream stream) {
   case StandardStream::Input:
     return fileHandle(GetStdHandle(STD_INPUT_HANDLE));
   case StandardStream::Output:
-    return fileHandle(GetStdHandle(STD_OUTPUT_HANDLE));
+    return fileHandle(GetStdHandle(standardOutputToError_ ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE));
   case StandardStream::Error:
     return fileHandle(GetStdHandle(STD_ERROR_HANDLE));
   }

@@ -43,6 +43,7 @@ public:
 
   FileHandle standardStream(StandardStream stream) override;
   std::optional<FileIdentity> standardFileIdentity(StandardStream stream) override;
+  void sendStandardOutputToError() override { standardOutputToError_ = true; }
   bool isCharacterDevice(FileHandle handle) override;
   Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) override;
   Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) override;
@@ -52,9 +53,14 @@ public:
 
   std::size_t argumentCount() override { return arguments_.size(); }
   std::string argument(std::size_t index) override { return arguments_.at(index); }
+  void dropArgument(std::size_t index) override {
+    if (index < arguments_.size())
+      arguments_.erase(arguments_.begin() + static_cast<std::ptrdiff_t>(index));
+  }
 
 private:
   std::vector<std::string> arguments_;
+  bool standardOutputToError_ = false;
   HeldStandardStreams heldStreams_;
   // Handles that may write to a network share or a removable drive: their
   // close writes what the system still buffers first.
