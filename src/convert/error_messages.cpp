@@ -263,7 +263,6 @@ std::vector<MessageTableEntry> messageTable() {
   for (const MessageEntry &entry : MESSAGES)
     entries.push_back({entry.number, entry.text, occasionName(entry.occasion), entry.cause});
   return entries;
-
 }
 
 std::string scratchWaitNotice(std::optional<std::uint64_t> holder) {

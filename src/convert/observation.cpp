@@ -48,12 +48,13 @@ ObservationFlaw flawOfNumberData(std::string_view data) {
 // word of each index; 0 for an index the line lacks.
 struct WordsFound {
   static constexpr std::size_t INDEX_COUNT = 100;
-  std::array<std::uint32_t, INDEX_COUNT> firstPlaces{};
+  std::array<std::uint16_t, INDEX_COUNT> firstPlaces{};
+  static_assert(LONGEST_GSI_LINE / GsiLine::GSI8_WORD_WIDTH < 0xffff, "a place fits its slot");
 
   void add(std::size_t place, int index) {
-    std::uint32_t &first = firstPlaces[static_cast<std::size_t>(index)];
+    std::uint16_t &first = firstPlaces[static_cast<std::size_t>(index)];
     if (first == 0)
-      first = static_cast<std::uint32_t>(place);
+      first = static_cast<std::uint16_t>(place);
   }
   bool holdsAny(int firstIndex, int lastIndex) const {
     for (int index = firstIndex; index <= lastIndex; ++index) {

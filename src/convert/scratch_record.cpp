@@ -9,6 +9,12 @@ namespace {
 
 char *appendPointId(std::string_view id, char *next) {
   *next++ = '\'';
+  if (id.find('\'') == std::string_view::npos) {
+    std::memcpy(next, id.data(), id.size());
+    next += id.size();
+    *next++ = '\'';
+    return next;
+  }
   for (const char byte : id) {
     *next++ = byte;
     if (byte == '\'')
@@ -62,7 +68,8 @@ bool readPointId(std::string_view &record, ScratchFields &fields) {
 }
 
 // One value after its comma: nothing, or a sign, digits, a point and at
-// least one decimal.
+// least one decimal. The record's bytes are followed by DECIMAL_TEXT_WINDOW
+// zeros, which the reading of a number may look at.
 bool readValue(std::string_view &record, std::string_view &value) {
   if (record.empty() || record[0] != ',')
     return false;
@@ -72,7 +79,8 @@ bool readValue(std::string_view &record, std::string_view &value) {
     return true;
   }
   textio::DecimalDigits digits;
-  const std::size_t length = textio::readDecimalText(record, digits);
+  const std::size_t length = textio::readDecimalText(
+      std::string_view(record.data(), record.size() + textio::DECIMAL_TEXT_WINDOW), digits);
   if (length == 0)
     return false;
   value = record.substr(0, length);
@@ -93,7 +101,12 @@ std::size_t writeScratchRecord(const Observation &observation, char *record) {
   return static_cast<std::size_t>(next - record);
 }
 
-bool readScratchRecord(std::string_view record, ScratchFields &fields) {
+bool readScratchRecord(std::string_view bytes, ScratchFields &fields) {
+  if (bytes.size() > LONGEST_SCRATCH_RECORD)
+    return false;
+  std::memcpy(fields.recordBytes.data(), bytes.data(), bytes.size());
+  std::memset(fields.recordBytes.data() + bytes.size(), 0, textio::DECIMAL_TEXT_WINDOW);
+  std::string_view record(fields.recordBytes.data(), bytes.size());
   if (!readPointId(record, fields))
     return false;
   for (std::string_view &value : fields.values) {

@@ -40,15 +40,18 @@ using ScratchRecordBytes = std::array<char, LONGEST_SCRATCH_RECORD + textio::DIG
 std::size_t writeScratchRecord(const Observation &observation, char *record);
 
 // An observation's record read back: the id, in pointIdBytes, and each
-// value's text as the record holds it, empty when absent.
+// value's text as the record holds it, empty when absent. The values are
+// read from a copy of the record followed by zeros, which end any number,
+// so that each is read a window at a time up to the record's last byte.
 struct ScratchFields {
   std::array<char, LONGEST_POINT_ID> pointIdBytes;
   std::string_view pointId;
   std::array<std::string_view, MEASURED_VALUE_COUNT> values;
+  std::array<char, LONGEST_SCRATCH_RECORD + textio::DECIMAL_TEXT_WINDOW> recordBytes;
 };
 
 // fields from an observation's record; false when the bytes are not such a
-// record, with fields then undefined. The views point into the record.
+// record, with fields then undefined. The views point into fields.
 bool readScratchRecord(std::string_view record, ScratchFields &fields);
 
 } // namespace convert

@@ -13,7 +13,6 @@
 #include <cstring>
 
 #include "textio/numeric/byte_words.h"
-#include "textio/numeric/sixteen_bytes.h"
 
 namespace textio {
 namespace {
@@ -47,24 +46,6 @@ std::size_t digitRunLength(const char *bytes, std::size_t count) {
   while (length < count && isDigit(bytes[length]))
     ++length;
   return length;
-}
-
-// count bytes, at most sixteen, from source to target, in two moves that
-// may overlap and read nothing outside the source's bytes.
-void copyFewBytes(char *target, const char *source, std::size_t count) {
-  assert(count <= 2 * WORD_BYTES);
-  if (count >= WORD_BYTES) {
-    std::memcpy(target, source, WORD_BYTES);
-    std::memcpy(target + count - WORD_BYTES, source + count - WORD_BYTES, WORD_BYTES);
-    return;
-  }
-  if (count >= 4) {
-    std::memcpy(target, source, 4);
-    std::memcpy(target + count - 4, source + count - 4, 4);
-    return;
-  }
-  for (std::size_t at = 0; at < count; ++at)
-    target[at] = source[at];
 }
 
 } // namespace
@@ -123,61 +104,13 @@ std::string formatDecimalField(const DecimalDigits &number, int width, int decim
   return field;
 }
 
-void writeDecimalFieldOfText(std::string_view text, int decimals, std::size_t width, char *field) {
-  const std::size_t places = static_cast<std::size_t>(decimals);
-  const bool shown = text.size() > places && text.size() <= width && width <= DECIMAL_FIELD_SLACK &&
-                     text[text.size() - 1 - places] == '.' && text[0] != '-' && text[0] != '0';
-  if (!shown) {
-    DecimalDigits number;
-    const std::size_t length = readDecimalText(text, number);
-    assert(length == text.size());
-    static_cast<void>(length);
-    writeDecimalField(number, decimals, {field, width});
-    return;
-  }
-  std::memset(field, ' ', DECIMAL_FIELD_SLACK);
-  copyFewBytes(field + width - text.size(), text.data(), text.size());
-}
-
-namespace {
-
-// The lanes of sixteen bytes that are not digits.
-SixteenBytes nonDigitLanes(SixteenBytes bytes) {
-  const SixteenBytes zeros = SixteenBytes{} + '0';
-  const SixteenBytes nines = SixteenBytes{} + 9;
-  return reinterpret_cast<SixteenBytes>((bytes - zeros) > nines);
-}
-
-// readDecimalText of a text of sixteen bytes or more whose number ends
-// within the first sixteen: its integer digits end at the first byte that
-// is not a digit, which must be the point, and its decimals at the next.
-// Returns 0 also for a number that may go on past them, which the general
-// reading then reads.
-std::size_t readDecimalTextInSixteen(std::string_view text, bool negative, DecimalDigits &number) {
-  const std::size_t start = negative ? 1 : 0;
-  SixteenBytes others = nonDigitLanes(sixteenBytesAt(text.data() + start));
-  const std::size_t point = firstLaneSet(others);
-  if (point == SIXTEEN || text[start + point] != '.')
-    return 0;
-  others[point] = 0;
-  const std::size_t end = firstLaneSet(others);
-  if (end == SIXTEEN || end == point + 1)
-    return 0;
-  number.negative = negative;
-  number.integer = text.substr(start, point);
-  number.fraction = text.substr(start + point + 1, end - point - 1);
-  return start + end;
-}
-
-} // namespace
-
-std::size_t readDecimalText(std::string_view text, DecimalDigits &number) {
-  const bool negative = !text.empty() && text[0] == '-';
-  if (std::endian::native == std::endian::little && text.size() >= SIXTEEN + 1) {
-    if (const std::size_t length = readDecimalTextInSixteen(text, negative, number))
-      return length;
-  }
-  return detail::readDecimalTextGeneral(text, number);
+void detail::writeDecimalFieldOfTextRounded(std::string_view text, int decimals, std::size_t width,
+                                            char *field) {
+  DecimalDigits number;
+  const std::size_t length = readDecimalText(text, number);
+  assert(length == text.size());
+  static_cast<void>(length);
+  writeDecimalField(number, decimals, {field, width});
 }
 
 std::size_t detail::readDecimalTextGeneral(std::string_view text, DecimalDigits &number) {

@@ -13,6 +13,11 @@
 namespace textio {
 namespace {
 
+using detail::ALL_BIT7S;
+using detail::firstInWord;
+using detail::judged;
+using detail::JudgedWord;
+
 bool isDigit(char byte) {
   return byte >= '0' && byte <= '9';
 }
@@ -20,31 +25,6 @@ bool isDigit(char byte) {
 bool isWholeWords(std::string_view field) {
   return std::endian::native == std::endian::little &&
          (field.size() == WORD_BYTES || field.size() == 2 * WORD_BYTES);
-}
-
-// The bytes of one word of a field judged: bit 7 of each byte that is a
-// blank, that is a blank or a '0', and that is not a digit.
-struct JudgedWord {
-  std::uint64_t bytes;
-  std::uint64_t blanks;
-  std::uint64_t padding;
-  std::uint64_t nonDigits;
-};
-
-JudgedWord judged(const char *at) {
-  const std::uint64_t bytes = loadWord(at);
-  const std::uint64_t offsets = bytes ^ (EACH_BYTE * '0');
-  const std::uint64_t blanks = zeroBytes(bytes ^ (EACH_BYTE * ' '));
-  return {bytes, blanks, blanks | zeroBytes(offsets), nonDigitBytes(offsets)};
-}
-
-constexpr std::uint64_t ALL_BIT7S = EACH_BYTE * 0x80;
-
-// Whether the bytes whose bit 7 is set in bit7s come first in the word,
-// none after another.
-bool firstInWord(std::uint64_t bit7s) {
-  const std::uint64_t bytes = (bit7s >> 7) * 0xff;
-  return (bytes & (bytes + 1)) == 0;
 }
 
 // The kind of a field of the words from field, each judged.
@@ -129,8 +109,6 @@ char *writeDecimalOfWholeWordsField(std::string_view field, std::size_t decimals
   return out + decimals;
 }
 
-} // namespace
-
 // The field of one word, the data of a GSI-8 word, in a few operations on
 // that word.
 DigitFieldKind kindOfOneWordField(const char *field) {
@@ -142,29 +120,7 @@ DigitFieldKind kindOfOneWordField(const char *field) {
              : DigitFieldKind::NotDigits;
 }
 
-char *writeDecimalOfOneWordField(const char *field, std::size_t decimals, bool negative,
-                                 char *out) {
-  const JudgedWord word = judged(field);
-  if (word.blanks == ALL_BIT7S || !firstInWord(word.blanks) || (word.nonDigits & ~word.blanks) != 0)
-    return nullptr;
-  const std::size_t integerEnd = WORD_BYTES - decimals;
-  // The first byte that is neither a blank nor a zero; past the field when
-  // there is none, which only a field of zeros has.
-  const std::uint64_t significant = ~word.padding & ALL_BIT7S;
-  const std::size_t first =
-      significant == 0 ? WORD_BYTES : static_cast<std::size_t>(std::countr_zero(significant)) / 8;
-  const std::size_t integerStart = first < integerEnd ? first : integerEnd;
-  *out = '-';
-  out += negative ? 1 : 0;
-  const std::uint64_t integer = word.bytes >> (8 * integerStart);
-  std::memcpy(out, &integer, WORD_BYTES);
-  out += integerEnd - integerStart;
-  *out++ = '.';
-  // A blank is a zero made 0x10 smaller; a digit has that bit already.
-  const std::uint64_t fraction = (word.bytes >> (8 * integerEnd)) | (EACH_BYTE * 0x10);
-  std::memcpy(out, &fraction, WORD_BYTES);
-  return out + decimals;
-}
+} // namespace
 
 DigitFieldKind kindOfDigitField(std::string_view field) {
   if (std::endian::native == std::endian::little && field.size() == WORD_BYTES)
@@ -174,14 +130,12 @@ DigitFieldKind kindOfDigitField(std::string_view field) {
   return detail::kindOfDigitFieldGeneral(field);
 }
 
-char *writeDecimalOfDigitField(std::string_view field, std::size_t decimals, bool negative,
-                               char *out) {
+char *detail::writeDecimalOfOtherDigitField(std::string_view field, std::size_t decimals,
+                                            bool negative, char *out) {
   assert(decimals >= 1 && decimals < field.size());
-  if (std::endian::native == std::endian::little && field.size() == WORD_BYTES)
-    return writeDecimalOfOneWordField(field.data(), decimals, negative, out);
   if (isWholeWords(field))
     return writeDecimalOfWholeWordsField(field, decimals, negative, out);
-  return detail::writeDecimalOfDigitFieldGeneral(field, decimals, negative, out);
+  return writeDecimalOfDigitFieldGeneral(field, decimals, negative, out);
 }
 
 DigitFieldKind detail::kindOfDigitFieldGeneral(std::string_view field) {
