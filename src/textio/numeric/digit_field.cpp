@@ -49,14 +49,6 @@ DigitFieldKind kindOfJudgedWords(const JudgedWord *words, std::size_t count) {
   return DigitFieldKind::Digits;
 }
 
-DigitFieldKind kindOfWholeWordsField(std::string_view field) {
-  const std::size_t count = field.size() / WORD_BYTES;
-  JudgedWord words[2];
-  for (std::size_t word = 0; word < count; ++word)
-    words[word] = judged(field.data() + word * WORD_BYTES);
-  return kindOfJudgedWords(words, count);
-}
-
 // The bytes of a field of one or two words from byte first on, as a word.
 std::uint64_t bytesFrom(const JudgedWord *words, std::size_t count, std::size_t first) {
   if (first >= WORD_BYTES)
@@ -109,24 +101,11 @@ char *writeDecimalOfWholeWordsField(std::string_view field, std::size_t decimals
   return out + decimals;
 }
 
-// The field of one word, the data of a GSI-8 word, in a few operations on
-// that word.
-DigitFieldKind kindOfOneWordField(const char *field) {
-  const JudgedWord word = judged(field);
-  if (word.blanks == ALL_BIT7S)
-    return DigitFieldKind::Blanks;
-  return firstInWord(word.blanks) && (word.nonDigits & ~word.blanks) == 0
-             ? DigitFieldKind::Digits
-             : DigitFieldKind::NotDigits;
-}
-
 } // namespace
 
+// Only a flawed line asks for the kind alone; the writing of a value judges
+// its field as it writes it.
 DigitFieldKind kindOfDigitField(std::string_view field) {
-  if (std::endian::native == std::endian::little && field.size() == WORD_BYTES)
-    return kindOfOneWordField(field.data());
-  if (isWholeWords(field))
-    return kindOfWholeWordsField(field);
   return detail::kindOfDigitFieldGeneral(field);
 }
 

@@ -1,7 +1,8 @@
 // The digit field: its kind and its decimal by the byte-by-byte rules, on
-// a table, and the word-at-a-time paths for fields of eight and sixteen
-// bytes against those rules for every shape at every place: leading
-// blanks, zeros and digits, and one odd byte anywhere.
+// a table, and the word-at-a-time writing of fields of eight and sixteen
+// bytes, which judges them as it writes, against those rules for every
+// shape at every place: leading blanks, zeros and digits, and one odd
+// byte anywhere.
 #include "textio/numeric/digit_field.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,6 @@ TEST(DigitField, TheRulesOnChosenFields) {
   };
   for (const Case &c : cases) {
     EXPECT_EQ(textio::detail::kindOfDigitFieldGeneral(c.field), c.kind) << c.field;
-    EXPECT_EQ(textio::kindOfDigitField(c.field), c.kind) << c.field;
     if (c.decimals == 0)
       continue;
     EXPECT_EQ(decimalOf(c.field, c.decimals, false, true), c.decimal) << c.field;
@@ -83,8 +83,6 @@ std::vector<std::string> fieldsOfLength(std::size_t length) {
 TEST(DigitField, TheWordPathsAreTheRulesForEveryShapeAtEveryPlace) {
   for (const std::size_t length : {std::size_t{8}, std::size_t{16}}) {
     for (const std::string &field : fieldsOfLength(length)) {
-      ASSERT_EQ(textio::kindOfDigitField(field), textio::detail::kindOfDigitFieldGeneral(field))
-          << '[' << field << ']';
       for (std::size_t decimals = 1; decimals < length; ++decimals) {
         for (const bool negative : {false, true}) {
           ASSERT_EQ(decimalOf(field, decimals, negative, false),
