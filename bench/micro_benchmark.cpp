@@ -90,10 +90,10 @@ std::vector<std::string> sampleGsiLines(bool gsi16) {
 std::vector<std::string> sampleScratchRecords() {
   std::vector<std::string> records;
   for (const std::string &text : sampleGsiLines(false)) {
-    const convert::GsiLine line = convert::readGsiLine(text);
+    convert::GsiLine line;
+    const convert::Observation observation = convert::readObservation(text, line);
     convert::ScratchRecordBytes record;
-    const std::size_t length =
-        convert::writeScratchRecord(convert::readObservation(line), record.data());
+    const std::size_t length = convert::writeScratchRecord(observation, record.data());
     records.emplace_back(record.data(), length);
   }
   return records;
@@ -108,14 +108,14 @@ void readGsiLine(benchmark::State &state, bool gsi16) {
 BENCHMARK_CAPTURE(readGsiLine, gsi8, false);
 BENCHMARK_CAPTURE(readGsiLine, gsi16, true);
 
+// The words read and what they mean: the kind, the id, the values' words.
 void readObservation(benchmark::State &state, bool gsi16) {
-  std::vector<convert::GsiLine> lines;
   const std::vector<std::string> texts = sampleGsiLines(gsi16);
-  for (const std::string &text : texts)
-    lines.push_back(convert::readGsiLine(text));
   std::size_t index = 0;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(convert::readObservation(lines[index++ % lines.size()]));
+  for (auto _ : state) {
+    convert::GsiLine line;
+    benchmark::DoNotOptimize(convert::readObservation(texts[index++ % texts.size()], line));
+  }
 }
 BENCHMARK_CAPTURE(readObservation, gsi8, false);
 BENCHMARK_CAPTURE(readObservation, gsi16, true);
@@ -125,10 +125,11 @@ void gsiLineToScratchRecord(benchmark::State &state, bool gsi16) {
   const std::vector<std::string> lines = sampleGsiLines(gsi16);
   std::size_t index = 0;
   for (auto _ : state) {
-    const convert::GsiLine line = convert::readGsiLine(lines[index++ % lines.size()]);
+    convert::GsiLine line;
+    const convert::Observation observation =
+        convert::readObservation(lines[index++ % lines.size()], line);
     convert::ScratchRecordBytes record;
-    benchmark::DoNotOptimize(
-        convert::writeScratchRecord(convert::readObservation(line), record.data()));
+    benchmark::DoNotOptimize(convert::writeScratchRecord(observation, record.data()));
     benchmark::DoNotOptimize(record);
   }
 }

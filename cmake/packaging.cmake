@@ -5,15 +5,15 @@
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "the gsi2csv authors")
 set(CPACK_PACKAGE_CONTACT "the gsi2csv authors <dev@gsi2csv.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert GSI-8 survey files to a CSV report")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert GSI survey files to a CSV report")
 # The long description, in lines short enough for a Debian control file.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "gsi2csv reads the GSI-8 measurement file that a total station writes when"
-  "its observations are downloaded, and writes a comma-separated report: one"
-  "fixed-width line per observation with the point identifier, the horizontal"
-  "and vertical angles, the slope distance and the target height. It asks for"
-  "the two file names on the console, or takes them from piped answers or"
-  "from the command line.")
+  "gsi2csv reads the GSI-8 or GSI-16 measurement file that a total station"
+  "writes when its observations are downloaded, and writes a comma-separated"
+  "report: one fixed-width line per observation with the point identifier,"
+  "the horizontal and vertical angles, the slope distance and the target"
+  "height. It asks for the two file names on the console, or takes them from"
+  "piped answers or from the command line.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)

@@ -7,7 +7,7 @@
 #
 #   scripts/huge-file-check.sh               10 million lines, then one line of 100 MB
 #   scripts/huge-file-check.sh lines N       N lines
-#   scripts/huge-file-check.sh longline      one GSI line of 100 MB, then a normal one
+#   scripts/huge-file-check.sh longline      one GSI line of 100 MB, then a normal one: refused
 #   scripts/huge-file-check.sh over4gib      38 million lines: a GSI file over 4 GiB
 #                                            (needs about 10 GB free in $TMPDIR)
 set -euo pipefail
@@ -71,7 +71,7 @@ checkReport() { # lines, first index, last index
   [ "$(wc -l <out.csv)" -eq "$lines" ] || fail "report does not have $lines lines"
   [ "$(head -n 1 out.csv)" = "$(expectedLine "$2")"$'\r' ] || fail "first line: $(head -n 1 out.csv)"
   [ "$(tail -n 1 out.csv)" = "$(expectedLine "$3")"$'\r' ] || fail "last line: $(tail -n 1 out.csv)"
-  [ "$(stat -c %s scratch)" -eq $((44 * lines)) ] || fail "scratch is not $lines records"
+  [ "$(wc -l <scratch)" -eq "$lines" ] || fail "scratch is not $lines records"
 }
 
 generate 1000 >in.gsi
@@ -94,6 +94,8 @@ runLines() { # lines
   checkMemory "$1 lines" "$peak"
 }
 
+# A line longer than a line may be is refused at its line, with the memory
+# of any other run: it is never held whole.
 runLongLine() {
   echo "generating one line of 100 MB..."
   {
@@ -102,10 +104,13 @@ runLongLine() {
     printf '\r\n'
     generate 2 | tail -n 1
   } >in.gsi
-  local peak
-  peak=$(convert)
-  checkReport 2 1 2
-  checkMemory "one line of 100 MB" "$peak"
+  rm -f scratch out.csv
+  if printf 'in.gsi\nout.csv\n' | /usr/bin/time -f %M -o peak "$program" >/dev/null 2>err.txt; then
+    fail "a line of 100 MB was converted"
+  fi
+  grep -q 'GSI line 1 is longer than 65,536 bytes' err.txt || fail "the long line's words: $(cat err.txt)"
+  [ "$(stat -c %s out.csv)" -eq 0 ] || fail "the report holds lines"
+  checkMemory "one line of 100 MB" "$(tail -n 1 peak)"
 }
 
 case "${1:-all}" in
