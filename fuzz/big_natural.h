@@ -11,6 +11,19 @@
 
 namespace fuzzing {
 
+// Adds one to the decimal digits, carrying leftwards; true when the carry
+// ran out of the leftmost digit (all of them were nines).
+inline bool incremented(std::string &digits) {
+  for (std::size_t index = digits.size(); index-- > 0;) {
+    if (digits[index] != '9') {
+      ++digits[index];
+      return false;
+    }
+    digits[index] = '0';
+  }
+  return true;
+}
+
 template <std::uint64_t BASE> class BigNatural {
 public:
   explicit BigNatural(std::uint64_t value = 0) {

@@ -32,25 +32,14 @@
 
 namespace {
 
+using fuzzing::incremented;
+
 using fuzzing::DecimalNatural;
 using fuzzing::require;
 
 // The widest field checked: a text of the longest integer digits the field
 // takes, its point and its decimals.
 constexpr int WIDEST = static_cast<int>(textio::LONGEST_DECIMAL_FIELD) - 2;
-
-// Adds one to the decimal digits, carrying leftwards; true when the carry
-// ran out of the leftmost digit (all of them were nines).
-bool incremented(std::string &digits) {
-  for (std::size_t index = digits.size(); index-- > 0;) {
-    if (digits[index] != '9') {
-      ++digits[index];
-      return false;
-    }
-    digits[index] = '0';
-  }
-  return true;
-}
 
 DecimalNatural naturalOf(const std::string &digits) {
   DecimalNatural value;
@@ -224,9 +213,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   for (std::size_t value = 0; value < convert::REPORT_NUMBER_FIELDS.size(); ++value) {
     const convert::ReportField &field = convert::REPORT_NUMBER_FIELDS[value];
     const int fieldWidth = static_cast<int>(field.width);
-    expected += "," + (!fields.values[value].empty()
-                           ? referenceField(number, fieldWidth, field.decimals)
-                           : std::string(field.width, ' '));
+    expected +=
+        "," + (!fields.values[value].empty() ? referenceField(number, fieldWidth, field.decimals)
+                                             : std::string(field.width, ' '));
   }
   require(report == expected,
           "formatReportLine gave '" + report + "', the reference '" + expected + "'");

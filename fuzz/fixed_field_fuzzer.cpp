@@ -18,18 +18,7 @@
 
 namespace {
 
-// Adds one to the decimal digits, carrying leftwards; true when the carry
-// ran out of the leftmost digit (all of them were nines).
-bool incremented(std::string &digits) {
-  for (std::size_t index = digits.size(); index-- > 0;) {
-    if (digits[index] != '9') {
-      ++digits[index];
-      return false;
-    }
-    digits[index] = '0';
-  }
-  return true;
-}
+using fuzzing::incremented;
 
 // Rounds digits (of a number 0.digits * 10^exponent) half up to count digits.
 void roundHalfUp(std::string &digits, int &exponent, std::size_t count) {

@@ -136,32 +136,4 @@ TEST_F(WineConsole, AnExistingFileTheUserMayNotOpenIsAccessDenied) {
 
 // A pipe served by another Windows process beside the run; it has one
 // instance, which a probe of the name would have taken.
-class WinePipe : public WineConsole {
-protected:
-  void serve(const std::string &pipe, const std::string &marker) {
-    const std::string command = "cd '" + directory.path().string() +
-                                "' && '" GSI2CSV_WINE "' '" GSI2CSV_FILE_HOLDER "' serve " + pipe +
-                                " station.gsi " + marker + " >/dev/null 2>&1 &";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    for (int wait = 0; wait < 300 && !directory.exists(marker); ++wait)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(directory.exists(marker)) << "the pipe was not served: " << pipe;
-  }
-  void waitUntilGone(const std::string &marker) {
-    for (int wait = 0; wait < 300 && directory.exists(marker); ++wait)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-};
-
-TEST_F(WinePipe, APipeUnderTheLongPrefixIsOpenedOnlyByItsOpen) {
-  // Wine serves no pipe through a server's name, as \\localhost\pipe\NAME;
-  // the name rules' own tests hold that spelling.
-  serve("gsi2csv-long", "long.marker");
-  auto run = runWithPipes(directory.path(), ",\n,\n", {"\\\\?\\pipe\\gsi2csv-long", "r.csv"});
-  waitUntilGone("long.marker");
-  ASSERT_FALSE(run.timedOut);
-  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-  EXPECT_EQ(directory.read("r.csv"), example("station.csv"));
-}
-
 } // namespace

@@ -12,6 +12,7 @@
 #include "end_to_end/expected_output.h"
 #include "end_to_end/program_runner.h"
 #include "end_to_end/shared_cases.h"
+#include "file_holder_run.h"
 
 namespace {
 
@@ -178,18 +179,9 @@ TEST_F(WindowsEndToEnd, LongNamesAreNeverCut) {
 class BesideTheRun : public WindowsEndToEnd {
 protected:
   void start(const std::string &arguments, const std::string &marker) {
-    const std::string command = "cd '" + directory.path().string() +
-                                "' && '" GSI2CSV_WINE "' '" GSI2CSV_FILE_HOLDER "' " + arguments +
-                                " >/dev/null 2>&1 &";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    for (int wait = 0; wait < 300 && !directory.exists(marker); ++wait)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(directory.exists(marker)) << "the helper did not start: " << arguments;
+    end_to_end::startFileHolder(directory, arguments, marker);
   }
-  void waitUntilGone(const std::string &marker) {
-    for (int wait = 0; wait < 300 && directory.exists(marker); ++wait)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  void waitUntilGone(const std::string &marker) { end_to_end::waitUntilGone(directory, marker); }
 };
 
 TEST_F(BesideTheRun, AFileHeldWithoutSharingIsRefusedWith6414) {
@@ -203,15 +195,6 @@ TEST_F(BesideTheRun, AFileHeldWithoutSharingIsRefusedWith6414) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   auto again = runWithPipes(directory.path(), "station.gsi\nr.csv\n");
   EXPECT_EQ(again.exitStatus, 0) << again.standardError;
-}
-
-TEST_F(BesideTheRun, ANamedPipeAsGsiFileIsConvertedWhole) {
-  start("serve gsi2csv-test station.gsi served.marker", "served.marker");
-  auto run = runWithPipes(directory.path(), ",\n,\n", {"\\\\.\\pipe\\gsi2csv-test", "r.csv"});
-  waitUntilGone("served.marker");
-  ASSERT_FALSE(run.timedOut);
-  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-  EXPECT_EQ(directory.read("r.csv"), example("station.csv"));
 }
 
 // A run that finds "scratch" locked by another says so and waits; released,
@@ -305,17 +288,29 @@ TEST_F(WindowsEndToEnd, ADeviceUnderANameTheReservedListDoesNotHoldIsADevice) {
   EXPECT_EQ(directory.names(), (std::vector<std::string>{"scratch", "station.gsi", "sub"}));
 }
 
-TEST_F(BesideTheRun, APipeNameInAnyLetterCaseAndWithEitherSlashIsAPipe) {
-  const std::string names[] = {"\\\\.\\PIPE\\gsi2csv-upper", "//./Pipe/gsi2csv-slashes"};
-  const std::string served[] = {"gsi2csv-upper", "gsi2csv-slashes"};
-  for (int index = 0; index < 2; ++index) {
-    const std::string marker = served[index] + ".marker";
-    start("serve " + served[index] + " station.gsi " + marker, marker);
-    auto run = runWithPipes(directory.path(), ",\n,\n", {names[index], "r.csv"});
+// A named pipe as the GSI file is converted whole, by every spelling of its
+// name: the usual one, any letter case, either slash, the long prefix. Wine
+// serves no pipe through a server's name, as \\localhost\pipe\NAME; the
+// name rules' own tests hold that spelling.
+TEST_F(BesideTheRun, EverySpellingOfAPipeIsConvertedWhole) {
+  struct Spelling {
+    std::string name;
+    std::string served;
+  };
+  const Spelling spellings[] = {
+      {"\\\\.\\pipe\\gsi2csv-test", "gsi2csv-test"},
+      {"\\\\.\\PIPE\\gsi2csv-upper", "gsi2csv-upper"},
+      {"//./Pipe/gsi2csv-slashes", "gsi2csv-slashes"},
+      {"\\\\?\\pipe\\gsi2csv-long", "gsi2csv-long"},
+  };
+  for (const Spelling &spelling : spellings) {
+    const std::string marker = spelling.served + ".marker";
+    start("serve " + spelling.served + " station.gsi " + marker, marker);
+    auto run = runWithPipes(directory.path(), ",\n,\n", {spelling.name, "r.csv"});
     waitUntilGone(marker);
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitStatus, 0) << names[index] << ": " << run.standardError;
-    EXPECT_EQ(directory.read("r.csv"), example("station.csv")) << names[index];
+    ASSERT_FALSE(run.timedOut) << spelling.name;
+    EXPECT_EQ(run.exitStatus, 0) << spelling.name << ": " << run.standardError;
+    EXPECT_EQ(directory.read("r.csv"), example("station.csv")) << spelling.name;
   }
 }
 
