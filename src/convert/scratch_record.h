@@ -3,7 +3,7 @@
 // between apostrophes, then each measured value after a comma, as the exact
 // decimal its word holds, in the order of the report:
 //   '00001001',123.45678,90.12345,12.345,1.500
-//   'HCCULUS01',-35.45100,91.17510,,
+//   'HCCULUS01',-42.12300,89.35240,,
 // A value is its sign when negative, its integer digits without leading
 // zeros, the point and as many decimals as its unit gives; a value the line
 // lacks is nothing between its commas, so that no blank field can ever be

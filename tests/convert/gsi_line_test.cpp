@@ -30,8 +30,8 @@ std::vector<std::string> wordsOf(const GsiLine &line) {
 
 const std::string GSI8_POINT = "110001+00001001";
 const std::string GSI8_HZ = "21.324+21732048";
-const std::string GSI16_POINT = "*110002+00000000GDEM5415";
-const std::string GSI16_HZ = "21.024-0000000003545100";
+const std::string GSI16_POINT = "*110002+00000000RIDGE042";
+const std::string GSI16_HZ = "21.024-0000000004212300";
 
 TEST(GsiLine, ReadsTheWordsOfEachWidth) {
   struct Case {
@@ -58,11 +58,11 @@ TEST(GsiLine, ReadsTheWordsOfEachWidth) {
       {"GSI-16",
        GSI16_POINT + " " + GSI16_HZ + " ",
        true,
-       {"11 2 + 00000000GDEM5415", "21 4 - 0000000003545100"}},
+       {"11 2 + 00000000RIDGE042", "21 4 - 0000000004212300"}},
       {"GSI-16 without the last blank",
        GSI16_POINT + " " + GSI16_HZ,
        true,
-       {"11 2 + 00000000GDEM5415", "21 4 - 0000000003545100"}},
+       {"11 2 + 00000000RIDGE042", "21 4 - 0000000004212300"}},
       {"GSI-16 data of any bytes", "*51....+000000000017+000 ", true, {"51 . + 000000000017+000"}},
   };
   for (const Case &c : cases) {

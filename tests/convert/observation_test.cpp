@@ -119,7 +119,7 @@ TEST(Observation, ShowsAGsi16IdWithoutThePaddingBeyondEight) {
     ObservationFlaw flaw;
   };
   const Case cases[] = {
-      {"00000000GDEM5415", "GDEM5415", ObservationFlaw::None},
+      {"00000000RIDGE042", "RIDGE042", ObservationFlaw::None},
       {"0000000000001001", "00001001", ObservationFlaw::None},
       {"        00001001", "00001001", ObservationFlaw::None},
       {"0 0 0 0 000P0001", "000P0001", ObservationFlaw::None},

@@ -43,7 +43,7 @@ TEST(DigitField, TheRulesOnChosenFields) {
       {"1234567 ", DigitFieldKind::NotDigits, 3, "<none>"},
       {"-0001500", DigitFieldKind::NotDigits, 3, "<none>"},
       {"0000000x", DigitFieldKind::NotDigits, 3, "<none>"},
-      {"0000000003545100", DigitFieldKind::Digits, 5, "35.45100"},
+      {"0000000004212300", DigitFieldKind::Digits, 5, "42.12300"},
       {"9999999999999999", DigitFieldKind::Digits, 3, "9999999999999.999"},
       {"          000001", DigitFieldKind::Digits, 4, ".0001"},
       {"", DigitFieldKind::Blanks, 0, ""},
