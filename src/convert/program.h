@@ -25,16 +25,19 @@ template <std::size_t Length> using CharacterValue = std::array<char, Length>;
 // than cut into the name of some other file.
 inline constexpr std::size_t FILE_NAME_VARIABLE_LENGTH = 1024;
 
-// Every variable of the program. They exist once for the run and start as
-// zero bytes: a character value starts as NUL characters, not blanks.
+// Every variable of the program. They exist once for the run and, but for
+// the two buffers below, start as zero bytes: a character value starts as
+// NUL characters, not blanks.
 struct ProgramVariables {
   CharacterValue<FILE_NAME_VARIABLE_LENGTH> inputName{};
   CharacterValue<FILE_NAME_VARIABLE_LENGTH> outputName{};
   // A GSI line that the input's view does not hold whole: one byte more
-  // than the longest line, so that a longer one shows as too long.
-  CharacterValue<LONGEST_GSI_LINE + 1> lineBuffer{};
+  // than the longest line, so that a longer one shows as too long. Only the
+  // bytes of such a line are ever read from it, so it is not cleared: its
+  // memory is used only when a line needs it.
+  CharacterValue<LONGEST_GSI_LINE + 1> lineBuffer;
   // The same for a record of "scratch".
-  CharacterValue<LONGEST_SCRATCH_RECORD + 1> scratchBuffer{};
+  CharacterValue<LONGEST_SCRATCH_RECORD + 1> scratchBuffer;
 };
 
 class Program {
