@@ -26,7 +26,12 @@ std::string formatTextField(std::string_view value, std::size_t width) {
 // the next field, which is written after it; then copied whole.
 void writeReportLine(const ScratchFields &fields, char *line) {
   std::array<char, REPORT_LINE_LENGTH + textio::DECIMAL_FIELD_SLACK> made;
-  writeTextField(fields.pointId, {made.data(), REPORT_POINT_ID_WIDTH});
+  // The id right-justified: its bytes, and what follows them in the id's
+  // room, which the fields after it cover.
+  static_assert(LONGEST_POINT_ID <= REPORT_POINT_ID_WIDTH);
+  std::memset(made.data(), ' ', REPORT_POINT_ID_WIDTH);
+  std::memcpy(made.data() + REPORT_POINT_ID_WIDTH - fields.pointId.size(),
+              fields.pointIdBytes.data(), LONGEST_POINT_ID);
   for (std::size_t value = 0; value < MEASURED_VALUE_COUNT; ++value) {
     const ReportField &field = REPORT_NUMBER_FIELDS[value];
     char *const bytes = made.data() + field.at;

@@ -7,10 +7,22 @@
 namespace convert {
 namespace {
 
+bool holdsApostrophe(std::string_view id) {
+  bool holds = false;
+  for (const char byte : id)
+    holds |= byte == '\'';
+  return holds;
+}
+
 char *appendPointId(std::string_view id, char *next) {
   *next++ = '\'';
-  if (id.find('\'') == std::string_view::npos) {
-    std::memcpy(next, id.data(), id.size());
+  if (!holdsApostrophe(id)) {
+    // Mostly a GSI-8 id, of a length known here.
+    constexpr std::size_t GSI8_ID_LENGTH = 8;
+    if (id.size() == GSI8_ID_LENGTH)
+      std::memcpy(next, id.data(), GSI8_ID_LENGTH);
+    else
+      std::memcpy(next, id.data(), id.size());
     next += id.size();
     *next++ = '\'';
     return next;
@@ -43,7 +55,9 @@ bool readPointId(std::string_view &record, ScratchFields &fields) {
     const std::size_t length = closing - 1;
     if (length > LONGEST_POINT_ID)
       return false;
-    std::memcpy(fields.pointIdBytes.data(), record.data() + 1, length);
+    // The record's copy has room after it for the whole of pointIdBytes.
+    static_assert(textio::DECIMAL_TEXT_WINDOW > LONGEST_POINT_ID);
+    std::memcpy(fields.pointIdBytes.data(), record.data() + 1, LONGEST_POINT_ID);
     fields.pointId = std::string_view(fields.pointIdBytes.data(), length);
     record.remove_prefix(closing + 1);
     return true;

@@ -44,6 +44,7 @@ std::size_t writeScratchRecord(const Observation &observation, char *record);
 // read from a copy of the record followed by zeros, which end any number,
 // so that each is read a window at a time up to the record's last byte.
 struct ScratchFields {
+  // The id from its first byte; pointId views its bytes.
   std::array<char, LONGEST_POINT_ID> pointIdBytes;
   std::string_view pointId;
   std::array<std::string_view, MEASURED_VALUE_COUNT> values;
