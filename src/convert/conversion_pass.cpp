@@ -1,6 +1,7 @@
 // Pass 2: every record of "scratch" read back and made into its report
 // line; the empty record of a line that is not an observation gives none.
 // Record n is GSI line n, so every stop here names the line to look at.
+#include <cstring>
 #include <string>
 
 #include "convert/error_messages.h"
@@ -30,12 +31,13 @@ void Program::runConversionPass() {
     }
     if (bytes.empty())
       continue;
-    ScratchFields fields;
-    if (!readScratchRecord(bytes, fields))
+    ReportLine line;
+    if (!writeReportLineOfRecord(bytes, line))
       stopAtRecord(textio::ErrorStop(textio::ErrorNumber::NotANumber, textio::Statement::Read,
                                      std::string(SCRATCH_NAME)),
                    record);
-    report.putRecordMadeBy<REPORT_LINE_LENGTH>([&](char *line) { writeReportLine(fields, line); });
+    report.putRecordMadeBy<REPORT_LINE_LENGTH>(
+        [&](char *room) { std::memcpy(room, line.data(), REPORT_LINE_LENGTH); });
   }
   endConversion();
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "convert/scratch_record.h"
+#include "textio/numeric/decimal_row.h"
 
 namespace convert {
 
@@ -20,11 +21,7 @@ using ReportLine = std::array<char, REPORT_LINE_LENGTH>;
 
 // One field of the line: its first column, counted from 0, its width and,
 // for a number, its places.
-struct ReportField {
-  std::size_t at;
-  std::size_t width;
-  int decimals;
-};
+using ReportField = textio::RowField;
 
 inline constexpr std::size_t REPORT_POINT_ID_WIDTH = 12;
 // The number fields in the order of the measured values; a comma stands
@@ -46,6 +43,14 @@ static_assert(REPORT_NUMBER_FIELDS.back().at + REPORT_NUMBER_FIELDS.back().width
 // The line of an observation's fields, written at line, REPORT_LINE_LENGTH
 // bytes.
 void writeReportLine(const ScratchFields &fields, char *line);
+
+// The line of a record of "scratch", made from the record: false when the
+// bytes are not a record of an observation.
+//   Takes first: a record whose values are each its field's text as it
+//   stands or empty, all of its fields written from masks of its bytes
+//   (textio::writeFieldsOfDecimalRow).
+//   Else: readScratchRecord, then writeReportLine.
+bool writeReportLineOfRecord(std::string_view record, ReportLine &line);
 ReportLine formatReportLine(const ScratchFields &fields);
 
 // value right-justified in field with blanks on the left, or its leftmost

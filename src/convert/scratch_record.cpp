@@ -56,7 +56,7 @@ bool readPointId(std::string_view &record, ScratchFields &fields) {
     if (length > LONGEST_POINT_ID)
       return false;
     // The record's copy has room after it for the whole of pointIdBytes.
-    static_assert(textio::DECIMAL_TEXT_WINDOW > LONGEST_POINT_ID);
+    static_assert(textio::LONGEST_DECIMAL_ROW > LONGEST_POINT_ID);
     std::memcpy(fields.pointIdBytes.data(), record.data() + 1, LONGEST_POINT_ID);
     fields.pointId = std::string_view(fields.pointIdBytes.data(), length);
     record.remove_prefix(closing + 1);
@@ -82,8 +82,7 @@ bool readPointId(std::string_view &record, ScratchFields &fields) {
 }
 
 // One value after its comma: nothing, or a sign, digits, a point and at
-// least one decimal. The record's bytes are followed by DECIMAL_TEXT_WINDOW
-// zeros, which the reading of a number may look at.
+// least one decimal.
 bool readValue(std::string_view &record, std::string_view &value) {
   if (record.empty() || record[0] != ',')
     return false;
@@ -93,8 +92,7 @@ bool readValue(std::string_view &record, std::string_view &value) {
     return true;
   }
   textio::DecimalDigits digits;
-  const std::size_t length = textio::readDecimalText(
-      std::string_view(record.data(), record.size() + textio::DECIMAL_TEXT_WINDOW), digits);
+  const std::size_t length = textio::readDecimalText(record, digits);
   if (length == 0)
     return false;
   value = record.substr(0, length);
@@ -115,19 +113,28 @@ std::size_t writeScratchRecord(const Observation &observation, char *record) {
   return static_cast<std::size_t>(next - record);
 }
 
-bool readScratchRecord(std::string_view bytes, ScratchFields &fields) {
+std::optional<std::string_view> readScratchPointId(std::string_view bytes, ScratchFields &fields) {
   if (bytes.size() > LONGEST_SCRATCH_RECORD)
-    return false;
+    return std::nullopt;
   std::memcpy(fields.recordBytes.data(), bytes.data(), bytes.size());
-  std::memset(fields.recordBytes.data() + bytes.size(), 0, textio::DECIMAL_TEXT_WINDOW);
+  std::memset(fields.recordBytes.data() + bytes.size(), 0, textio::LONGEST_DECIMAL_ROW);
   std::string_view record(fields.recordBytes.data(), bytes.size());
   if (!readPointId(record, fields))
-    return false;
+    return std::nullopt;
+  return record;
+}
+
+bool readScratchValues(std::string_view values, ScratchFields &fields) {
   for (std::string_view &value : fields.values) {
-    if (!readValue(record, value))
+    if (!readValue(values, value))
       return false;
   }
-  return record.empty();
+  return values.empty();
+}
+
+bool readScratchRecord(std::string_view bytes, ScratchFields &fields) {
+  const std::optional<std::string_view> values = readScratchPointId(bytes, fields);
+  return values && readScratchValues(*values, fields);
 }
 
 } // namespace convert

@@ -20,6 +20,7 @@
 
 #include "convert/observation.h"
 #include "textio/numeric/decimal_field.h"
+#include "textio/numeric/decimal_row.h"
 #include "textio/numeric/digit_field.h"
 
 namespace convert {
@@ -42,17 +43,25 @@ std::size_t writeScratchRecord(const Observation &observation, char *record);
 // An observation's record read back: the id, in pointIdBytes, and each
 // value's text as the record holds it, empty when absent. The values are
 // read from a copy of the record followed by zeros, which end any number,
-// so that each is read a window at a time up to the record's last byte.
+// so that they may be read a window of up to textio::LONGEST_DECIMAL_ROW
+// bytes at a time up to the record's last byte.
 struct ScratchFields {
   // The id from its first byte; pointId views its bytes.
   std::array<char, LONGEST_POINT_ID> pointIdBytes;
   std::string_view pointId;
   std::array<std::string_view, MEASURED_VALUE_COUNT> values;
-  std::array<char, LONGEST_SCRATCH_RECORD + textio::DECIMAL_TEXT_WINDOW> recordBytes;
+  std::array<char, LONGEST_SCRATCH_RECORD + textio::LONGEST_DECIMAL_ROW> recordBytes;
 };
 
-// fields from an observation's record; false when the bytes are not such a
-// record, with fields then undefined. The views point into fields.
+// The record copied into fields and its id read: the rest of the record,
+// its values each after a comma, as a view into fields; nothing when the
+// bytes do not start as a record of an observation.
+std::optional<std::string_view> readScratchPointId(std::string_view record, ScratchFields &fields);
+// The values of that rest into fields; false when they are not the values
+// of a record.
+bool readScratchValues(std::string_view values, ScratchFields &fields);
+// Both: fields from an observation's record; false when the bytes are not
+// such a record, with fields then undefined. The views point into fields.
 bool readScratchRecord(std::string_view record, ScratchFields &fields);
 
 } // namespace convert

@@ -1,8 +1,7 @@
 // The decimal field: the digits rounded at the field's last place, then the
 // text put together from the sign, the integer digits without their leading
-// zeros, the point and the decimals. Before it, for a number whose text
-// already is its field's, that text right-justified in a few moves; and the
-// reading of such a text, its digit runs a word at a time.
+// zeros, the point and the decimals; and the reading of a number's text,
+// its digit runs a word at a time.
 #include "textio/numeric/decimal_field.h"
 
 #include <algorithm>
@@ -104,8 +103,7 @@ std::string formatDecimalField(const DecimalDigits &number, int width, int decim
   return field;
 }
 
-void detail::writeDecimalFieldOfTextRounded(std::string_view text, int decimals, std::size_t width,
-                                            char *field) {
+void writeDecimalFieldOfText(std::string_view text, int decimals, std::size_t width, char *field) {
   DecimalDigits number;
   const std::size_t length = readDecimalText(text, number);
   assert(length == text.size());
@@ -113,7 +111,7 @@ void detail::writeDecimalFieldOfTextRounded(std::string_view text, int decimals,
   writeDecimalField(number, decimals, {field, width});
 }
 
-std::size_t detail::readDecimalTextGeneral(std::string_view text, DecimalDigits &number) {
+std::size_t readDecimalText(std::string_view text, DecimalDigits &number) {
   const char *const start = text.data();
   const char *const end = start + text.size();
   const bool negative = start != end && *start == '-';

@@ -104,70 +104,63 @@ TEST(DecimalField, IsTheDoublesFixedFieldForEveryEightDigitWord) {
   }
 }
 
-// The reading of a value's text: the whole text, or the number at its
-// start up to the first byte that cannot go on; the tier that reads sixteen
-// bytes at once against the reading run by run, with every text cut at
-// every length and followed by every kind of byte.
-TEST(DecimalText, ReadsTheNumberAtTheStartAsTheGeneralReadingDoes) {
-  const std::string texts[] = {"123.45678",
-                               "-1.500",
-                               ".000",
-                               "0.5",
-                               "12345678901.12345",
-                               "1.",
-                               "-.",
-                               "",
-                               "1234567890123456.5",
-                               "-9999999999999.999",
-                               "12.3.4",
-                               "--1.0",
-                               "1e5",
-                               "+1.0",
-                               "00000000000000000000.1"};
-  const std::string tails[] = {"", ",", ",1.300", "x", std::string(20, '7'), ",,,,,,,,,,,,,,,,,,"};
-  for (const std::string &text : texts) {
-    for (std::size_t length = 0; length <= text.size(); ++length) {
-      for (const std::string &tail : tails) {
-        const std::string bytes = text.substr(0, length) + tail;
-        textio::DecimalDigits quick;
-        textio::DecimalDigits general;
-        const std::size_t taken = textio::readDecimalText(bytes, quick);
-        ASSERT_EQ(taken, textio::detail::readDecimalTextGeneral(bytes, general)) << bytes;
-        if (taken == 0)
-          continue;
-        EXPECT_EQ(quick.negative, general.negative) << bytes;
-        EXPECT_EQ(quick.integer, general.integer) << bytes;
-        EXPECT_EQ(quick.fraction, general.fraction) << bytes;
-      }
-    }
+// The reading of a value's text: the number at its start, up to the first
+// byte that cannot go on, or nothing.
+TEST(DecimalText, ReadsTheNumberAtItsStart) {
+  struct TextCase {
+    std::string text;
+    std::size_t taken;
+    bool negative;
+    std::string integer;
+    std::string fraction;
+  };
+  const TextCase cases[] = {
+      {"123.45678", 9, false, "123", "45678"},
+      {"-123.45678,90.1", 10, true, "123", "45678"},
+      {".500,", 4, false, "", "500"},
+      {"0.5", 3, false, "0", "5"},
+      {"12345678901234567890.12345678901234567890", 41, false, "12345678901234567890",
+       "12345678901234567890"},
+      {"1.5e3", 3, false, "1", "5"},
+      {"1.2.3", 3, false, "1", "2"},
+      {"123,4", 0, false, "", ""},
+      {"123.", 0, false, "", ""},
+      {"-.", 0, false, "", ""},
+      {"--1.0", 0, false, "", ""},
+      {"+1.0", 0, false, "", ""},
+      {"", 0, false, "", ""},
+  };
+  for (const TextCase &c : cases) {
+    textio::DecimalDigits number;
+    ASSERT_EQ(textio::readDecimalText(c.text, number), c.taken) << c.text;
+    if (c.taken == 0)
+      continue;
+    EXPECT_EQ(number.negative, c.negative) << c.text;
+    EXPECT_EQ(number.integer, c.integer) << c.text;
+    EXPECT_EQ(number.fraction, c.fraction) << c.text;
   }
-  textio::DecimalDigits number;
-  ASSERT_EQ(textio::readDecimalText("-123.45678,90.1", number), 10u);
-  EXPECT_TRUE(number.negative);
-  EXPECT_EQ(number.integer, "123");
-  EXPECT_EQ(number.fraction, "45678");
-  EXPECT_EQ(textio::readDecimalText("123,4", number), 0u);
-  EXPECT_EQ(textio::readDecimalText("123.", number), 0u);
 }
 
-// A value's text shown as it stands where it is its field's text, and read
-// and rounded where it is not: both the same as the field of its digits.
-TEST(DecimalText, AFieldFromItsTextIsTheFieldOfItsDigits) {
-  const std::string texts[] = {"123.45678", "90.12345",   ".00001",           "-.00001",
-                               "-.00000",   "0.50000",    "00012.345",        "12.3456",
-                               "12.3",      "999.9995",   "99999.999",        "100000.000",
-                               "-9999.999", "-10000.000", "12345678901.12345"};
-  for (const std::string &text : texts) {
-    textio::DecimalDigits number;
-    ASSERT_EQ(textio::readDecimalText(text, number), text.size()) << text;
-    for (const auto &[width, decimals] : {std::pair{12, 5}, std::pair{9, 3}}) {
-      std::string field(static_cast<std::size_t>(width) + textio::DECIMAL_FIELD_SLACK, '?');
-      textio::writeDecimalFieldOfText(text, decimals, static_cast<std::size_t>(width),
-                                      field.data());
-      EXPECT_EQ(field.substr(0, static_cast<std::size_t>(width)),
-                formatDecimalField(number, width, decimals))
-          << text << " in " << width << ',' << decimals;
-    }
+// A field from a value's text: shown as it stands, padded, or rounded.
+TEST(DecimalText, AFieldFromItsText) {
+  struct FieldCase {
+    std::string text;
+    int width;
+    int decimals;
+    std::string field;
+  };
+  const FieldCase cases[] = {
+      {"123.45678", 12, 5, "   123.45678"}, {"-.00001", 12, 5, "     -.00001"},
+      {"-.00000", 12, 5, "      .00000"},   {"0.50000", 12, 5, "      .50000"},
+      {"00012.345", 9, 3, "   12.345"},     {"12.3456", 9, 3, "   12.346"},
+      {"12.3", 12, 5, "    12.30000"},      {"999.9995", 9, 3, " 1000.000"},
+      {"99999.999", 9, 3, "99999.999"},     {"100000.000", 9, 3, "*********"},
+      {"-9999.999", 9, 3, "-9999.999"},     {"-10000.000", 9, 3, "*********"},
+  };
+  for (const FieldCase &c : cases) {
+    std::string field(static_cast<std::size_t>(c.width), '?');
+    textio::writeDecimalFieldOfText(c.text, c.decimals, field.size(), field.data());
+    EXPECT_EQ(field, c.field) << c.text << " in " << c.width << ',' << c.decimals;
   }
 }
 
