@@ -1,7 +1,6 @@
 // Pass 2: every record of "scratch" read back and made into its report
 // line; the empty record of a line that is not an observation gives none.
 // Record n is GSI line n, so every stop here names the line to look at.
-#include <cstring>
 #include <string>
 
 #include "convert/error_messages.h"
@@ -31,13 +30,13 @@ void Program::runConversionPass() {
     }
     if (bytes.empty())
       continue;
-    ReportLine line;
-    if (!writeReportLineOfRecord(bytes, line))
+    // The line made where it is written; a record that is not one of an
+    // observation gives none.
+    if (!report.putRecordMadeIf<REPORT_LINE_LENGTH>(
+            [&](char *line) { return writeReportLineOfRecord(bytes, line); }))
       stopAtRecord(textio::ErrorStop(textio::ErrorNumber::NotANumber, textio::Statement::Read,
                                      std::string(SCRATCH_NAME)),
                    record);
-    report.putRecordMadeBy<REPORT_LINE_LENGTH>(
-        [&](char *room) { std::memcpy(room, line.data(), REPORT_LINE_LENGTH); });
   }
   endConversion();
 }

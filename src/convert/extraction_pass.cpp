@@ -20,6 +20,17 @@ void Program::keepStop(textio::ErrorNumber number, std::string detail) {
   stopAtEnd_ = std::move(stop);
 }
 
+namespace {
+
+// The record of a line that gives no report line: nothing, so that record
+// n stays GSI line n.
+void putEmptyRecord(textio::UnitConnection &scratch) {
+  scratch.beginFileWrite();
+  scratch.putRecord({});
+}
+
+} // namespace
+
 bool Program::extractLine(std::string_view bytes, std::uint64_t line,
                           textio::UnitConnection &scratch) {
   GsiLine gsiLine;
@@ -36,8 +47,7 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
     endOfFileMarkLine_ = line;
     [[fallthrough]];
   case GsiLineForm::Blank:
-    scratch.beginFileWrite();
-    scratch.putRecord({});
+    putEmptyRecord(scratch);
     return true;
   case GsiLineForm::Words:
     break;
@@ -45,8 +55,7 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
 
   if (observation.kind != LineKind::Observation) {
     passedOver_.add(observation.kind, line);
-    scratch.beginFileWrite();
-    scratch.putRecord({});
+    putEmptyRecord(scratch);
     return true;
   }
   if (observation.flaw == ObservationFlaw::PointIdTooLong) {

@@ -73,6 +73,21 @@ public:
             std::string_view(word + DATA_COLUMN, wordWidth_ - DATA_COLUMN - 1)};
   }
 
+  // Whether a word's first two bytes are its two-digit index, and whether
+  // its sign column holds '+' or '-'; the word has its sign column.
+  static bool hasWordIndex(const char *word) {
+    // Bytes below '0' wrap to large values: one test per digit, no branch
+    // between them.
+    const unsigned tens = static_cast<unsigned char>(word[0] - '0');
+    const unsigned ones = static_cast<unsigned char>(word[1] - '0');
+    return (tens <= 9) & (ones <= 9);
+  }
+  static bool hasSign(const char *word) {
+    // '+' and '-' differ in bit 1 alone.
+    static_assert('-' - '+' == 2);
+    return (static_cast<unsigned char>(word[SIGN_COLUMN] - '+') & ~2u) == 0;
+  }
+
   // The line's bytes, its line end taken off, read into words;
   // onWord(number, index) is called for each word whose shape is right,
   // in order, before the next is looked at. The bytes must outlive the
@@ -80,7 +95,6 @@ public:
   template <typename OnWord> static GsiLine read(std::string_view bytes, OnWord onWord);
 
 private:
-  static bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
   static int indexAt(const char *word) { return (word[0] - '0') * 10 + (word[1] - '0'); }
   GsiLine &malformed(GsiLineFlaw flaw, std::size_t word) {
     form_ = GsiLineForm::Malformed;
@@ -127,19 +141,13 @@ template <typename OnWord> GsiLine GsiLine::read(std::string_view bytes, OnWord 
     ++count;
     if (static_cast<std::size_t>(lineEnd - word) < wordLength)
       return line.malformed(GsiLineFlaw::CutShort, count);
-    // Bytes below '0' wrap to large values: one test per digit, no branch
-    // between them.
-    const unsigned tens = static_cast<unsigned char>(word[0] - '0');
-    const unsigned ones = static_cast<unsigned char>(word[1] - '0');
-    if ((tens > 9) | (ones > 9))
+    if (!hasWordIndex(word))
       return line.malformed(GsiLineFlaw::NoWordIndex, count);
-    // '+' and '-' differ in bit 1 alone.
-    static_assert('-' - '+' == 2);
-    if ((static_cast<unsigned char>(word[SIGN_COLUMN] - '+') & ~2u) != 0)
+    if (!hasSign(word))
       return line.malformed(GsiLineFlaw::NoSign, count);
     if (word + wordLength < wordsEnd && word[wordLength] != ' ')
       return line.malformed(GsiLineFlaw::NoBlankAfter, count);
-    onWord(count, static_cast<int>(tens * 10 + ones));
+    onWord(count, indexAt(word));
   }
   line.form_ = GsiLineForm::Words;
   line.wordCount_ = count;

@@ -21,26 +21,27 @@ std::string formatTextField(std::string_view value, std::size_t width) {
   return field;
 }
 
-// The line is made left to right in bytes of its own with room after it,
-// so that each number field may be stored in a few moves that reach into
-// the next field, which is written after it; then copied whole.
 namespace {
 
-// The line, made left to right in bytes of its own with room after it, so
-// that each number field may be stored in a few moves that reach into the
-// next field, which is written after it; then copied whole.
+// The line, made in bytes of its own with room after it, so that a number
+// field may be stored in a few moves that reach into the bytes after it,
+// which are written after it; then copied whole.
 using MadeLine = std::array<char, REPORT_LINE_LENGTH + textio::DECIMAL_FIELD_SLACK>;
 
-// The id right-justified: its bytes, and what follows them in the id's
-// room, which the fields written after it cover.
-void writePointId(const ScratchFields &fields, MadeLine &made) {
-  static_assert(LONGEST_POINT_ID <= REPORT_POINT_ID_WIDTH);
-  std::memset(made.data(), ' ', REPORT_POINT_ID_WIDTH);
-  std::memcpy(made.data() + REPORT_POINT_ID_WIDTH - fields.pointId.size(),
-              fields.pointIdBytes.data(), LONGEST_POINT_ID);
+void writeValueFields(const ScratchFields &fields, MadeLine &made) {
+  for (std::size_t value = 0; value < MEASURED_VALUE_COUNT; ++value) {
+    const ReportField &field = REPORT_NUMBER_FIELDS[value];
+    char *const bytes = made.data() + field.at;
+    if (fields.values[value].empty())
+      std::fill_n(bytes, field.width, ' ');
+    else
+      textio::writeDecimalFieldOfText(fields.values[value], field.decimals, field.width, bytes);
+  }
 }
 
-void finishLine(MadeLine &made, char *line) {
+// The id and the commas around the value fields, and the line copied out.
+void finishLine(const ScratchFields &fields, MadeLine &made, char *line) {
+  writeTextField(fields.pointId, {made.data(), REPORT_POINT_ID_WIDTH});
   for (const ReportField &field : REPORT_NUMBER_FIELDS)
     made[field.at - 1] = ',';
   std::memcpy(line, made.data(), REPORT_LINE_LENGTH);
@@ -50,33 +51,22 @@ void finishLine(MadeLine &made, char *line) {
 
 void writeReportLine(const ScratchFields &fields, char *line) {
   MadeLine made;
-  writePointId(fields, made);
-  for (std::size_t value = 0; value < MEASURED_VALUE_COUNT; ++value) {
-    const ReportField &field = REPORT_NUMBER_FIELDS[value];
-    char *const bytes = made.data() + field.at;
-    if (fields.values[value].empty())
-      std::fill_n(bytes, field.width, ' ');
-    else
-      textio::writeDecimalFieldOfText(fields.values[value], field.decimals, field.width, bytes);
-  }
-  finishLine(made, line);
+  writeValueFields(fields, made);
+  finishLine(fields, made, line);
 }
 
-bool writeReportLineOfRecord(std::string_view record, ReportLine &line) {
+bool writeReportLineOfRecord(std::string_view record, char *line) {
   ScratchFields fields;
   const std::optional<std::string_view> values = readScratchPointId(record, fields);
   if (!values)
     return false;
-  // The id first: its copy reaches into the first field, written after it.
   MadeLine made;
-  writePointId(fields, made);
   if (!textio::writeFieldsOfDecimalRow(*values, ',', REPORT_NUMBER_FIELDS, made.data())) {
     if (!readScratchValues(*values, fields))
       return false;
-    writeReportLine(fields, line.data());
-    return true;
+    writeValueFields(fields, made);
   }
-  finishLine(made, line.data());
+  finishLine(fields, made, line);
   return true;
 }
 

@@ -44,13 +44,14 @@ static_assert(REPORT_NUMBER_FIELDS.back().at + REPORT_NUMBER_FIELDS.back().width
 // bytes.
 void writeReportLine(const ScratchFields &fields, char *line);
 
-// The line of a record of "scratch", made from the record: false when the
-// bytes are not a record of an observation.
+// The line of a record of "scratch", made from the record and written at
+// line, REPORT_LINE_LENGTH bytes: false when the bytes are not a record of
+// an observation, with the bytes at line then undefined.
 //   Takes first: a record whose values are each its field's text as it
 //   stands or empty, all of its fields written from masks of its bytes
 //   (textio::writeFieldsOfDecimalRow).
 //   Else: readScratchRecord, then writeReportLine.
-bool writeReportLineOfRecord(std::string_view record, ReportLine &line);
+bool writeReportLineOfRecord(std::string_view record, char *line);
 ReportLine formatReportLine(const ScratchFields &fields);
 
 // value right-justified in field with blanks on the left, or its leftmost

@@ -17,12 +17,7 @@ bool holdsApostrophe(std::string_view id) {
 char *appendPointId(std::string_view id, char *next) {
   *next++ = '\'';
   if (!holdsApostrophe(id)) {
-    // Mostly a GSI-8 id, of a length known here.
-    constexpr std::size_t GSI8_ID_LENGTH = 8;
-    if (id.size() == GSI8_ID_LENGTH)
-      std::memcpy(next, id.data(), GSI8_ID_LENGTH);
-    else
-      std::memcpy(next, id.data(), id.size());
+    std::memcpy(next, id.data(), id.size());
     next += id.size();
     *next++ = '\'';
     return next;
@@ -55,9 +50,7 @@ bool readPointId(std::string_view &record, ScratchFields &fields) {
     const std::size_t length = closing - 1;
     if (length > LONGEST_POINT_ID)
       return false;
-    // The record's copy has room after it for the whole of pointIdBytes.
-    static_assert(textio::LONGEST_DECIMAL_ROW > LONGEST_POINT_ID);
-    std::memcpy(fields.pointIdBytes.data(), record.data() + 1, LONGEST_POINT_ID);
+    std::memcpy(fields.pointIdBytes.data(), record.data() + 1, length);
     fields.pointId = std::string_view(fields.pointIdBytes.data(), length);
     record.remove_prefix(closing + 1);
     return true;

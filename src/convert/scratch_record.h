@@ -46,7 +46,6 @@ std::size_t writeScratchRecord(const Observation &observation, char *record);
 // so that they may be read a window of up to textio::LONGEST_DECIMAL_ROW
 // bytes at a time up to the record's last byte.
 struct ScratchFields {
-  // The id from its first byte; pointId views its bytes.
   std::array<char, LONGEST_POINT_ID> pointIdBytes;
   std::string_view pointId;
   std::array<std::string_view, MEASURED_VALUE_COUNT> values;

@@ -3,19 +3,12 @@
 
 #include <cstddef>
 
+#include "convert/gsi_line.h"
+
 namespace convert {
 namespace {
 
 constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr std::size_t INFORMATION_CHARACTERS = 4;
-
-bool isLineEnd(char byte) {
-  return byte == '\r' || byte == '\n';
-}
-
-bool isDigit(char byte) {
-  return byte >= '0' && byte <= '9';
-}
 
 // Where the first line that carries anything starts: the start of the line
 // that holds the first byte other than a blank or a line end.
@@ -27,16 +20,12 @@ std::size_t firstLineWithContent(std::string_view bytes) {
   return lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
 }
 
-// A GSI-8 word: two digits, four information characters, the sign.
+// A word as a GSI line holds one: two digits, four information
+// characters, the sign, all on the line.
 bool beginsAsGsiWord(std::string_view line) {
-  constexpr std::size_t SIGN = 2 + INFORMATION_CHARACTERS;
-  if (line.size() <= SIGN || !isDigit(line[0]) || !isDigit(line[1]))
-    return false;
-  for (std::size_t at = 2; at < SIGN; ++at) {
-    if (isLineEnd(line[at]))
-      return false;
-  }
-  return line[SIGN] == '+' || line[SIGN] == '-';
+  line = line.substr(0, line.find_first_of("\r\n"));
+  return line.size() > GsiLine::SIGN_COLUMN && GsiLine::hasWordIndex(line.data()) &&
+         GsiLine::hasSign(line.data());
 }
 
 } // namespace

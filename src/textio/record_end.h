@@ -97,10 +97,10 @@ inline SixteenBytes endBytesIn(SixteenBytes bytes) {
 }
 
 // What findByteByByte finds, quicker: sixteen bytes at a time, each lane
-// compared with every end byte, up to the first sixteen that hold one, and
-// the last bytes, fewer than sixteen, one by one. A record is mostly found
-// in its first few sixteens, and the start of a record that the next block
-// completes is passed over at sixteen bytes a step.
+// compared with every end byte, up to the first sixteen that hold one; the
+// last bytes, fewer than sixteen, by the rule's own search. A record is
+// mostly found in its first few sixteens, and the start of a record that
+// the next block completes is passed over at sixteen bytes a step.
 inline Found find(const char *from, const char *to) {
   const char *at = from;
   if constexpr (std::endian::native == std::endian::little) {
@@ -110,11 +110,7 @@ inline Found find(const char *from, const char *to) {
         return endAt(at + lane, to);
     }
   }
-  for (; at != to; ++at) {
-    if (isEndByte(*at))
-      return endAt(at, to);
-  }
-  return {to, 0, false};
+  return findByteByByte(at, to);
 }
 
 // The shortest length that endsWithPairAfter takes: one look at sixteen

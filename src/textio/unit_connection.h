@@ -121,17 +121,27 @@ public:
   // One write statement of a record of Length bytes that make(char *bytes)
   // makes: in the room left where it fits, else in bytes of its own that
   // putRecord then takes. A unit has room only while it is writing, so only
-  // the second way has a statement's start to make.
-  template <std::size_t Length, typename Make> void putRecordMadeBy(Make make) {
+  // the second way has a statement's start to make. A make that returns
+  // false has no record to give: nothing is written, and false returned.
+  template <std::size_t Length, typename Make> bool putRecordMadeIf(Make make) {
     if (char *room = roomForRecord(Length)) {
-      make(room);
+      if (!make(room))
+        return false;
       endRecordInRoom(Length);
-      return;
+      return true;
     }
     std::array<char, Length> bytes;
-    make(bytes.data());
+    if (!make(bytes.data()))
+      return false;
     beginFileWrite();
     putRecord(std::string_view(bytes.data(), Length));
+    return true;
+  }
+  template <std::size_t Length, typename Make> void putRecordMadeBy(Make make) {
+    putRecordMadeIf<Length>([&](char *bytes) {
+      make(bytes);
+      return true;
+    });
   }
 
   // --- Positioning and the end of run ---
