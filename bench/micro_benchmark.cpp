@@ -1,9 +1,7 @@
 // Micro-benchmarks of the conversion's hot operations: a GSI line read into
 // its words (GSI-8 and GSI-16), the observation judged from them, its
 // scratch record written and read back, the decimal field and the whole
-// report line made from the record's digits; beside them the runtime's
-// double field, the decimal conversion of an eight-digit field and one
-// free-format read statement, value by value.
+// report line made from the record's digits.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -17,11 +15,7 @@
 #include "convert/observation.h"
 #include "convert/report_line.h"
 #include "convert/scratch_record.h"
-#include "textio/free_format_reader.h"
 #include "textio/numeric/decimal_field.h"
-#include "textio/numeric/decimal_number.h"
-#include "textio/numeric/fixed_field.h"
-#include "textio/unit_connection.h"
 
 namespace {
 
@@ -38,16 +32,6 @@ public:
 private:
   std::uint64_t state_;
 };
-
-// Scaled values as the double field shows them: fields of up to eight
-// digits over their divisor, 100000 for angles.
-std::vector<double> sampleAngles() {
-  std::vector<double> values;
-  Sequence sequence(12345);
-  for (std::size_t index = 0; index < SAMPLES; ++index)
-    values.push_back(static_cast<double>(sequence.below(100'000'000)) / 100000.0);
-  return values;
-}
 
 std::string digitsOf(std::uint64_t value, int count) {
   char text[32];
@@ -172,64 +156,6 @@ void scratchRecordToReportLine(benchmark::State &state) {
   }
 }
 BENCHMARK(scratchRecordToReportLine);
-
-void formatFixedFieldAngle(benchmark::State &state) {
-  const std::vector<double> values = sampleAngles();
-  std::size_t index = 0;
-  for (auto _ : state) {
-    std::array<char, 12> field;
-    textio::writeFixedField(values[index++ % values.size()], 5, field);
-    benchmark::DoNotOptimize(field);
-  }
-}
-BENCHMARK(formatFixedFieldAngle);
-
-void convertEightDigitField(benchmark::State &state) {
-  const std::vector<std::string> fields = sampleFields();
-  std::size_t index = 0;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(textio::convertNumber(fields[index++ % fields.size()]));
-}
-BENCHMARK(convertEightDigitField);
-
-// The same record over and over, as a unit that never runs dry: its view
-// is the record without its CR LF, and stepping past the end starts it again.
-class RepeatingRecordSource : public textio::RecordSource {
-public:
-  explicit RepeatingRecordSource(std::string record) : record_(std::move(record)) { viewRecord(); }
-  bool bringMoreOfRecord() override { return false; }
-  void skipRestOfRecord() override { viewRecord(); }
-  std::string_view name() const override { return "scratch"; }
-
-private:
-  void viewRecord() {
-    setRecordView(record_.data(), record_.data() + record_.size() - textio::RECORD_END.size(),
-                  true);
-  }
-  std::string record_;
-};
-
-void freeFormatReadOfRecord(benchmark::State &state) {
-  RepeatingRecordSource source("'00001001' 12345678 09012345 00012345 1500\r\n");
-  textio::FreeFormatReader reader(source);
-  std::array<char, 8> pointId{};
-  double hz = 0;
-  double v = 0;
-  double distance = 0;
-  double height = 0;
-  for (auto _ : state) {
-    reader.beginFreeFormatRead();
-    reader.readCharacterValue(pointId);
-    reader.readDoubleValue(hz);
-    reader.readDoubleValue(v);
-    reader.readDoubleValue(distance);
-    reader.readDoubleValue(height);
-    reader.endFreeFormatRead();
-    benchmark::DoNotOptimize(pointId);
-    benchmark::DoNotOptimize(height);
-  }
-}
-BENCHMARK(freeFormatReadOfRecord);
 
 } // namespace
 

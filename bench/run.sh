@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Benchmarks of the whole program against the I/O floor. Builds a Release
 # tree with the benchmarks in build-bench (the bench preset), then, in a
-# temporary directory, for two GSI files of the same observations: GSI-8
-# lines (114 bytes each) and GSI-16 lines (171 bytes each):
+# temporary directory, for three GSI files (bench/generate_gsi.cpp): a
+# realistic GSI-8 and GSI-16 file of the same observations, and the friendly
+# GSI-8 file of plain lines:
 #
 #   bench/run.sh [LINES] [PAIRS]   wall time: program and floor in turns
 #                                  (A B A B ...) after one warm-up pair, for
@@ -19,6 +20,10 @@
 #   bench/run.sh --profile [LINES] where those instructions go: each file's
 #                                  functions by their own (exclusive)
 #                                  instructions under callgrind, per line
+#   bench/run.sh --stages [LINES]  the instructions per GSI line of the
+#                                  stages of a conversion: each function's
+#                                  own instructions summed by its name into
+#                                  the stage it serves
 #   bench/run.sh --micro           the Google Benchmark micro-benchmarks
 #
 # Figures only: nothing here passes or fails.
@@ -34,16 +39,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# The two layouts of the benchmark's observations, and the generator's
-# option for each.
-layouts=(gsi8 gsi16)
-declare -A layout_option=([gsi8]="" [gsi16]="--gsi16")
-declare -A layout_name=([gsi8]="GSI-8" [gsi16]="GSI-16")
+# The benchmark's files, and the generator's options for each: the
+# realistic files of both layouts (units 0, 6 and 8, signs, lines without
+# their last blank, ids with letters, station and code lines), and the
+# friendly GSI-8 file whose every line is the same plain observation.
+layouts=(gsi8 gsi16 friendly)
+declare -A layout_option=([gsi8]="--realistic" [gsi16]="--gsi16 --realistic" [friendly]="")
+declare -A layout_name=([gsi8]="realistic GSI-8" [gsi16]="realistic GSI-16" [friendly]="friendly GSI-8")
 
 # A GSI file of $1 lines as $2, in layout $3 (default gsi8), with the
 # dialogue's answers in $2.answers.
 prepare() {
-  "$build/bench/generate_gsi" ${layout_option[${3:-gsi8}]} "$1" "$2.gsi"
+  "$build/bench/generate_gsi" ${layout_option[${3:-friendly}]} "$1" "$2.gsi"
   printf '%s\n%s\n' "$2.gsi" "$2.csv" >"$2.answers"
 }
 
@@ -52,7 +59,7 @@ timed() {
   local input=$1
   shift
   local start=$EPOCHREALTIME
-  /usr/bin/time -f '%M' -o "$work/rss" "$@" <"$input" >/dev/null
+  /usr/bin/time -f '%M' -o "$work/rss" "$@" <"$input" >/dev/null 2>&1
   local end=$EPOCHREALTIME
   echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }') $(cat "$work/rss")"
 }
@@ -120,6 +127,36 @@ case "${1:-}" in
         count = $1; gsub(",", "", count)
         name = $0; sub(/^[^)]*\) +/, "", name); sub(/ \[[^]]*\]$/, "", name); sub(/^[^:]*:/, "", name)
         printf "%8.1f  %s\n", count / n, name }'
+    echo
+  done
+  ;;
+--stages)
+  lines=${2:-100000}
+  for layout in "${layouts[@]}"; do
+    prepare "$lines" "many-$layout" "$layout"
+    valgrind --tool=callgrind --dump-instr=no --callgrind-out-file="$work/cg.$layout" "$program" \
+      <"many-$layout.answers" >/dev/null 2>"$work/cg.$layout.log"
+    echo "${layout_name[$layout]}, $lines lines: instructions per GSI line by stage"
+    # Every function's own count, from callgrind_annotate's file:function
+    # lines, goes to the stage its name serves; what no name claims (the
+    # runtime's records, the platform, the C library) is the writing and
+    # reading of scratch and the passes' loops.
+    callgrind_annotate --threshold=100 "$work/cg.$layout" |
+      awk -v n="$lines" '$1 ~ /^[0-9][0-9,]*$/ && $0 ~ /%\)/ && $0 !~ /PROGRAM TOTALS/ {
+        count = $1; gsub(",", "", count)
+        name = $0; sub(/^[^)]*\) +/, "", name)
+        stage = "write and read scratch, the loops: runtime, platform, C library"
+        if (name ~ /viewRecord|record_end::|takeWholeRecord|bringMoreOfRecord/) stage = "read the GSI record"
+        else if (name ~ /readObservation|GsiLine|kindOfDigitField/) stage = "walk the words and judge the line"
+        else if (name ~ /writeScratchRecord|writeDecimalOf/) stage = "make the scratch record (value text)"
+        else if (name ~ /readDecimalText/) stage = "a value text read (the parse, and again the general path)"
+        else if (name ~ /readScratch|readValue/) stage = "parse the scratch record"
+        else if (name ~ /writeFieldsOfDecimalRow|popcount/) stage = "report fields: the row fast path"
+        else if (name ~ /writeDecimalField/) stage = "report fields: the general path"
+        else if (name ~ /ReportLine/) stage = "report line"
+        sum[stage] += count; total += count }
+        END { for (s in sum) printf "%8.1f  %s\n", sum[s] / n, s; printf "%8.1f  total (with start-up)\n", total / n }' |
+      sort -k1,1 -rn
     echo
   done
   ;;

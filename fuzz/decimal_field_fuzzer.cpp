@@ -1,25 +1,19 @@
-// writeDecimalField (and formatDecimalField) over arbitrary digit strings,
+// writeDecimalField over arbitrary digit strings,
 // signs, widths and decimals, against a reference in big whole numbers: the
 // digits as a whole number N of their last place, divided by the power of
 // ten of the dropped places by cutting them off, one added when twice the
 // dropped part is at least that power (half away from zero), then the text
 // put together from the quotient's digits; the sign only when the shown
 // value is not zero, no zero before the point, asterisks when it does not
-// fit. Two more properties tie it to the rest of the runtime:
-//   - for digits of at most the field's decimals that a double holds as
-//     far as the field shows them (a field of at most 15 significant
-//     digits, or the 17 significant digits of a double itself), the text is
-//     formatFixedField's of that double, the path the report took before it
-//     read exact decimals: the same text for every eight-digit field;
-//   - the report line of a record of four such values is the reference
-//     field of each in its place.
+// fit. The digits come from the bytes, or are the 17 significant digits of
+// a double. One more property ties it to the program: the report line of a
+// record of four such values is the reference field of each in its place.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -28,7 +22,6 @@
 #include "convert/report_line.h"
 #include "fuzz_check.h"
 #include "textio/numeric/decimal_field.h"
-#include "textio/numeric/fixed_field.h"
 
 namespace {
 
@@ -87,37 +80,10 @@ std::string describe(const textio::DecimalDigits &number, int width, int decimal
 
 void checkField(const textio::DecimalDigits &number, int width, int decimals) {
   const std::string expected = referenceField(number, width, decimals);
-  const std::string formatted = textio::formatDecimalField(number, width, decimals);
-  require(formatted == expected, "formatDecimalField of " + describe(number, width, decimals) +
-                                     " gave '" + formatted + "', the reference '" + expected + "'");
   std::string field(static_cast<std::size_t>(width), '?');
   textio::writeDecimalField(number, decimals, field);
-  require(field == expected, "writeDecimalField differs from formatDecimalField");
-}
-
-// The significant digits the field shows of a value that is not zero: from
-// its first significant digit to the field's last place.
-int shownSignificantDigits(const std::string &integer, const std::string &fraction, int decimals) {
-  const std::string digits = integer + fraction;
-  const std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos)
-    return 0;
-  return static_cast<int>(integer.size()) - static_cast<int>(first) + decimals;
-}
-
-// The double path agrees where the double holds what the field shows: its
-// 17 significant digits are within two units of their last place of the
-// digits, so a field of at most 15 significant digits rounds them back to
-// the digits, and the 17 digits of a double's own rendering are the digits.
-void checkAgainstDoubleField(const textio::DecimalDigits &number, int width, int decimals) {
-  const std::string text = std::string(number.negative ? "-" : "") + std::string(number.integer) +
-                           "." + std::string(number.fraction) + "0";
-  const double value = std::strtod(text.c_str(), nullptr);
-  const std::string viaDouble = textio::formatFixedField(value, width, decimals);
-  const std::string exact = textio::formatDecimalField(number, width, decimals);
-  require(viaDouble == exact, "formatFixedField of the double of " +
-                                  describe(number, width, decimals) + " gave '" + viaDouble +
-                                  "', the decimal field '" + exact + "'");
+  require(field == expected, "writeDecimalField of " + describe(number, width, decimals) +
+                                 " gave '" + field + "', the reference '" + expected + "'");
 }
 
 // Digits from bytes: each byte one digit.
@@ -181,10 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   // any digit is looked at; the widths checked are narrower than their
   // text, so the reference holds for them too.
   checkField(number, width, decimals);
-
-  if (fraction.size() <= static_cast<std::size_t>(decimals) &&
-      (fromDouble || shownSignificantDigits(integer, fraction, decimals) <= 15))
-    checkAgainstDoubleField(number, width, decimals);
 
   // The number as a record of scratch holds it, which needs a decimal: its
   // field from its text, by the tier that shows a text as it stands and by

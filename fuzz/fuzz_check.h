@@ -23,17 +23,11 @@ inline void require(bool holds, const std::string &what) {
 // The numbers of the free-format reader and of the record sources under it.
 inline bool isReadError(textio::ErrorNumber number) {
   using textio::ErrorNumber;
-  static constexpr std::array<ErrorNumber, 11> READ_ERRORS = {ErrorNumber::RepeatCountTooLarge,
-                                                              ErrorNumber::RepeatCountNotInteger,
-                                                              ErrorNumber::NumberOutOfRange,
-                                                              ErrorNumber::NotANumber,
-                                                              ErrorNumber::SecondRadixMark,
-                                                              ErrorNumber::RadixOutOfRange,
-                                                              ErrorNumber::ReadFailed,
-                                                              ErrorNumber::EndOfInput,
-                                                              ErrorNumber::ZeroRepeatCount,
-                                                              ErrorNumber::SecondRepeatCount,
-                                                              ErrorNumber::DelimitedValueForNumber};
+  static constexpr std::array<ErrorNumber, 9> READ_ERRORS = {
+      ErrorNumber::RepeatCountTooLarge, ErrorNumber::RepeatCountNotInteger,
+      ErrorNumber::SecondRadixMark,     ErrorNumber::RadixOutOfRange,
+      ErrorNumber::ReadFailed,          ErrorNumber::EndOfInput,
+      ErrorNumber::ZeroRepeatCount,     ErrorNumber::SecondRepeatCount};
   return std::find(READ_ERRORS.begin(), READ_ERRORS.end(), number) != READ_ERRORS.end();
 }
 

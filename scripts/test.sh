@@ -105,7 +105,7 @@ fuzz() { # target
   "build-fuzz/fuzz/fuzz_$1" "$work" "fuzz/corpus/$1" -runs=20000 -seed=1 -max_len=4096 -timeout=10 \
     -artifact_prefix=build-fuzz/
 }
-for target in free_format_reader convert_number fixed_field decimal_field conversion; do
+for target in free_format_reader decimal_field conversion; do
   stage "fuzz_$target: 20000 inputs" fuzz "$target"
 done
 

@@ -95,7 +95,6 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
     {textio::ErrorNumber::RepeatCountTooLarge, "repeat count before '*' is too large"},
     {textio::ErrorNumber::RepeatCountNotInteger,
      "text before '*' is not a whole number (a name with '*'?)"},
-    {textio::ErrorNumber::NumberOutOfRange, "a number field is beyond the range of numbers"},
     {textio::ErrorNumber::NotANumber,
      "a GSI line is not a row of GSI words, or a measured value is not a number - often a "
      "file in another layout"},
@@ -197,7 +196,6 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
     {textio::ErrorNumber::EndOfInput, "end of input - no answer left"},
     {textio::ErrorNumber::ZeroRepeatCount, "repeat count of 0, or nothing before '*'"},
     {textio::ErrorNumber::SecondRepeatCount, "second repeat count in one value"},
-    {textio::ErrorNumber::DelimitedValueForNumber, "a text in apostrophes where a number was due"},
 });
 
 } // namespace

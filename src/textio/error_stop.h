@@ -18,7 +18,6 @@ namespace textio {
 enum class ErrorNumber {
   RepeatCountTooLarge = 6100,
   RepeatCountNotInteger = 6101,
-  NumberOutOfRange = 6102,
   NotANumber = 6103,
   TextTooLong = 6104,    // ours: a text value longer than the program may show, never cut
   NoUsableRecord = 6105, // ours: records were read, but none of the kind the program converts
@@ -44,7 +43,6 @@ enum class ErrorNumber {
   EndOfInput = 6501,
   ZeroRepeatCount = 6502,
   SecondRepeatCount = 6503,
-  DelimitedValueForNumber = 6504,
 };
 
 // The statement that failed, shown as the report's label.

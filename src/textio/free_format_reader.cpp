@@ -1,5 +1,5 @@
 // Free-format reading: how the bytes of a record become values, and values
-// become the contents of character and double variables. The reader holds
+// become the contents of character variables. The reader holds
 // no buffer of its own beyond valueText: it takes the bytes it uses from its
 // source's view of the record, so where a statement stops is where the next
 // one on the unit begins. It never sees a record end's bytes, only that the
@@ -7,8 +7,6 @@
 #include "textio/free_format_reader.h"
 
 #include <algorithm>
-
-#include "textio/numeric/decimal_number.h"
 
 namespace textio {
 namespace {
@@ -65,38 +63,12 @@ void FreeFormatReader::readCharacterValue(std::span<char> target) {
   std::fill(target.begin() + static_cast<std::ptrdiff_t>(stored), target.end(), ' ');
 }
 
-void FreeFormatReader::readDoubleValue(double &target) {
-  if (repeatRemaining_ > 0) {
-    --repeatRemaining_;
-    storeDoubleValue(target);
-    return;
-  }
-  if (slashSeen())
-    return;
-  collectValue({});
-  storeDoubleValue(target);
-}
-
 void FreeFormatReader::endFreeFormatRead() {
   // A value ended by its record end has taken that record's LF already;
   // skipping again would lose the whole next record.
   if (!endedAtRecordEnd_)
     source_->skipRestOfRecord();
   repeatRemaining_ = 0;
-}
-
-void FreeFormatReader::readCharacterAndDoubles(std::span<char> characterTarget,
-                                               std::span<double *const> doubleTargets) {
-  beginFreeFormatRead();
-  readCharacterAndDoublesGeneral(characterTarget, doubleTargets);
-}
-
-void FreeFormatReader::readCharacterAndDoublesGeneral(std::span<char> characterTarget,
-                                                      std::span<double *const> doubleTargets) {
-  readCharacterValue(characterTarget);
-  for (double *const target : doubleTargets)
-    readDoubleValue(*target);
-  endFreeFormatRead();
 }
 
 bool FreeFormatReader::byteLeftInRecord() {
@@ -233,8 +205,7 @@ void FreeFormatReader::collectParenthesised(std::uint32_t &repeatCount,
 // and also into valueText (its first VALUE_TEXT_CAPACITY characters). The
 // copy in valueText is what a repeat hands to further targets: a character
 // target gets it like an undelimited value, so a target longer than the
-// capacity receives only that much, then blanks; a double target gets 6504
-// just as the first one did.
+// capacity receives only that much, then blanks.
 void FreeFormatReader::collectDelimited(char openingDelimiter, std::span<char> characterTarget) {
   valueMode_ = ValueMode::Delimited;
   delimiter_ = openingDelimiter;
@@ -361,23 +332,6 @@ void FreeFormatReader::storeCharacterValue(std::span<char> target) const {
   const std::size_t stored = std::min(text.size(), target.size());
   std::copy_n(text.begin(), stored, target.begin());
   std::fill(target.begin() + static_cast<std::ptrdiff_t>(stored), target.end(), ' ');
-}
-
-void FreeFormatReader::storeDoubleValue(double &target) const {
-  if (isNull())
-    return;
-  if (valueMode_ != ValueMode::Plain)
-    fail(ErrorNumber::DelimitedValueForNumber);
-  // A cut value is not the number that was written: refuse it rather than
-  // convert its start.
-  if (valueLength_ > VALUE_TEXT_CAPACITY)
-    fail(ErrorNumber::NotANumber);
-  const NumberConversion conversion = convertNumber(storedText());
-  if (conversion.status == NumberStatus::NotANumber)
-    fail(ErrorNumber::NotANumber);
-  if (conversion.status == NumberStatus::OutOfRange)
-    fail(ErrorNumber::NumberOutOfRange);
-  target = conversion.value;
 }
 
 void FreeFormatReader::fail(ErrorNumber number) const {

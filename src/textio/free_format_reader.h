@@ -1,5 +1,5 @@
-// Free-format (list-directed) reading of character and double values from a
-// record source: one statement at a time, one value per target, with null
+// Free-format (list-directed) reading of character values from a record
+// source: one statement at a time, one value per target, with null
 // values, repeat counts, delimited and parenthesised values, and the rule
 // that every statement leaves its unit at the start of a record.
 #pragma once
@@ -35,16 +35,8 @@ public:
   // Takes one value for a character variable of length target.size(); a
   // null value leaves the variable as it was.
   void readCharacterValue(std::span<char> target);
-  // Takes one value for a double variable; a null value leaves it as it was.
-  void readDoubleValue(double &target);
   // Leaves the source at the start of the record after the last one used.
   void endFreeFormatRead();
-
-  // One whole statement: beginFreeFormatRead, readCharacterValue into
-  // characterTarget, readDoubleValue into each of doubleTargets in order,
-  // endFreeFormatRead.
-  void readCharacterAndDoubles(std::span<char> characterTarget,
-                               std::span<double *const> doubleTargets);
 
 private:
   // The state of a statement's values before its first one.
@@ -56,14 +48,11 @@ private:
     valueMode_ = ValueMode::Plain;
   }
   // Reads the next value from the input; a delimited value lands directly
-  // in characterTarget (empty for a double target).
+  // in characterTarget.
   void collectValue(std::span<char> characterTarget);
   // Whether the current record has a byte left, bringing more of it into
   // memory when the view is taken: false at the record's end.
   bool byteLeftInRecord();
-  // The statement after beginFreeFormatRead, value by value.
-  void readCharacterAndDoublesGeneral(std::span<char> characterTarget,
-                                      std::span<double *const> doubleTargets);
 
   void collectParenthesised(std::uint32_t &repeatCount, std::span<char> characterTarget);
   void collectDelimited(char openingDelimiter, std::span<char> characterTarget);
@@ -87,7 +76,6 @@ private:
   }
 
   void storeCharacterValue(std::span<char> target) const;
-  void storeDoubleValue(double &target) const;
   [[noreturn]] void fail(ErrorNumber number) const;
 
   RecordSource *source_;

@@ -19,7 +19,7 @@ TEST(ErrorMessages, EveryErrorNumberHasAMessageOfOneLine) {
   }
   for (const textio::ErrorNumber number :
        {textio::ErrorNumber::RepeatCountTooLarge, textio::ErrorNumber::InvalidName,
-        textio::ErrorNumber::DelimitedValueForNumber})
+        textio::ErrorNumber::SecondRepeatCount})
     EXPECT_FALSE(convert::errorMessage(number).empty()) << static_cast<int>(number);
   EXPECT_TRUE(convert::errorMessage(static_cast<textio::ErrorNumber>(6999)).empty());
 }

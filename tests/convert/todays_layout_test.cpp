@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "support/fake_platform.h"
+#include "support/fixed_field_reference.h"
 #include "support/program_run.h"
-#include "textio/numeric/fixed_field.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::string gsiLineOf(const TodaysLine &line) {
 // The report line as the conversion through doubles made it.
 std::string lineThroughDoubles(const TodaysLine &line) {
   const auto field = [](const std::string &digits, double divisor, int width, int decimals) {
-    return textio::formatFixedField(std::stod(digits) / divisor, width, decimals);
+    return testing_support::fixedFieldOfDouble(std::stod(digits) / divisor, width, decimals);
   };
   return "    " + line.id + "," + field(line.hz, 100000.0, 12, 5) + "," +
          field(line.v, 100000.0, 12, 5) + "," + field(line.distance, 1000.0, 9, 3) + "," +

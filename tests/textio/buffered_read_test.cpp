@@ -30,25 +30,21 @@ struct ReadOutcome {
   bool operator==(const ReadOutcome &) const = default;
 };
 
-std::string describe(double value) {
-  return std::to_string(std::bit_cast<std::uint64_t>(value));
-}
-
 template <typename Source> ReadOutcome readStatements(Source &source) {
   ReadOutcome outcome;
   textio::FreeFormatReader reader(source);
   std::array<char, 8> pointId{};
-  std::array<double, 4> numbers{};
+  std::array<std::array<char, 8>, 4> fields{};
   const std::optional<textio::ErrorStop> stop = testing_support::stopOf([&] {
     for (int statement = 0; statement < 4; ++statement) {
       reader.beginFreeFormatRead();
       reader.readCharacterValue(pointId);
-      for (double &number : numbers)
-        reader.readDoubleValue(number);
+      for (std::array<char, 8> &field : fields)
+        reader.readCharacterValue(field);
       reader.endFreeFormatRead();
       outcome.values.emplace_back(pointId.data(), pointId.size());
-      for (const double number : numbers)
-        outcome.values.push_back(describe(number));
+      for (const std::array<char, 8> &field : fields)
+        outcome.values.emplace_back(field.data(), field.size());
     }
   });
   outcome.errorNumber = stop ? static_cast<int>(stop->number()) : 0;

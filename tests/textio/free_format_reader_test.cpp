@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -159,46 +160,47 @@ TEST(ConsoleDialogue, AnUnclosedParenthesisReadsOnOverThousandsOfLines) {
 }
 
 // ---------------------------------------------------------------------------
-// Records of the intermediate file: pointId, then hz, v, slopeDistance and
-// targetHeight.
+// Records of five values, one statement each: an id in apostrophes, then
+// four plain values, each target of eight characters.
 
-constexpr std::size_t POINT_ID_LENGTH = 8;
+constexpr std::size_t FIELD_LENGTH = 8;
+using Field = std::array<char, FIELD_LENGTH>;
 
 struct Point {
-  std::array<char, POINT_ID_LENGTH> pointId{};
-  double hz = 0.0;
-  double v = 0.0;
-  double slopeDistance = 0.0;
-  double targetHeight = 0.0;
+  std::array<Field, 5> fields{};
 
   bool operator==(const Point &) const = default;
 };
 
 std::ostream &operator<<(std::ostream &stream, const Point &point) {
-  return stream << testing::PrintToString(asText(point.pointId)) << ", " << point.hz << ", "
-                << point.v << ", " << point.slopeDistance << ", " << point.targetHeight;
+  for (const Field &field : point.fields)
+    stream << testing::PrintToString(asText(field)) << ' ';
+  return stream;
 }
 
-Point makePoint(const std::string &pointId, double hz, double v, double slopeDistance,
-                double targetHeight) {
-  Point point{{}, hz, v, slopeDistance, targetHeight};
-  std::copy_n(pointId.begin(), std::min(pointId.size(), POINT_ID_LENGTH), point.pointId.begin());
+// A field is its text padded with blanks to eight characters; a missing
+// one holds what the field held before, NUL for a fresh point.
+Point makePoint(std::initializer_list<std::string> texts) {
+  Point point;
+  std::size_t at = 0;
+  for (const std::string &text : texts) {
+    const std::string field = padded(text, FIELD_LENGTH);
+    std::copy_n(field.begin(), FIELD_LENGTH, point.fields[at++].begin());
+  }
   return point;
 }
 
 void readPoint(FreeFormatReader &reader, Point &point) {
   reader.beginFreeFormatRead();
-  reader.readCharacterValue(point.pointId);
-  reader.readDoubleValue(point.hz);
-  reader.readDoubleValue(point.v);
-  reader.readDoubleValue(point.slopeDistance);
-  reader.readDoubleValue(point.targetHeight);
+  for (Field &field : point.fields)
+    reader.readCharacterValue(field);
   reader.endFreeFormatRead();
 }
 
 const std::string WELL_FORMED_RECORD = "'00000123' 09012345 10012345 00012345 1500\r\n";
 const Point FRESH{};
-const Point PREVIOUS = makePoint("00000122", 11.0, 22.0, 33.0, 44.0);
+const Point PREVIOUS = makePoint({"00000122", "11", "22", "33", "44"});
+const Point WELL_FORMED = makePoint({"00000123", "09012345", "10012345", "00012345", "1500"});
 
 struct RecordCase {
   std::string input;
@@ -220,70 +222,50 @@ TEST_P(RecordTest, ReadsThePointAndStopsAtTheNextRecord) {
 INSTANTIATE_TEST_SUITE_P(
     IntermediateRecords, RecordTest,
     testing::Values(
-        RecordCase{WELL_FORMED_RECORD, FRESH,
-                   makePoint("00000123", 9012345.0, 10012345.0, 12345.0, 1500.0)},
-        RecordCase{"'00000123' 09012345 10012345 00012345 1500\n", FRESH,
-                   makePoint("00000123", 9012345.0, 10012345.0, 12345.0, 1500.0)},
+        RecordCase{WELL_FORMED_RECORD, FRESH, WELL_FORMED},
+        RecordCase{"'00000123' 09012345 10012345 00012345 1500\n", FRESH, WELL_FORMED},
         RecordCase{"'        ' 09012345 10012345 00012345 1500\r\n", FRESH,
-                   makePoint("        ", 9012345.0, 10012345.0, 12345.0, 1500.0)},
+                   makePoint({"        ", "09012345", "10012345", "00012345", "1500"})},
         RecordCase{"'A, /\"BC ' 09012345 10012345 00012345 1500\r\n", FRESH,
-                   makePoint("A, /\"BC ", 9012345.0, 10012345.0, 12345.0, 1500.0)},
+                   makePoint({"A, /\"BC ", "09012345", "10012345", "00012345", "1500"})},
         RecordCase{"'AB''CDEF' 09012345 10012345 00012345 1500\r\n", FRESH,
-                   makePoint("AB'CDEF ", 9012345.0, 10012345.0, 12345.0, 1500.0)},
+                   makePoint({"AB'CDEF", "09012345", "10012345", "00012345", "1500"})},
         // The doubled apostrophe carries the identifier into the next record.
         RecordCase{"'ABCDEFG'' 09012345 10012345 00012345 1500\r\n'00000124' 1 2 3 4\r\n", FRESH,
-                   makePoint("ABCDEFG'", 1.0, 2.0, 3.0, 4.0)},
+                   makePoint({"ABCDEFG'", "1", "2", "3", "4"})},
+        // A single apostrophe closes the id; the byte after it is its
+        // separator, so the next value starts after that.
+        RecordCase{"'AB'CDEFG' 09012345 10012345 00012345 1500\r\n", FRESH,
+                   makePoint({"AB", "DEFG'", "09012345", "10012345", "00012345"})},
         RecordCase{"'00000123'   12 345 10012345 00012345 1500\r\n", FRESH,
-                   makePoint("00000123", 12.0, 345.0, 10012345.0, 12345.0)},
+                   makePoint({"00000123", "12", "345", "10012345", "00012345"})},
         RecordCase{"'00000123' 12,45678 10012345 00012345 1500\r\n", FRESH,
-                   makePoint("00000123", 12.0, 45678.0, 10012345.0, 12345.0)},
-        RecordCase{"'00000123' 1,,3 4 5\r\n", PREVIOUS, makePoint("00000123", 1.0, 22.0, 3.0, 4.0)},
+                   makePoint({"00000123", "12", "45678", "10012345", "00012345"})},
+        RecordCase{"'00000123' 1,,3 4 5\r\n", PREVIOUS,
+                   makePoint({"00000123", "1", "22", "3", "4"})},
         RecordCase{"'00000123' 09012345 1234/678 00012345 1500\r\n", FRESH,
-                   makePoint("00000123", 9012345.0, 1234.0, 0.0, 0.0)},
+                   makePoint({"00000123", "09012345", "1234"})},
         RecordCase{"'00000123' 09012345 1234/678 00012345 1500\r\n", PREVIOUS,
-                   makePoint("00000123", 9012345.0, 1234.0, 33.0, 44.0)},
+                   makePoint({"00000123", "09012345", "1234", "33", "44"})},
         RecordCase{"'00000123' 09012345 10012345 00012345 15  \r\n", FRESH,
-                   makePoint("00000123", 9012345.0, 10012345.0, 12345.0, 15.0)},
-        RecordCase{"'00000123' 00000000 10012345 00012345 1500\r\n", PREVIOUS,
-                   makePoint("00000123", 0.0, 10012345.0, 12345.0, 1500.0)},
+                   makePoint({"00000123", "09012345", "10012345", "00012345", "15"})},
+        RecordCase{"'00000123' 12A45678 0012+345 00012345 1500\r\n", FRESH,
+                   makePoint({"00000123", "12A45678", "0012+345", "00012345", "1500"})},
         RecordCase{"'00000123' 2*345678 10012345 00012345 1500\r\n", FRESH,
-                   makePoint("00000123", 345678.0, 345678.0, 10012345.0, 12345.0)}));
+                   makePoint({"00000123", "345678", "345678", "10012345", "00012345"})},
+        // A record of too few values goes on in the next one.
+        RecordCase{"'00000123' 09012345          00012345 1500\r\n" + WELL_FORMED_RECORD, FRESH,
+                   makePoint({"00000123", "09012345", "00012345", "1500", "00000123"})}));
 
-struct RecordErrorCase {
-  std::string input;
-  ErrorNumber expected;
-};
-
-class RecordErrorTest : public testing::TestWithParam<RecordErrorCase> {};
-
-TEST_P(RecordErrorTest, StopsTheRun) {
-  StringRecordSource source(GetParam().input, "scratch");
-  FreeFormatReader reader(source);
-  Point point;
-  EXPECT_EQ(errorOf([&] { readPoint(reader, point); }), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    IntermediateRecords, RecordErrorTest,
-    testing::Values(
-        RecordErrorCase{"'AB'CDEFG' 09012345 10012345 00012345 1500\r\n", ErrorNumber::NotANumber},
-        RecordErrorCase{"'ABCDEFG'' 09012345 10012345 00012345 1500\r\n", ErrorNumber::EndOfInput},
-        RecordErrorCase{"'00000123' 09012345          00012345 1500\r\n" + WELL_FORMED_RECORD,
-                        ErrorNumber::DelimitedValueForNumber},
-        RecordErrorCase{"'00000123' 09012345          00012345 1500\r\n", ErrorNumber::EndOfInput},
-        RecordErrorCase{"'00000123' 09012345 10012345 00012345     \r\n" + WELL_FORMED_RECORD,
-                        ErrorNumber::DelimitedValueForNumber},
-        RecordErrorCase{"'00000123' 09012345 10012345 00012345     \r\n", ErrorNumber::EndOfInput},
-        RecordErrorCase{"'00000123' 12A45678 10012345 00012345 1500\r\n", ErrorNumber::NotANumber},
-        RecordErrorCase{"'00000123' 0012+345 10012345 00012345 1500\r\n",
-                        ErrorNumber::NumberOutOfRange}));
-
-TEST(IntermediateRecords, ASingleApostropheEndsTheIdentifierEarly) {
-  StringRecordSource source("'AB'CDEFG' 09012345 10012345 00012345 1500\r\n", "scratch");
-  FreeFormatReader reader(source);
-  Point point;
-  EXPECT_EQ(errorOf([&] { readPoint(reader, point); }), ErrorNumber::NotANumber);
-  EXPECT_EQ(asText(point.pointId), "AB      ");
+TEST(IntermediateRecords, AnIdCarriedIntoTheEndOfInputStopsTheRun) {
+  for (const std::string input : {"'ABCDEFG'' 09012345 10012345 00012345 1500\r\n",
+                                  "'00000123' 09012345          00012345 1500\r\n",
+                                  "'00000123' 09012345 10012345 00012345     \r\n"}) {
+    StringRecordSource source(input, "scratch");
+    FreeFormatReader reader(source);
+    Point point;
+    EXPECT_EQ(errorOf([&] { readPoint(reader, point); }), ErrorNumber::EndOfInput) << input;
+  }
 }
 
 TEST(IntermediateRecords, ConsecutiveRecordsAreReadOneStatementEach) {
@@ -295,10 +277,10 @@ TEST(IntermediateRecords, ConsecutiveRecordsAreReadOneStatementEach) {
   FreeFormatReader reader(source);
   Point point;
   const std::vector<Point> expected = {
-      makePoint("00000123", 9012345.0, 10012345.0, 12345.0, 1500.0),
-      makePoint("00000124", 12345678.0, 9012345.0, 12345.0, 1500.0),
-      makePoint("00000125", 12.0, 345.0, 10012345.0, 12345.0),
-      makePoint("00000123", 9012345.0, 10012345.0, 12345.0, 1500.0),
+      WELL_FORMED,
+      makePoint({"00000124", "12345678", "09012345", "00012345", "1500"}),
+      makePoint({"00000125", "12", "345", "10012345", "00012345"}),
+      WELL_FORMED,
   };
   for (const Point &next : expected) {
     readPoint(reader, point);
@@ -308,52 +290,65 @@ TEST(IntermediateRecords, ConsecutiveRecordsAreReadOneStatementEach) {
 }
 
 // ---------------------------------------------------------------------------
-// Separators, null values, slashes and repeats, seen through four doubles
-// that hold 11, 12, 13 and 14 before the statement.
+// Separators, null values, slashes and repeats, seen through four targets
+// of four characters that hold "AAAA", "BBBB", "CCCC" and "DDDD" before the
+// statement.
 
-struct DoublesCase {
+struct ValuesCase {
   std::string input;
-  std::array<double, 4> expected;
+  std::array<std::string, 4> expected;
 };
 
-class DoublesTest : public testing::TestWithParam<DoublesCase> {};
+class ValuesTest : public testing::TestWithParam<ValuesCase> {};
 
-TEST_P(DoublesTest, GivesEachTargetItsValueOrLeavesIt) {
-  StringRecordSource source(GetParam().input + NEXT_RECORD);
+TEST_P(ValuesTest, GivesEachTargetItsValueOrLeavesIt) {
+  StringRecordSource source(GetParam().input);
   FreeFormatReader reader(source);
-  std::array<double, 4> targets = {11.0, 12.0, 13.0, 14.0};
+  std::array<std::array<char, 4>, 4> targets = {
+      {{'A', 'A', 'A', 'A'}, {'B', 'B', 'B', 'B'}, {'C', 'C', 'C', 'C'}, {'D', 'D', 'D', 'D'}}};
   reader.beginFreeFormatRead();
-  for (double &target : targets)
-    reader.readDoubleValue(target);
+  for (std::array<char, 4> &target : targets)
+    reader.readCharacterValue(target);
   reader.endFreeFormatRead();
-  EXPECT_EQ(targets, GetParam().expected);
-  EXPECT_EQ(source.rest(), NEXT_RECORD);
+  std::array<std::string, 4> values;
+  for (std::size_t at = 0; at < targets.size(); ++at)
+    values[at] = asText(targets[at]);
+  EXPECT_EQ(values, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Separators, DoublesTest,
-    testing::Values(
-        DoublesCase{"5 6 7 8\r\n", {5, 6, 7, 8}}, DoublesCase{"5,6,7,8\r\n", {5, 6, 7, 8}},
-        DoublesCase{"5 , 6 ,7, 8\r\n", {5, 6, 7, 8}}, DoublesCase{"5 ,, 6 7\r\n", {5, 12, 6, 7}},
-        DoublesCase{"5,,6 7\r\n", {5, 12, 6, 7}}, DoublesCase{", 6 7 8\r\n", {11, 6, 7, 8}},
-        DoublesCase{",,,,\r\n", {11, 12, 13, 14}}, DoublesCase{"5\r\n,6 7 8\r\n", {5, 6, 7, 8}},
-        DoublesCase{"5\r\n\r\n  6\n7\t8\r\n", {5, 6, 7, 8}},
-        DoublesCase{"5 6 , / 9\r\n", {5, 6, 13, 14}}, DoublesCase{"5 6/ 7 8\r\n", {5, 6, 13, 14}},
-        DoublesCase{"/ 5 6 7 8\r\n", {11, 12, 13, 14}},
-        DoublesCase{"5 6 7 8 9 10\r\n", {5, 6, 7, 8}},
-        DoublesCase{"-0.5 +.25 1.5e1 2d-1\r\n", {-0.5, 0.25, 15, 0.2}},
-        DoublesCase{"12345+3 0012-003 () ''\r\n", {12345000, 0.012, 13, 14}}));
+    Separators, ValuesTest,
+    testing::Values(ValuesCase{"5 6 7 8\r\n", {"5   ", "6   ", "7   ", "8   "}},
+                    ValuesCase{"5,6,7,8\r\n", {"5   ", "6   ", "7   ", "8   "}},
+                    ValuesCase{"5 , 6 ,7, 8\r\n", {"5   ", "6   ", "7   ", "8   "}},
+                    ValuesCase{"5 ,, 6 7\r\n", {"5   ", "BBBB", "6   ", "7   "}},
+                    ValuesCase{"5,,6 7\r\n", {"5   ", "BBBB", "6   ", "7   "}},
+                    ValuesCase{", 6 7 8\r\n", {"AAAA", "6   ", "7   ", "8   "}},
+                    ValuesCase{",,,,\r\n", {"AAAA", "BBBB", "CCCC", "DDDD"}},
+                    ValuesCase{"5\r\n,6 7 8\r\n", {"5   ", "6   ", "7   ", "8   "}},
+                    ValuesCase{"5\r\n\r\n  6\n7\t8\r\n", {"5   ", "6   ", "7   ", "8   "}},
+                    ValuesCase{"5 6 , / 9\r\n", {"5   ", "6   ", "CCCC", "DDDD"}},
+                    ValuesCase{"5 6/ 7 8\r\n", {"5   ", "6   ", "CCCC", "DDDD"}},
+                    ValuesCase{"/ 5 6 7 8\r\n", {"AAAA", "BBBB", "CCCC", "DDDD"}},
+                    ValuesCase{"5 6 7 8 9 10\r\n", {"5   ", "6   ", "7   ", "8   "}},
+                    ValuesCase{"-0.5 +.25 1.5e1 2d-1\r\n", {"-0.5", "+.25", "1.5e", "2d-1"}},
+                    ValuesCase{"12345+3 0012-003 () ''\r\n", {"1234", "0012", "CCCC", "DDDD"}}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Repeats, DoublesTest,
-    testing::Values(
-        DoublesCase{"3* 5\r\n", {11, 12, 13, 5}}, DoublesCase{"3*,5\r\n", {11, 12, 13, 5}},
-        DoublesCase{"3*/ 5\r\n", {11, 12, 13, 14}}, DoublesCase{"2*\r\n5 6\r\n", {11, 12, 5, 6}},
-        DoublesCase{"2*7/ 9\r\n", {7, 7, 13, 14}}, DoublesCase{"3*7/\r\n", {7, 7, 7, 14}},
-        DoublesCase{"5*7\r\n", {7, 7, 7, 7}}, DoublesCase{"5*7 8\r\n", {7, 7, 7, 7}},
-        DoublesCase{"2147483647*7\r\n", {7, 7, 7, 7}}, DoublesCase{"1*5 6 7 8\r\n", {5, 6, 7, 8}},
-        DoublesCase{"1* 5 6 7 8\r\n", {5, 6, 7, 8}}, DoublesCase{"2*5 2*6\r\n", {5, 5, 6, 6}},
-        DoublesCase{"2*'' 7 8\r\n", {11, 12, 7, 8}}));
+    Repeats, ValuesTest,
+    testing::Values(ValuesCase{"3* 5\r\n", {"AAAA", "BBBB", "CCCC", "5   "}},
+                    ValuesCase{"3*,5\r\n", {"AAAA", "BBBB", "CCCC", "5   "}},
+                    ValuesCase{"3*/ 5\r\n", {"AAAA", "BBBB", "CCCC", "DDDD"}},
+                    ValuesCase{"2*\r\n5 6\r\n", {"AAAA", "BBBB", "5   ", "6   "}},
+                    ValuesCase{"2*7/ 9\r\n", {"7   ", "7   ", "CCCC", "DDDD"}},
+                    ValuesCase{"3*7/\r\n", {"7   ", "7   ", "7   ", "DDDD"}},
+                    ValuesCase{"5*7\r\n", {"7   ", "7   ", "7   ", "7   "}},
+                    ValuesCase{"5*7 8\r\n", {"7   ", "7   ", "7   ", "7   "}},
+                    ValuesCase{"2147483647*7\r\n", {"7   ", "7   ", "7   ", "7   "}},
+                    ValuesCase{"1*5 6 7 8\r\n", {"5   ", "6   ", "7   ", "8   "}},
+                    ValuesCase{"1* 5 6 7 8\r\n", {"5   ", "6   ", "7   ", "8   "}},
+                    ValuesCase{"2*5 2*6\r\n", {"5   ", "5   ", "6   ", "6   "}},
+                    ValuesCase{"2*'' 7 8\r\n", {"AAAA", "BBBB", "7   ", "8   "}}));
 
 // ---------------------------------------------------------------------------
 // Repeat counts, seen as how many one-character targets receive "x" before
@@ -466,11 +461,8 @@ TEST(RepeatCounts, AHashWithoutAnAsteriskIsPartOfTheValue) {
 // ---------------------------------------------------------------------------
 // Every failure of the reader, from a minimal input.
 
-enum class Target { Character, Double };
-
 struct ErrorCase {
   std::string input;
-  Target target;
   ErrorNumber expected;
 };
 
@@ -480,13 +472,9 @@ TEST_P(ReaderErrorTest, StopsTheReadNamingTheUnit) {
   StringRecordSource source(GetParam().input, "scratch");
   FreeFormatReader reader(source);
   std::array<char, 8> text{};
-  double number = 0.0;
   try {
     reader.beginFreeFormatRead();
-    if (GetParam().target == Target::Character)
-      reader.readCharacterValue(text);
-    else
-      reader.readDoubleValue(number);
+    reader.readCharacterValue(text);
     reader.endFreeFormatRead();
     ADD_FAILURE() << "no error for " << testing::PrintToString(GetParam().input);
   } catch (const ErrorStop &stop) {
@@ -505,71 +493,41 @@ const std::string UNCLOSED_PARENTHESIS = [] {
 
 INSTANTIATE_TEST_SUITE_P(
     RepeatCountErrors, ReaderErrorTest,
-    testing::Values(
-        ErrorCase{"2147483648*x\r\n", Target::Character, ErrorNumber::RepeatCountTooLarge},
-        ErrorCase{"99999999999999999999999*x\r\n", Target::Character,
-                  ErrorNumber::RepeatCountTooLarge},
-        ErrorCase{"16#80000000*x\r\n", Target::Character, ErrorNumber::RepeatCountTooLarge},
-        ErrorCase{"36#zzzzzzzzzzzzzzzz*x\r\n", Target::Character, ErrorNumber::RepeatCountTooLarge},
-        ErrorCase{"-2147483649*x\r\n", Target::Character, ErrorNumber::RepeatCountTooLarge},
-        ErrorCase{std::string(300, '0') + "1*x\r\n", Target::Character,
-                  ErrorNumber::RepeatCountTooLarge},
-        ErrorCase{"day*x\r\n", Target::Character, ErrorNumber::RepeatCountNotInteger},
-        ErrorCase{"+*x\r\n", Target::Character, ErrorNumber::RepeatCountNotInteger},
-        ErrorCase{"1.5*x\r\n", Target::Character, ErrorNumber::RepeatCountNotInteger},
-        ErrorCase{"2#102*x\r\n", Target::Character, ErrorNumber::RepeatCountNotInteger},
-        ErrorCase{"2#*x\r\n", Target::Character, ErrorNumber::RepeatCountNotInteger},
-        ErrorCase{"a#1*x\r\n", Target::Character, ErrorNumber::RepeatCountNotInteger},
-        ErrorCase{"16#g*x\r\n", Target::Character, ErrorNumber::RepeatCountNotInteger},
-        ErrorCase{"2#1#1*x\r\n", Target::Character, ErrorNumber::SecondRadixMark},
-        ErrorCase{"37#1#1*x\r\n", Target::Character, ErrorNumber::SecondRadixMark},
-        ErrorCase{"37#1*x\r\n", Target::Character, ErrorNumber::RadixOutOfRange},
-        ErrorCase{"1#1*x\r\n", Target::Character, ErrorNumber::RadixOutOfRange},
-        ErrorCase{"99999999999999999999#1*x\r\n", Target::Character, ErrorNumber::RadixOutOfRange},
-        ErrorCase{"*x\r\n", Target::Character, ErrorNumber::ZeroRepeatCount},
-        ErrorCase{"0*x\r\n", Target::Character, ErrorNumber::ZeroRepeatCount},
-        ErrorCase{"-0*x\r\n", Target::Character, ErrorNumber::ZeroRepeatCount},
-        ErrorCase{"16#0*x\r\n", Target::Character, ErrorNumber::ZeroRepeatCount},
-        ErrorCase{"-3*x\r\n", Target::Character, ErrorNumber::ZeroRepeatCount},
-        ErrorCase{"2*3*x\r\n", Target::Character, ErrorNumber::SecondRepeatCount},
-        ErrorCase{"2*x*\r\n", Target::Character, ErrorNumber::SecondRepeatCount},
-        ErrorCase{"1*2*3*x\r\n", Target::Character, ErrorNumber::SecondRepeatCount}));
+    testing::Values(ErrorCase{"2147483648*x\r\n", ErrorNumber::RepeatCountTooLarge},
+                    ErrorCase{"99999999999999999999999*x\r\n", ErrorNumber::RepeatCountTooLarge},
+                    ErrorCase{"16#80000000*x\r\n", ErrorNumber::RepeatCountTooLarge},
+                    ErrorCase{"36#zzzzzzzzzzzzzzzz*x\r\n", ErrorNumber::RepeatCountTooLarge},
+                    ErrorCase{"-2147483649*x\r\n", ErrorNumber::RepeatCountTooLarge},
+                    ErrorCase{std::string(300, '0') + "1*x\r\n", ErrorNumber::RepeatCountTooLarge},
+                    ErrorCase{"day*x\r\n", ErrorNumber::RepeatCountNotInteger},
+                    ErrorCase{"+*x\r\n", ErrorNumber::RepeatCountNotInteger},
+                    ErrorCase{"1.5*x\r\n", ErrorNumber::RepeatCountNotInteger},
+                    ErrorCase{"2#102*x\r\n", ErrorNumber::RepeatCountNotInteger},
+                    ErrorCase{"2#*x\r\n", ErrorNumber::RepeatCountNotInteger},
+                    ErrorCase{"a#1*x\r\n", ErrorNumber::RepeatCountNotInteger},
+                    ErrorCase{"16#g*x\r\n", ErrorNumber::RepeatCountNotInteger},
+                    ErrorCase{"2#1#1*x\r\n", ErrorNumber::SecondRadixMark},
+                    ErrorCase{"37#1#1*x\r\n", ErrorNumber::SecondRadixMark},
+                    ErrorCase{"37#1*x\r\n", ErrorNumber::RadixOutOfRange},
+                    ErrorCase{"1#1*x\r\n", ErrorNumber::RadixOutOfRange},
+                    ErrorCase{"99999999999999999999#1*x\r\n", ErrorNumber::RadixOutOfRange},
+                    ErrorCase{"*x\r\n", ErrorNumber::ZeroRepeatCount},
+                    ErrorCase{"0*x\r\n", ErrorNumber::ZeroRepeatCount},
+                    ErrorCase{"-0*x\r\n", ErrorNumber::ZeroRepeatCount},
+                    ErrorCase{"16#0*x\r\n", ErrorNumber::ZeroRepeatCount},
+                    ErrorCase{"-3*x\r\n", ErrorNumber::ZeroRepeatCount},
+                    ErrorCase{"2*3*x\r\n", ErrorNumber::SecondRepeatCount},
+                    ErrorCase{"2*x*\r\n", ErrorNumber::SecondRepeatCount},
+                    ErrorCase{"1*2*3*x\r\n", ErrorNumber::SecondRepeatCount}));
 
-INSTANTIATE_TEST_SUITE_P(
-    NumberErrors, ReaderErrorTest,
-    testing::Values(ErrorCase{"1e999\r\n", Target::Double, ErrorNumber::NumberOutOfRange},
-                    ErrorCase{"-1e999\r\n", Target::Double, ErrorNumber::NumberOutOfRange},
-                    ErrorCase{"1x\r\n", Target::Double, ErrorNumber::NotANumber},
-                    ErrorCase{"1.2.3\r\n", Target::Double, ErrorNumber::NotANumber},
-                    ErrorCase{"+\r\n", Target::Double, ErrorNumber::NotANumber},
-                    ErrorCase{"1e\r\n", Target::Double, ErrorNumber::NotANumber},
-                    ErrorCase{"\0\r\n"s, Target::Double, ErrorNumber::NotANumber},
-                    ErrorCase{std::string(260, '0') + "1\r\n", Target::Double,
-                              ErrorNumber::NotANumber},
-                    ErrorCase{"'1'\r\n", Target::Double, ErrorNumber::DelimitedValueForNumber},
-                    ErrorCase{"\"1\"\r\n", Target::Double, ErrorNumber::DelimitedValueForNumber},
-                    ErrorCase{"(1)\r\n", Target::Double, ErrorNumber::DelimitedValueForNumber},
-                    ErrorCase{"2*'1'\r\n", Target::Double, ErrorNumber::DelimitedValueForNumber}));
-
-INSTANTIATE_TEST_SUITE_P(
-    EndOfInput, ReaderErrorTest,
-    testing::Values(ErrorCase{"", Target::Character, ErrorNumber::EndOfInput},
-                    ErrorCase{"\r\n \t\r\n", Target::Double, ErrorNumber::EndOfInput},
-                    ErrorCase{"abc", Target::Character, ErrorNumber::EndOfInput},
-                    ErrorCase{"3*", Target::Double, ErrorNumber::EndOfInput},
-                    ErrorCase{"'abc'", Target::Character, ErrorNumber::EndOfInput},
-                    ErrorCase{"'abc\r\ndef\r\n", Target::Character, ErrorNumber::EndOfInput},
-                    ErrorCase{UNCLOSED_PARENTHESIS, Target::Double, ErrorNumber::EndOfInput}));
-
-TEST(ReaderErrors, TheLongestNumberThatIsKeptWholeStillConverts) {
-  StringRecordSource source(std::string(259, '0') + "7\r\n");
-  FreeFormatReader reader(source);
-  double number = 0.0;
-  reader.beginFreeFormatRead();
-  reader.readDoubleValue(number);
-  reader.endFreeFormatRead();
-  EXPECT_EQ(number, 7.0);
-}
+INSTANTIATE_TEST_SUITE_P(EndOfInput, ReaderErrorTest,
+                         testing::Values(ErrorCase{"", ErrorNumber::EndOfInput},
+                                         ErrorCase{"\r\n \t\r\n", ErrorNumber::EndOfInput},
+                                         ErrorCase{"abc", ErrorNumber::EndOfInput},
+                                         ErrorCase{"3*", ErrorNumber::EndOfInput},
+                                         ErrorCase{"'abc'", ErrorNumber::EndOfInput},
+                                         ErrorCase{"'abc\r\ndef\r\n", ErrorNumber::EndOfInput},
+                                         ErrorCase{UNCLOSED_PARENTHESIS, ErrorNumber::EndOfInput}));
 
 // A source whose platform read fails after its first bytes.
 class FailingRecordSource : public textio::RecordSource {
@@ -596,10 +554,10 @@ private:
 TEST(ReaderErrors, AFailedReadOfTheSourceStopsTheStatement) {
   FailingRecordSource source;
   FreeFormatReader reader(source);
-  double number = 0.0;
+  std::array<char, 4> text{};
   reader.beginFreeFormatRead();
-  EXPECT_EQ(errorOf([&] { reader.readDoubleValue(number); }), ErrorNumber::ReadFailed);
-  EXPECT_EQ(number, 0.0);
+  EXPECT_EQ(errorOf([&] { reader.readCharacterValue(text); }), ErrorNumber::ReadFailed);
+  EXPECT_EQ(asText(text), std::string(4, '\0'));
 }
 
 // ---------------------------------------------------------------------------

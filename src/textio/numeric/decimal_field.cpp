@@ -97,12 +97,6 @@ void writeDecimalField(const DecimalDigits &number, int decimals, std::span<char
   std::copy(start + integerLength, next, out);
 }
 
-std::string formatDecimalField(const DecimalDigits &number, int width, int decimals) {
-  std::string field(static_cast<std::size_t>(width), ' ');
-  writeDecimalField(number, decimals, field);
-  return field;
-}
-
 void writeDecimalFieldOfText(std::string_view text, int decimals, std::size_t width, char *field) {
   DecimalDigits number;
   const std::size_t length = readDecimalText(text, number);

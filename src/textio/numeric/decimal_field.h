@@ -2,17 +2,14 @@
 // value rounded half away from zero to the field's places, right-justified,
 // or asterisks when it does not fit. No binary number is ever made, so a
 // number of any count of digits is shown exactly: sixteen digits are beyond
-// what a double holds. The rules of the field are those of the double's
-// fixed field (fixed_field.h): no zero before the point, and no sign on a
-// value that rounds to zero. Also the reading of such a number's text.
+// what a double holds. No zero stands before the point, and a value that
+// rounds to zero has no sign. Also the reading of such a number's text.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 #include <span>
-#include <string>
 #include <string_view>
-
 
 namespace textio {
 
@@ -32,7 +29,6 @@ inline constexpr std::size_t LONGEST_DECIMAL_FIELD = 64;
 // field (its size is the width), or asterisks in all of it when the text
 // is wider. decimals is at least 1 and below LONGEST_DECIMAL_FIELD.
 void writeDecimalField(const DecimalDigits &number, int decimals, std::span<char> field);
-std::string formatDecimalField(const DecimalDigits &number, int width, int decimals);
 
 // What the row of decimal texts (decimal_row.h) may store past a field.
 inline constexpr std::size_t DECIMAL_FIELD_SLACK = 16;

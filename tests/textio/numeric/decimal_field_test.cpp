@@ -12,12 +12,18 @@
 #include <random>
 #include <string>
 
-#include "textio/numeric/fixed_field.h"
+#include "support/fixed_field_reference.h"
 
 namespace {
 
 using textio::DecimalDigits;
-using textio::formatDecimalField;
+
+// The field of width bytes that writeDecimalField makes of number.
+std::string formatDecimalField(const DecimalDigits &number, int width, int decimals) {
+  std::string field(static_cast<std::size_t>(width), '?');
+  textio::writeDecimalField(number, decimals, field);
+  return field;
+}
 
 struct Case {
   bool negative;
@@ -73,7 +79,7 @@ TEST(DecimalField, RendersTheExactValueRoundedHalfAwayFromZero) {
 std::string fixedFieldOfQuotient(std::uint32_t number, bool negative, int width, int decimals) {
   const double divisor = decimals == 5 ? 100000.0 : 1000.0;
   const double value = (negative ? -1.0 : 1.0) * static_cast<double>(number);
-  return textio::formatFixedField(value / divisor, width, decimals);
+  return testing_support::fixedFieldOfDouble(value / divisor, width, decimals);
 }
 
 std::string decimalFieldOf(std::uint32_t number, bool negative, int width, int decimals) {
