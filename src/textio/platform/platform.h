@@ -214,6 +214,13 @@ public:
   // output carries nothing but what a unit writes through a name of its file.
   virtual void sendStandardOutputToError() = 0;
   virtual bool isCharacterDevice(FileHandle handle) = 0;
+  // Whether two standard streams show on one screen, so that what one of
+  // them writes lands on the line the other left open. A platform that
+  // cannot tell one terminal from another answers whether both are
+  // character devices.
+  virtual bool onOneTerminal(StandardStream first, StandardStream second) {
+    return isCharacterDevice(standardStream(first)) && isCharacterDevice(standardStream(second));
+  }
   // One read call. A line typed at a terminal arrives ending in CR LF, as on
   // a console that delivers whole lines. 0 bytes means the input has ended.
   virtual Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) = 0;

@@ -320,6 +320,19 @@ bool PosixPlatform::isCharacterDevice(FileHandle handle) {
   return ::fstat(descriptor(handle), &status) == 0 && S_ISCHR(status.st_mode);
 }
 
+// One terminal is one character device: the same device number behind
+// both descriptors, and a terminal at that.
+bool PosixPlatform::onOneTerminal(StandardStream first, StandardStream second) {
+  const int firstDescriptor = descriptor(standardStream(first));
+  const int secondDescriptor = descriptor(standardStream(second));
+  struct stat firstStatus;
+  struct stat secondStatus;
+  return ::isatty(firstDescriptor) == 1 && ::isatty(secondDescriptor) == 1 &&
+         ::fstat(firstDescriptor, &firstStatus) == 0 &&
+         ::fstat(secondDescriptor, &secondStatus) == 0 &&
+         firstStatus.st_rdev == secondStatus.st_rdev;
+}
+
 Outcome<std::size_t> PosixPlatform::read(FileHandle handle, char *buffer, std::size_t count) {
   if (count == 0)
     return {0, FailureCause::None};
