@@ -105,6 +105,10 @@ TEST_F(EndToEnd, AReservedNameWithATrailingDotIsAFile) {
   }
 }
 
+TEST_F(EndToEnd, GsiLinesGivenAsAnswersAreSaidToBeSo) {
+  end_to_end::expectGsiLinesAsAnswersAreSaidToBeSo(directory);
+}
+
 TEST_F(EndToEnd, ABlankAnswerWithoutArgumentsIsAskedFor) {
   auto run = runWithPipes(directory.path(), "station.gsi\n,\n  \nreport.csv\n");
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;

@@ -90,4 +90,16 @@ inline void expectAConsoleReportShowsEveryColumn(const TemporaryDirectory &direc
   }
 }
 
+// A GSI file sent to standard input, where the answers are read: its first
+// line is taken as the first answer, and the stop says what happened.
+inline void expectGsiLinesAsAnswersAreSaidToBeSo(const TemporaryDirectory &directory) {
+  auto run = runWithPipes(directory.path(), example("station.gsi"), {"/dev/stdin", "out.csv"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardError,
+            "\r\nrun-time error F6416: OPEN(110001+00001001)\r\n- no such file: standard input "
+            "holds GSI lines, not answers - give the names as arguments with no input (gsi2csv "
+            "survey.gsi report.csv), or answer each question with a name\r\n");
+  EXPECT_FALSE(directory.exists("out.csv"));
+}
+
 } // namespace end_to_end

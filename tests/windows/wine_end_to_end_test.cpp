@@ -131,6 +131,10 @@ TEST_F(WindowsEndToEnd, AConsoleReportShowsEveryColumnOnLinesOfTheirOwn) {
   end_to_end::expectAConsoleReportShowsEveryColumn(directory);
 }
 
+TEST_F(WindowsEndToEnd, GsiLinesGivenAsAnswersAreSaidToBeSo) {
+  end_to_end::expectGsiLinesAsAnswersAreSaidToBeSo(directory);
+}
+
 TEST_F(WindowsEndToEnd, CrAloneLfAloneAndCrLfFilesGiveTheSameReport) {
   end_to_end::expectEveryLineEndGivesTheSameReport(directory);
 }

@@ -35,6 +35,11 @@ enum class FailureCause {
   // The file exists and belongs to another user, who has not let this one
   // write it: a file left by someone else in a shared folder.
   OwnedByAnotherUser,
+  // The name leads to a socket, which no open by name reaches (a Unix
+  // socket, or /dev/stdout where standard output is one); the socket of
+  // standard output has its own cause, since its name is the stream's.
+  Socket,
+  StandardOutputSocket,
   // The runtime's own refusals of a name, each naming what the name turned
   // out to be: the file behind standard output, the one behind standard
   // error, a stream the process already reads or writes (a file or pipe of
