@@ -162,6 +162,13 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
      textio::FailureCause::NotReady},
     {textio::ErrorNumber::OpenFailed, QUOTA_USED_UP, Occasion::Any,
      textio::FailureCause::QuotaExceeded},
+    {textio::ErrorNumber::OpenFailed,
+     "standard output is a socket, which cannot be opened by name - give the report a file "
+     "name, or pipe the output through cat",
+     Occasion::Any, textio::FailureCause::StandardOutputSocket},
+    {textio::ErrorNumber::OpenFailed,
+     "the name is a socket, which cannot be opened as a file - give the report a file name",
+     Occasion::Any, textio::FailureCause::Socket},
     {textio::ErrorNumber::OpenFailed, "the file could not be opened"},
     {textio::ErrorNumber::WriteRefused, IN_USE, Occasion::Any, textio::FailureCause::InUse},
     {textio::ErrorNumber::WriteRefused, "the file may not be written - is it read-only?"},

@@ -28,6 +28,13 @@ inline constexpr std::string_view SCRATCH_UNGUARDED_NOTICE =
 inline constexpr std::string_view NOTHING_TO_CONVERT_NOTICE =
     "the GSI file holds nothing to convert (no line, or blank lines only) - the report is empty";
 
+// The words of a GSI file's open that found no file of the name, where the
+// answer that named it begins as a GSI line: standard input was the GSI
+// file, and its first line was taken as the first answer.
+inline constexpr std::string_view GSI_LINES_AS_ANSWERS =
+    "no such file: standard input holds GSI lines, not answers - give the names as arguments "
+    "with no input (gsi2csv survey.gsi report.csv), or answer each question with a name";
+
 // The usual words for number, or empty for a number the runtime never stops
 // with.
 std::string_view errorMessage(textio::ErrorNumber number);

@@ -55,6 +55,9 @@ public:
   ProgramVariables &variables() { return variables_; }
 
 private:
+  // Opens the GSI file; a missing one whose answer reads as a GSI line
+  // says that standard input held the GSI file.
+  void openGsiFile();
   void openFilesForExtraction();
   void holdScratchForThisRun();
   // Pass 1's turn for one GSI line: its record written, or its kind

@@ -69,6 +69,22 @@ void Program::holdScratchForThisRun() {
     runtime_.writeNotice(SCRATCH_UNGUARDED_NOTICE);
 }
 
+void Program::openGsiFile() {
+  const std::string answer = textio::prepareFileName(text(variables_.inputName));
+  try {
+    runtime_.units().openUnit(UNIT_INPUT, text(variables_.inputName), textio::UnitAction::Read,
+                              textio::Existence::MustExist, textio::EndOfFile::Tested);
+  } catch (textio::ErrorStop &stop) {
+    // An answer that no file is named by and that reads as a GSI line came
+    // from a GSI file given as standard input, which the questions read.
+    if (stop.number() == textio::ErrorNumber::FileNotFound &&
+        stop.cause() != textio::FailureCause::LinkToNothing && !answer.empty() &&
+        beginsAsGsiFile(answer))
+      stop.setDetail(std::string(GSI_LINES_AS_ANSWERS));
+    throw;
+  }
+}
+
 void Program::openFilesForExtraction() {
   textio::UnitTable &units = runtime_.units();
   ProgramVariables &variables = variables_;
@@ -77,8 +93,7 @@ void Program::openFilesForExtraction() {
   // file is created or emptied; one asked for at its open is refused there.
   if (const std::optional<std::string> report = reportNameBeforeTheOpens())
     units.checkReplaceable(*report);
-  units.openUnit(UNIT_INPUT, text(variables.inputName), textio::UnitAction::Read,
-                 textio::Existence::MustExist, textio::EndOfFile::Tested);
+  openGsiFile();
   units.openUnit(UNIT_SCRATCH, SCRATCH_NAME, textio::UnitAction::ReadWrite);
   units.openUnit(UNIT_REPORT, text(variables.outputName), textio::UnitAction::Write);
   holdScratchForThisRun();

@@ -9,6 +9,7 @@
 #include "textio/console_record.h"
 #include "textio/error_stop.h"
 #include "textio/platform/process.h"
+#include "textio/record_end.h"
 #include "textio/unit_errors.h"
 #include "textio/unit_names.h"
 
@@ -91,6 +92,7 @@ void Console::writeToStandardOutput(std::string_view bytes) {
     return;
   const Outcome<std::size_t> written =
       platform_.write(platform_.standardStream(StandardStream::Output), bytes.data(), bytes.size());
+  lineOpen_ = !bytes.ends_with('\n');
   if (const std::optional<ErrorNumber> number = consoleWriteErrorFor(written))
     errorStop(*number, Statement::Write, CONSOLE_NAME);
 }
@@ -247,6 +249,8 @@ void Console::skipRestOfRecord() {
   }
   // The Enter that ended the line has already moved the cursor.
   channel.record.lineEndPending = false;
+  if (inputIsCharacterDevice_ && isShared())
+    lineOpen_ = false;
 }
 
 AnswerText Console::readTypedAnswer() {
@@ -263,6 +267,9 @@ AnswerText Console::readTypedAnswer() {
   std::string_view answer(line, std::min(received.value, TYPED_ANSWER_READ));
   if (endsWithControlZLine(answer))
     endOfInput();
+  // The typed Enter has moved the cursor, where output shows the typing.
+  if (isShared())
+    lineOpen_ = false;
   if (answer.ends_with("\r\n"))
     return AnswerText(answer.substr(0, answer.size() - 2));
   // A line longer than the read comes in further reads, up to its line end.
@@ -338,6 +345,20 @@ void Console::finishConsole() {
     // nothing of what the run produced.
   }
   output_->record.lineEndPending = false;
+}
+
+void Console::startLineFor(StandardStream stream) {
+  if (!lineOpen_)
+    return;
+  if (stream != StandardStream::Output && !platform_.onOneTerminal(StandardStream::Output, stream))
+    return;
+  try {
+    writeToStandardOutput(RECORD_END);
+  } catch (const ErrorStop &) {
+    // A console that refuses the line end refuses a report on standard
+    // output too, which its own write then says; on standard error the
+    // report's lines are whole without it.
+  }
 }
 
 bool writeTextLines(Platform &platform, StandardStream stream, std::string_view text) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "textio/console_record.h"
+#include "textio/console_screen.h"
 #include "textio/error_stop.h"
 #include "textio/file_name_supplier.h"
 #include "textio/platform/platform.h"
@@ -29,7 +30,7 @@ struct ConsoleChannel {
   ConsoleRecordState record;
 };
 
-class Console : public RecordSource, public FileNameSupplier {
+class Console : public RecordSource, public FileNameSupplier, public ConsoleScreen {
 public:
   // Decides once, for the whole run, between one shared channel and two.
   explicit Console(Platform &platform);
@@ -64,6 +65,12 @@ public:
 
   // The last step of the end of run: the owed line end.
   void finishConsole();
+
+  // A device's record on standard output, or on standard error where that
+  // shows on the same screen, comes next: the line the dialogue left open
+  // there (a prompt behind which no typed Enter moved the cursor) is ended
+  // first. The record rules' owed line end stays owed.
+  void startLineFor(StandardStream stream) override;
 
 private:
   std::size_t inputPosition() const;
@@ -102,6 +109,10 @@ private:
   bool endBehindBuffer_ = false;
   // No byte of the input has been read yet: a byte-order mark may open it.
   bool atStartOfInput_ = true;
+  // Text stands on the screen's last line, behind which the cursor waits:
+  // the last bytes written to standard output did not end a line, and no
+  // typed line ended on the same screen since.
+  bool lineOpen_ = false;
 };
 
 // Writes text whose lines end in LF to the standard stream, each line end

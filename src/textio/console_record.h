@@ -1,9 +1,11 @@
-// How a record becomes bytes on a console-like device: its first character
-// is a carriage-control character that is never shown, and its line end is
-// owed until something later needs it. And where a record that such a
-// device delivers ends: at its first CR or LF, the record end running on
-// through the next LF. The console channel and the device connections of
-// the unit table both follow these rules, each with a state of its own.
+// How a record of the console's dialogue becomes bytes on the screen: its
+// first character is a carriage-control character that is never shown, and
+// its line end is owed until something later needs it. And where a record
+// that a console-like device delivers ends: at its first CR or LF, the
+// record end running on through the next LF, which the console channel and
+// the device connections of the unit table share. A device's own records
+// are written whole (device_connection.h): none of their characters is
+// taken for carriage control.
 #pragma once
 
 #include <cstddef>

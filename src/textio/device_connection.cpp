@@ -1,6 +1,6 @@
-// A device connection: records shown by the console's rules, one platform
-// write at each record end, the owed line end written at the close; input
-// read as the device delivers it, with the console's record ends.
+// A device connection: each record written whole with its line end, in one
+// platform write at its record end; input read as the device delivers it,
+// with the console's record ends.
 #include "textio/device_connection.h"
 
 #include "textio/unit_errors.h"
@@ -8,10 +8,10 @@
 namespace textio {
 
 DeviceConnection::DeviceConnection(Platform &platform, std::string name, FileHandle handle,
-                                   DeviceName device)
+                                   DeviceName device, std::optional<ScreenLine> screenLine)
     : UnitConnection(ConnectionKind::Device, std::move(name), handle, ConnectionMode::Reading,
                      CONSOLE_LINE_SIZE),
-      platform_(platform), device_(device) {
+      platform_(platform), device_(device), screenLine_(screenLine) {
   viewRecordFrom(0);
 }
 
@@ -84,39 +84,32 @@ void DeviceConnection::putChars(std::string_view bytes) {
 }
 
 void DeviceConnection::endRecord() {
-  std::string bytes;
-  renderConsoleRecord(record_, FormatEnd::Plain, recordState_, bytes);
-  record_.clear();
-  recordStarted_ = false;
-  if (!bytes.empty())
-    writeBytes(bytes, Statement::Write);
+  writeRecord(Statement::Write, nullptr);
 }
 
-void DeviceConnection::writeBytes(const std::string &bytes, Statement statement) {
+// Written at once, so no line end is ever owed: what follows on the device,
+// the run's own or another program's, starts on a line of its own. A
+// failure stops the statement, or at the close is added to failures,
+// reported once.
+void DeviceConnection::writeRecord(Statement statement, std::vector<ErrorStop> *failures) {
+  const std::string bytes = record_ + std::string(RECORD_END);
+  record_.clear();
+  recordStarted_ = false;
+  if (screenLine_)
+    screenLine_->screen.startLineFor(screenLine_->stream);
   const FailureCause cause =
       streamWriteFailure(platform_.write(handle_, bytes.data(), bytes.size()), bytes.size());
   if (cause == FailureCause::None)
     return;
-  // The failure is reported here, once: the close owes the device nothing.
-  recordState_.lineEndPending = false;
-  errorStop(writeErrorFor(cause), statement, name_, cause);
+  if (!failures)
+    errorStop(writeErrorFor(cause), statement, name_, cause);
+  failures->emplace_back(writeErrorFor(cause), statement, name_, cause);
 }
 
-// A record not ended yet is shown, then the owed line end.
+// A record not ended yet is shown as if it had been.
 void DeviceConnection::close(std::vector<ErrorStop> &failures) {
-  std::string bytes;
   if (recordStarted_)
-    renderConsoleRecord(record_, FormatEnd::Plain, recordState_, bytes);
-  if (recordState_.lineEndPending)
-    bytes += RECORD_END;
-  recordStarted_ = false;
-  recordState_.lineEndPending = false;
-  if (!bytes.empty()) {
-    const FailureCause cause =
-        streamWriteFailure(platform_.write(handle_, bytes.data(), bytes.size()), bytes.size());
-    if (cause != FailureCause::None)
-      failures.emplace_back(writeErrorFor(cause), Statement::Close, name_, cause);
-  }
+    writeRecord(Statement::Close, &failures);
   if (usesStandardStream())
     return;
   if (const FailureCause cause = platform_.close(handle_); cause != FailureCause::None)

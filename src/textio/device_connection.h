@@ -1,25 +1,35 @@
 // A unit connected to a device by a reserved name: the console, standard
 // error, the null device, a serial or printer port. It writes every record
-// when the record ends, by the console's record rules (the first character
-// of a record is its carriage control, and its line end is owed until the
-// next record or the close), with a record state of its own; it has no
-// room for records in a buffer, so each write statement takes the body. Its
-// input has the console's record ends (textio/console_record.h). A device
-// has no end of file to test and cannot be rewound.
+// when the record ends, whole and with its line end, so that every
+// character of a record reaches the device on a line of its own; on the
+// console or standard error it first has the console end the line its
+// dialogue left open there. It has no room for records in a buffer, so each
+// write statement takes the body. Its input has the console's record ends
+// (textio/console_record.h). A device has no end of file to test and cannot
+// be rewound.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "textio/console_record.h"
+#include "textio/console_screen.h"
 #include "textio/unit_connection.h"
 #include "textio/unit_names.h"
 
 namespace textio {
 
+// The screen a device's records show on, and the standard stream they take.
+struct ScreenLine {
+  ConsoleScreen &screen;
+  StandardStream stream;
+};
+
 class DeviceConnection final : public UnitConnection {
 public:
-  DeviceConnection(Platform &platform, std::string name, FileHandle handle, DeviceName device);
+  DeviceConnection(Platform &platform, std::string name, FileHandle handle, DeviceName device,
+                   std::optional<ScreenLine> screenLine = std::nullopt);
 
   // Standard output and standard error are used, never opened or closed.
   bool usesStandardStream() const {
@@ -48,14 +58,15 @@ private:
   // One read of the device into the input buffer; the end of its input and
   // failures stop the run.
   void readInput();
-  void writeBytes(const std::string &bytes, Statement statement);
+  // The record put so far, with its line end, on a line of its own.
+  void writeRecord(Statement statement, std::vector<ErrorStop> *failures);
 
   Platform &platform_;
   const DeviceName device_;
+  const std::optional<ScreenLine> screenLine_;
   // The record being built by write statements, shown whole when it ends.
   std::string record_;
   bool recordStarted_ = false;
-  ConsoleRecordState recordState_;
   std::array<char, CONSOLE_LINE_SIZE> input_{};
   std::size_t inputFilled_ = 0;
 };

@@ -12,7 +12,7 @@ Runtime *processRuntime = nullptr;
 
 Runtime::Runtime(Platform &platform, MessageLookup messages, MathMessageLookup mathMessages)
     : platform_(platform), messages_(messages), mathMessages_(mathMessages), console_(platform),
-      units_(platform, console_) {}
+      units_(platform, console_, &console_) {}
 
 void Runtime::writeErrorReport(const std::string &report) {
   // Nothing is left to tell a failure of the error report to.

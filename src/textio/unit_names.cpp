@@ -12,7 +12,8 @@ namespace {
 // its device. On Windows the system decides, and these are its rules for
 // the names it knows (con.txt is the console there; lpt1.txt, err.txt and
 // user.gsi are files); on POSIX only a bare reserved name is a device, so
-// that aux.csv or nul.csv is always a file of that name.
+// that aux.csv, nul.csv or nul. is always a file of that name: the system
+// keeps a trailing dot as part of the name there.
 enum class WithExtension { FileEverywhere, DeviceOnWindows };
 
 struct ReservedName {
@@ -79,7 +80,12 @@ NameMeaning classifyFileName(std::string prepared, NameRules rules) {
   const ReservedName *reserved = reservedName(stem);
   if (!reserved)
     return {std::move(prepared), std::nullopt};
-  const bool hasExtension = dot != std::string::npos && dot + 1 < prepared.size();
+  // Windows drops a trailing dot from a name, so con. is con there; a
+  // POSIX name keeps it, so any dot at all makes a file name.
+  const bool hasDot = dot != std::string::npos;
+  const bool hasExtension = hasDot && dot + 1 < prepared.size();
+  if (rules == NameRules::Posix && hasDot)
+    return {std::move(prepared), std::nullopt};
   if (hasExtension && !deviceWithExtension(*reserved, rules))
     return {std::move(prepared), std::nullopt};
   // USER is the console, under the console's own name.

@@ -41,8 +41,9 @@ inline constexpr NameRules NATIVE_NAME_RULES = NameRules::Posix;
 #endif
 
 // Classifies a prepared, non-empty name. A reserved name alone, in any
-// letter case, denotes its device. Followed by a dot and at least one more
-// character it is a file name on POSIX; on Windows con, nul, aux, prn and
+// letter case, denotes its device. Followed by a dot, with or without more
+// characters (nul. too), it is a file name on POSIX; on Windows, which drops
+// a trailing dot, con. is con, and con, nul, aux, prn and
 // com1 to com4 stay devices so (con.txt is the console) while err.txt,
 // line.dat, user.gsi and lpt1.txt are files.
 NameMeaning classifyFileName(std::string prepared, NameRules rules = NATIVE_NAME_RULES);

@@ -55,8 +55,8 @@ bool sameTextIgnoringCase(std::string_view left, std::string_view right) {
 
 } // namespace
 
-UnitTable::UnitTable(Platform &platform, FileNameSupplier &names)
-    : platform_(platform), names_(names) {
+UnitTable::UnitTable(Platform &platform, FileNameSupplier &names, ConsoleScreen *screen)
+    : platform_(platform), names_(names), screen_(screen) {
   forgetRecentUnits();
 }
 
@@ -255,17 +255,25 @@ void UnitTable::checkSameFile(int unit, const NameMeaning &meaning, UnitAction a
 std::unique_ptr<UnitConnection> UnitTable::openDevice(const NameMeaning &meaning) {
   const DeviceName device = *meaning.device;
   FileHandle handle = 0;
+  std::optional<StandardStream> stream;
   if (device == DeviceName::Console) {
-    handle = platform_.standardStream(StandardStream::Output);
+    stream = StandardStream::Output;
   } else if (device == DeviceName::StandardError) {
-    handle = platform_.standardStream(StandardStream::Error);
+    stream = StandardStream::Error;
+  }
+  if (stream) {
+    handle = platform_.standardStream(*stream);
   } else {
     const Outcome<FileHandle> outcome = platform_.openDevice(device);
     if (!outcome.succeeded())
       errorStop(openErrorFor(outcome.cause), Statement::Open, meaning.name, outcome.cause);
     handle = outcome.value;
   }
-  return std::make_unique<DeviceConnection>(platform_, meaning.name, handle, device);
+  // A standard stream shows the dialogue's screen: its records start on a
+  // line of their own there.
+  const std::optional<ScreenLine> screenLine =
+      stream && screen_ ? std::optional(ScreenLine{*screen_, *stream}) : std::nullopt;
+  return std::make_unique<DeviceConnection>(platform_, meaning.name, handle, device, screenLine);
 }
 
 void UnitTable::refuseDeviceWithoutEnd(FileHandle handle, OpenedKind opened,

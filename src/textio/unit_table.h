@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "textio/console_screen.h"
 #include "textio/disk_connection.h"
 #include "textio/error_stop.h"
 #include "textio/file_name_supplier.h"
@@ -50,7 +51,9 @@ inline constexpr std::size_t KEEP_RULE_BYTES = 64 * 1024;
 
 class UnitTable {
 public:
-  UnitTable(Platform &platform, FileNameSupplier &names);
+  // screen, where given, is asked to end its open line before each record
+  // of a unit connected to the console or standard error.
+  UnitTable(Platform &platform, FileNameSupplier &names, ConsoleScreen *screen = nullptr);
   ~UnitTable();
 
   UnitTable(const UnitTable &) = delete;
@@ -160,6 +163,7 @@ private:
 
   Platform &platform_;
   FileNameSupplier &names_;
+  ConsoleScreen *screen_;
   KeepRule keepRule_ = nullptr;
   // The name that checkReplaceable last passed: its open needs no second look.
   std::string checkedReplaceable_;

@@ -139,15 +139,71 @@ TEST_F(ProgramTest, TheErrorReportIsExactAndTheEndOfRunStillRuns) {
   EXPECT_EQ(platform.openHandleCount(), 0u);
 }
 
-TEST_F(ProgramTest, AReportNamedConShowsTheLinesOnTheConsole) {
-  platform.addFile("in.gsi", GOOD + "\r\n" + GOOD + "\r\n");
-  testing_support::ProgramRun outcome = run("in.gsi\ncon\n");
-  EXPECT_EQ(outcome.exitStatus, 0);
-  std::string line = GOOD_LINE.substr(1, GOOD_LINE.size() - 3);
-  // The device keeps its own record state: its first line follows the
-  // prompt on the console's line, whose own line end is owed until the end.
-  EXPECT_TRUE(outcome.standardOutput.ends_with("output:  " + line + "\r\n" + line + "\r\n\r\n"))
-      << outcome.standardOutput;
+// GSI-16 ids that fill all 12 columns of the report, with a digit, a plus
+// and a letter in the first, and one of 8 characters.
+const std::string LONG_IDS_GSI =
+    "*110001+0000100000000001 21.324+0000000021732048 22.324+0000000009132707 "
+    "31...0+0000000000106000 87...0+0000000000001300 \r\n"
+    "*110002+0000+BCDEFGHIJKL 21.324+0000000021732048 22.324+0000000009132707 "
+    "31...0+0000000000106000 87...0+0000000000001300 \r\n"
+    "*110003+0000A00000000001 21.324+0000000021732048 22.324+0000000009132707 "
+    "31...0+0000000000106000 87...0+0000000000001300 \r\n"
+    "*110004+0000000000001004 21.324+0000000021732048 22.324+0000000009132707 "
+    "31...0+0000000000106000 87...0+0000000000001300 \r\n";
+const std::string LONG_IDS_REPORT =
+    "100000000001,   217.32048,    91.32707,  106.000,    1.300\r\n"
+    "+BCDEFGHIJKL,   217.32048,    91.32707,  106.000,    1.300\r\n"
+    "A00000000001,   217.32048,    91.32707,  106.000,    1.300\r\n"
+    "    00001004,   217.32048,    91.32707,  106.000,    1.300\r\n";
+
+// A report on the console or standard error: every character of each line
+// on a line of its own, the first below the dialogue's last line. After a
+// typed answer the cursor is there already; after a redirected one the
+// prompt's line is ended first, on the screen the report shows on.
+TEST_F(ProgramTest, AReportOnTheConsoleShowsEveryColumnOnLinesOfTheirOwn) {
+  struct Case {
+    std::string report;
+    bool typed;
+    bool errorOnTheScreen;
+    std::string outputEnd;
+    std::string error;
+  };
+  const std::string typedPrompt = "Nome do ficheiro de input: \r\nNome do ficheiro de output: ";
+  const std::string redirectedPrompt =
+      "Nome do ficheiro de input:  \r\nNome do ficheiro de output:  ";
+  const Case cases[] = {
+      {"con", false, false, redirectedPrompt + "\r\n" + LONG_IDS_REPORT + "\r\n", ""},
+      {"user", false, false, redirectedPrompt + "\r\n" + LONG_IDS_REPORT + "\r\n", ""},
+      {"con", true, false, typedPrompt + LONG_IDS_REPORT + "\r\n", ""},
+      {"USER", true, true, typedPrompt + LONG_IDS_REPORT + "\r\n", ""},
+      // Standard error elsewhere: the console's bytes are as without a report.
+      {"err", false, false, redirectedPrompt + "\r\n", LONG_IDS_REPORT},
+      // Standard error on the console's screen: the prompt's line ended there.
+      {"err", false, true, redirectedPrompt + "\r\n\r\n", LONG_IDS_REPORT},
+      {"err", true, true, typedPrompt + "\r\n", LONG_IDS_REPORT},
+  };
+  for (const Case &example : cases) {
+    FakePlatform fake;
+    fake.addFile("in.gsi", LONG_IDS_GSI);
+    if (example.typed) {
+      fake.setCharacterDevice(StandardStream::Input);
+      fake.setCharacterDevice(StandardStream::Output);
+      fake.setStandardInput({"in.gsi\r\n", example.report + "\r\n"});
+    } else {
+      fake.setStandardInput({"in.gsi\n" + example.report + "\n"});
+    }
+    if (example.errorOnTheScreen) {
+      fake.setCharacterDevice(StandardStream::Output);
+      fake.setCharacterDevice(StandardStream::Error);
+    }
+    const testing_support::ProgramRun outcome = testing_support::runProgram(fake);
+    const std::string description = example.report + (example.typed ? " typed" : " redirected") +
+                                    (example.errorOnTheScreen ? ", error on the screen" : "");
+    EXPECT_EQ(outcome.exitStatus, 0) << description << outcome.standardError;
+    EXPECT_TRUE(outcome.standardOutput.ends_with(" \r\n\r\n" + example.outputEnd))
+        << description << ": " << testing::PrintToString(outcome.standardOutput);
+    EXPECT_EQ(outcome.standardError, example.error) << description;
+  }
 }
 
 TEST_F(ProgramTest, BlankAnswersTakeTheCommandLineArguments) {

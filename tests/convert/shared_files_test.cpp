@@ -84,6 +84,26 @@ TEST_F(SharedFiles, ARunThatFindsScratchHeldSaysSoOnceAndWaitsForIt) {
   EXPECT_EQ(platform.contents("out.csv"), loneReport());
 }
 
+// The holder is named when the system tells it; one gone before it could
+// be named leaves "another run" alone, with no number.
+TEST_F(SharedFiles, TheWaitingNoticeNamesTheHolderOnlyWhenItIsSeen) {
+  const std::optional<std::uint64_t> holders[] = {4242, std::nullopt};
+  const std::string expected[] = {
+      "\r\nwaiting for another run using \"scratch\" in this folder (process 4242) - Ctrl-C "
+      "stops the wait\r\n",
+      "\r\nwaiting for another run using \"scratch\" in this folder - Ctrl-C stops the wait\r\n",
+  };
+  for (std::size_t index = 0; index < std::size(holders); ++index) {
+    FakePlatform fake;
+    prepare(fake);
+    fake.holdLockElsewhere("scratch");
+    fake.setLockHolder(holders[index]);
+    const ProgramRun run = testing_support::runProgram(fake);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(run.standardError, expected[index]);
+  }
+}
+
 TEST_F(SharedFiles, WhereLocksAreRefusedTheRunGoesOnAndSaysItIsUnguarded) {
   platform.setLocksUnsupported();
   const ProgramRun run = testing_support::runProgram(platform);

@@ -76,6 +76,39 @@ TEST_F(EndToEnd, ACharacterDeviceByItsPathTakesTheReport) {
       << shown.standardOutput;
 }
 
+TEST_F(EndToEnd, AConsoleReportShowsEveryColumnOnLinesOfTheirOwn) {
+  end_to_end::expectAConsoleReportShowsEveryColumn(directory);
+}
+
+// Typed at a terminal, the answer's Enter has moved the cursor: the first
+// report line stands right below the last answer, and the dialogue's own
+// bytes are as without a report.
+TEST_F(EndToEnd, AConsoleReportAfterTypedAnswersStartsBelowTheLastAnswer) {
+  directory.write("long_ids.gsi", end_to_end::fixture("long_ids.gsi"));
+  auto run = runInTerminal(directory.path(), "long_ids.gsi\ncon\n");
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  const std::string dialogue = end_to_end::TERMINAL_DIALOGUE;
+  EXPECT_EQ(run.standardOutput,
+            dialogue.substr(0, dialogue.size() - 2) + end_to_end::fixture("long_ids.csv") + "\r\n");
+}
+
+// Only the bare reserved names are devices here: with a dot, even a
+// trailing one alone, the name is a file that gets the report.
+TEST_F(EndToEnd, AReservedNameWithATrailingDotIsAFile) {
+  for (const std::string name : {"nul.", "con.", "ERR.", "aux."}) {
+    auto run = runWithPipes(directory.path(), ",\n,\n", {"station.gsi", name});
+    EXPECT_EQ(run.exitStatus, 0) << name << run.standardError;
+    EXPECT_EQ(run.standardOutput, end_to_end::REDIRECTED_DIALOGUE) << name;
+    EXPECT_EQ(run.standardError, "") << name;
+    EXPECT_EQ(directory.read(name), example("station.csv")) << name;
+  }
+}
+
+TEST_F(EndToEnd, GsiLinesGivenAsAnswersAreSaidToBeSo) {
+  end_to_end::expectGsiLinesAsAnswersAreSaidToBeSo(directory);
+}
+
 TEST_F(EndToEnd, ABlankAnswerWithoutArgumentsIsAskedFor) {
   auto run = runWithPipes(directory.path(), "station.gsi\n,\n  \nreport.csv\n");
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;

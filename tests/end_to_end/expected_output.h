@@ -1,6 +1,6 @@
 // What a run of the program is expected to show, shared by the end-to-end
 // tests of every platform build: the dialogue's bytes, the bundled example
-// and its report, the first line of an error report.
+// and its report, the fixtures, the first line of an error report.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +25,14 @@ inline const std::string TERMINAL_DIALOGUE =
 // A file of examples/, byte for byte.
 inline std::string example(const std::string &name) {
   std::ifstream file(std::filesystem::path(GSI2CSV_EXAMPLES) / name, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+// A file of tests/fixtures/, byte for byte.
+inline std::string fixture(const std::string &name) {
+  std::ifstream file(std::filesystem::path(GSI2CSV_FIXTURES) / name, std::ios::binary);
   std::ostringstream content;
   content << file.rdbuf();
   return content.str();

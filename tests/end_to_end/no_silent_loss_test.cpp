@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -225,6 +226,48 @@ TEST_F(NoSilentLossEndToEnd, ALineWhoseNumberFieldIsNoNumberStopsTheRunAtThatLin
         << item.description;
     EXPECT_EQ(directory.read("bad.csv"), firstReportLine) << item.description;
   }
+}
+
+} // namespace
+
+namespace {
+
+// A report on /dev/stdout where standard output is a socket, as a service
+// manager or an ssh channel gives: the words say what it is and what to do.
+TEST_F(NoSilentLossEndToEnd, AReportOnStandardOutputThatIsASocketSaysSo) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  int errors[2];
+  ASSERT_EQ(::pipe(errors), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int nothing = ::open("/dev/null", O_RDONLY);
+    ::dup2(nothing, STDIN_FILENO);
+    ::dup2(pair[1], STDOUT_FILENO);
+    ::dup2(errors[1], STDERR_FILENO);
+    if (::chdir(directory.path().c_str()) == 0)
+      ::execl(GSI2CSV_PROGRAM, GSI2CSV_PROGRAM, "station.gsi", "/dev/stdout",
+              static_cast<char *>(nullptr));
+    ::_exit(127);
+  }
+  ::close(pair[1]);
+  ::close(errors[1]);
+  std::string standardError;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(errors[0], buffer, sizeof buffer)) > 0;)
+    standardError.append(buffer, static_cast<std::size_t>(got));
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(errors[0]);
+  ::close(pair[0]);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string expected = "\r\nrun-time error F6419: OPEN(/dev/stdout)\r\n- standard output "
+                               "is a socket, which cannot be opened by name - give the report a "
+                               "file name, or pipe the output through cat\r\n";
+  // The console's lines go to standard error here, its last line end too.
+  EXPECT_TRUE(standardError.ends_with(expected + "\r\n")) << standardError;
 }
 
 } // namespace

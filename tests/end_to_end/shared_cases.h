@@ -58,4 +58,48 @@ inline void expectEveryLineEndGivesTheSameReport(const TemporaryDirectory &direc
   }
 }
 
+// A report on the console or standard error, of GSI-16 ids that fill all 12
+// columns (a digit, a plus and a letter in the first): every character of
+// each line reaches the stream, each line on a line of its own, the first
+// on a new line after the last prompt. The file report of the same survey
+// is what the stream shows.
+inline void expectAConsoleReportShowsEveryColumn(const TemporaryDirectory &directory) {
+  directory.write("long_ids.gsi", fixture("long_ids.gsi"));
+  const std::string report = fixture("long_ids.csv");
+  struct Case {
+    std::string name;
+    std::string standardOutput;
+    std::string standardError;
+  };
+  const Case cases[] = {
+      {"con", REDIRECTED_DIALOGUE + report + "\r\n", ""},
+      {"user", REDIRECTED_DIALOGUE + report + "\r\n", ""},
+      {"err", REDIRECTED_DIALOGUE, report},
+  };
+  for (const Case &example : cases) {
+    auto answered = runWithPipes(directory.path(), "long_ids.gsi\n" + example.name + "\n");
+    EXPECT_EQ(answered.exitStatus, 0) << example.name << answered.standardError;
+    EXPECT_EQ(answered.standardOutput, example.standardOutput) << example.name;
+    EXPECT_EQ(answered.standardError, example.standardError) << example.name;
+    auto named =
+        runWithoutInput(directory.path(), NoInput::NullDevice, {"long_ids.gsi", example.name});
+    EXPECT_EQ(named.exitStatus, 0) << example.name << named.standardError;
+    EXPECT_EQ(named.standardOutput, example.standardOutput) << example.name;
+    EXPECT_EQ(named.standardError, example.standardError) << example.name;
+    EXPECT_FALSE(directory.exists(example.name)) << example.name;
+  }
+}
+
+// A GSI file sent to standard input, where the answers are read: its first
+// line is taken as the first answer, and the stop says what happened.
+inline void expectGsiLinesAsAnswersAreSaidToBeSo(const TemporaryDirectory &directory) {
+  auto run = runWithPipes(directory.path(), example("station.gsi"), {"/dev/stdin", "out.csv"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardError,
+            "\r\nrun-time error F6416: OPEN(110001+00001001)\r\n- no such file: standard input "
+            "holds GSI lines, not answers - give the names as arguments with no input (gsi2csv "
+            "survey.gsi report.csv), or answer each question with a name\r\n");
+  EXPECT_FALSE(directory.exists("out.csv"));
+}
+
 } // namespace end_to_end

@@ -68,6 +68,8 @@ const SurveyFile SURVEY_FILES[] = {
     // Units, signs, widths; absent, reordered and repeated words; point ids.
     {"units", Names::Answered, 0},
     {"fields", Names::ArgumentsOnly, 0},
+    // GSI-16 ids that fill all 12 columns, as a console report shows them.
+    {"long_ids", Names::BlankAnswers, 0},
     // Malformed lines: the run stops at the line, after the lines before it.
     {FIRST_LINE, Names::Answered, 0},
     {"malformed/cut_short", Names::ArgumentsOnly, 1, FIRST_LINE},

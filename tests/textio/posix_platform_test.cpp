@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -140,6 +146,52 @@ TEST_F(PosixPlatformTest, AFullDeviceIsDiskFullAndStopsTheRunWith6422) {
   EXPECT_EQ(textio::consoleWriteErrorFor(inSequence), textio::ErrorNumber::DiskFull);
   EXPECT_EQ(static_cast<int>(textio::ErrorNumber::DiskFull), 6422);
   platform.close(full.value);
+}
+
+// The waiting notice names the holder only while the lock is held: once it
+// is gone, nothing is named, so the notice says "another run" alone.
+TEST_F(PosixPlatformTest, TheHolderOfALockIsNamedOnlyWhileItHoldsIt) {
+  write("scratch", "");
+  auto opened = platform.open(path("scratch"), Disposition::OpenExisting, Access::ReadWrite);
+  ASSERT_EQ(opened.cause, FailureCause::None);
+  EXPECT_EQ(platform.lockHolder(opened.value), std::nullopt);
+  const int other = ::open(path("scratch").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  EXPECT_EQ(platform.lockHolder(opened.value), static_cast<std::uint64_t>(::getpid()));
+  ASSERT_EQ(::flock(other, LOCK_UN), 0);
+  EXPECT_EQ(platform.lockHolder(opened.value), std::nullopt);
+  ::close(other);
+  platform.close(opened.value);
+}
+
+// A socket cannot be opened by name: the cause says so, and says apart the
+// socket that standard output is, which /dev/stdout leads to.
+TEST_F(PosixPlatformTest, ASocketByNameIsASocketAndStandardOutputsIsSaidApart) {
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = path("s");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+  EXPECT_EQ(platform.open(socketPath, Disposition::OpenExisting, Access::WriteOnly).cause,
+            FailureCause::Socket);
+  ::close(listening);
+
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  const int savedOutput = ::dup(STDOUT_FILENO);
+  ASSERT_GE(savedOutput, 0);
+  ASSERT_EQ(::dup2(pair[0], STDOUT_FILENO), STDOUT_FILENO);
+  const FailureCause cause =
+      platform.open("/dev/stdout", Disposition::OpenExisting, Access::WriteOnly).cause;
+  ::dup2(savedOutput, STDOUT_FILENO);
+  ::close(savedOutput);
+  ::close(pair[0]);
+  ::close(pair[1]);
+  EXPECT_EQ(cause, FailureCause::StandardOutputSocket);
 }
 
 } // namespace

@@ -320,12 +320,12 @@ TEST_F(OpenTest, ADeviceShownOnlyByItsOpenIsUsedAsADevice) {
   EXPECT_TRUE(stoppedWith(stopOf([&] { units.endOfFile(100); }), ErrorNumber::EndOfFileTestOnDevice,
                           Statement::EndOfFileTest, "COM5"));
   EXPECT_EQ(platform.callCount(CallKind::Read) + platform.callCount(CallKind::ReadAt), 0u);
-  // As the report it is written through, record by record, by the console's rules.
+  // As the report it is written through, record by record, every character.
   writeRecord(300, " first");
-  EXPECT_EQ(platform.contents("sub/nul.csv"), "first");
-  writeRecord(300, " second");
+  EXPECT_EQ(platform.contents("sub/nul.csv"), " first\r\n");
+  writeRecord(300, "1second");
   EXPECT_TRUE(closeAll().empty());
-  EXPECT_EQ(platform.contents("sub/nul.csv"), "first\r\nsecond\r\n");
+  EXPECT_EQ(platform.contents("sub/nul.csv"), " first\r\n1second\r\n");
   EXPECT_EQ(platform.callCount(CallKind::WriteAt) + platform.callCount(CallKind::Truncate), 0u);
 }
 

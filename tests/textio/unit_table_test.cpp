@@ -45,17 +45,23 @@ TEST_F(LookupTest, UnitsSharingAnEntryAndUnknownUnits) {
 
 // --- Devices ---
 
-TEST_F(DeviceTest, ConsoleShowsEachRecordByTheRecordRulesInOneWrite) {
+// No character of a record is taken for carriage control: an id that
+// fills the first column with a digit, a plus or a blank shows as it is.
+TEST_F(DeviceTest, ConsoleShowsEveryCharacterOfEachRecordOnALineOfItsOwnInOneWrite) {
   open(300, "Con");
   EXPECT_EQ(units.connection(300)->kind(), ConnectionKind::Device);
-  writeRecord(300, " first");
-  EXPECT_EQ(platform.standardOutput(), "first");
-  writeRecord(300, " second");
-  writeRecord(300, " ");
-  EXPECT_EQ(platform.standardOutput(), "first\r\nsecond\r\n");
-  EXPECT_EQ(platform.callCount(CallKind::Write, STANDARD_OUTPUT), 3u);
+  writeRecord(300, "100000000001,1");
+  EXPECT_EQ(platform.standardOutput(), "100000000001,1\r\n");
+  writeRecord(300, "+BCDEFGHIJKL,2");
+  writeRecord(300, "    00001003,3");
+  writeRecord(300, "0");
+  writeRecord(300, "");
+  EXPECT_EQ(platform.standardOutput(),
+            "100000000001,1\r\n+BCDEFGHIJKL,2\r\n    00001003,3\r\n0\r\n\r\n");
+  EXPECT_EQ(platform.callCount(CallKind::Write, STANDARD_OUTPUT), 5u);
+  // Nothing is owed at the close.
   EXPECT_TRUE(closeAll().empty());
-  EXPECT_EQ(platform.standardOutput(), "first\r\nsecond\r\n\r\n");
+  EXPECT_EQ(platform.callCount(CallKind::Write, STANDARD_OUTPUT), 5u);
   EXPECT_EQ(platform.callCount(CallKind::Close), 0u);
   EXPECT_TRUE(platform.fileNames().empty());
 }
@@ -66,8 +72,8 @@ TEST_F(DeviceTest, ErrGoesToStandardErrorAndUserToTheConsole) {
   writeRecord(1, " oops");
   writeRecord(2, " fine");
   closeAll();
-  EXPECT_EQ(platform.standardError(), "oops\r\n");
-  EXPECT_EQ(platform.standardOutput(), "fine\r\n");
+  EXPECT_EQ(platform.standardError(), " oops\r\n");
+  EXPECT_EQ(platform.standardOutput(), " fine\r\n");
   EXPECT_EQ(platform.callCount(CallKind::Close), 0u);
 }
 
@@ -92,8 +98,8 @@ TEST_F(DeviceTest, PortsOpenTheirPlatformDevice) {
   writeRecord(1, " to the port");
   writeRecord(2, " to the printer");
   closeAll();
-  EXPECT_EQ(platform.deviceOutput(DeviceName::Com1), "to the port\r\n");
-  EXPECT_EQ(platform.deviceOutput(DeviceName::Lpt1), "to the printer\r\n");
+  EXPECT_EQ(platform.deviceOutput(DeviceName::Com1), " to the port\r\n");
+  EXPECT_EQ(platform.deviceOutput(DeviceName::Lpt1), " to the printer\r\n");
 }
 
 TEST_F(DeviceTest, EndOfFileTestAndRewindOfADeviceStop) {
@@ -198,7 +204,7 @@ TEST_F(CloseTest, FailuresAreReportedInOrderAndTheClosingGoesOn) {
   EXPECT_EQ(platform.contents("first"), "");
   EXPECT_EQ(platform.contents("second"), " record\r\n");
   EXPECT_EQ(platform.contents("third"), " record\r\n");
-  EXPECT_EQ(platform.standardOutput(), "record\r\n");
+  EXPECT_EQ(platform.standardOutput(), " record\r\n");
   EXPECT_EQ(platform.openHandleCount(), 0u);
   EXPECT_EQ(units.connectedCount(), 0u);
 }

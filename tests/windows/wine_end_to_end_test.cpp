@@ -105,28 +105,18 @@ TEST_F(WindowsEndToEnd, ABackslashSeparatesDirectories) {
   EXPECT_EQ(directory.read("day1/station.csv"), example("station.csv"));
 }
 
-// The report as the console shows it: each line's first character is its
-// carriage control, and the line end of the last one is written at the close.
-std::string reportOnTheConsole(const std::string &report) {
-  std::string shown;
-  for (std::size_t start = 0; start < report.size(); start = report.find('\n', start) + 1)
-    shown += report.substr(start + 1, report.find('\n', start) - start);
-  return shown;
-}
-
+// The console shows the report whole, each line on a line of its own, the
+// first below the last prompt. A trailing dot is dropped from a name, so
+// nul. and con. are the devices.
 TEST_F(WindowsEndToEnd, ReservedDeviceNamesOpenTheSystemsDevices) {
-  // The dialogue's own last line end comes after what the report shows.
-  const std::string dialogue = REDIRECTED_DIALOGUE.substr(0, REDIRECTED_DIALOGUE.size() - 2);
-  const std::string onTheConsole = reportOnTheConsole(example("station.csv"));
+  const std::string onTheConsole = REDIRECTED_DIALOGUE + example("station.csv") + "\r\n";
   struct Case {
     std::string report;
     std::string standardOutput;
   };
   const Case cases[] = {
-      {"nul", REDIRECTED_DIALOGUE},
-      {"NUL.csv", REDIRECTED_DIALOGUE},
-      {"con", dialogue + onTheConsole + "\r\n"},
-      {"con.txt", dialogue + onTheConsole + "\r\n"},
+      {"nul", REDIRECTED_DIALOGUE}, {"NUL.csv", REDIRECTED_DIALOGUE}, {"nul.", REDIRECTED_DIALOGUE},
+      {"con", onTheConsole},        {"con.txt", onTheConsole},        {"con.", onTheConsole},
   };
   for (const Case &example : cases) {
     auto run = runWithPipes(directory.path(), "station.gsi\n" + example.report + "\n");
@@ -135,6 +125,14 @@ TEST_F(WindowsEndToEnd, ReservedDeviceNamesOpenTheSystemsDevices) {
     EXPECT_EQ(directory.names(), (std::vector<std::string>{"scratch", "station.gsi"}))
         << example.report;
   }
+}
+
+TEST_F(WindowsEndToEnd, AConsoleReportShowsEveryColumnOnLinesOfTheirOwn) {
+  end_to_end::expectAConsoleReportShowsEveryColumn(directory);
+}
+
+TEST_F(WindowsEndToEnd, GsiLinesGivenAsAnswersAreSaidToBeSo) {
+  end_to_end::expectGsiLinesAsAnswersAreSaidToBeSo(directory);
 }
 
 TEST_F(WindowsEndToEnd, CrAloneLfAloneAndCrLfFilesGiveTheSameReport) {

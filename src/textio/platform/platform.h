@@ -35,6 +35,11 @@ enum class FailureCause {
   // The file exists and belongs to another user, who has not let this one
   // write it: a file left by someone else in a shared folder.
   OwnedByAnotherUser,
+  // The name leads to a socket, which no open by name reaches (a Unix
+  // socket, or /dev/stdout where standard output is one); the socket of
+  // standard output has its own cause, since its name is the stream's.
+  Socket,
+  StandardOutputSocket,
   // The runtime's own refusals of a name, each naming what the name turned
   // out to be: the file behind standard output, the one behind standard
   // error, a stream the process already reads or writes (a file or pipe of
@@ -214,6 +219,13 @@ public:
   // output carries nothing but what a unit writes through a name of its file.
   virtual void sendStandardOutputToError() = 0;
   virtual bool isCharacterDevice(FileHandle handle) = 0;
+  // Whether two standard streams show on one screen, so that what one of
+  // them writes lands on the line the other left open. A platform that
+  // cannot tell one terminal from another answers whether both are
+  // character devices.
+  virtual bool onOneTerminal(StandardStream first, StandardStream second) {
+    return isCharacterDevice(standardStream(first)) && isCharacterDevice(standardStream(second));
+  }
   // One read call. A line typed at a terminal arrives ending in CR LF, as on
   // a console that delivers whole lines. 0 bytes means the input has ended.
   virtual Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) = 0;

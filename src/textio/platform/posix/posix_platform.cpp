@@ -149,6 +149,23 @@ NameKind PosixPlatform::probeName(const std::string &name) {
   return NameKind::Stream;
 }
 
+namespace {
+
+// An open that found no device behind the name: a socket, when the name
+// leads to one, said apart when it is standard output's own.
+FailureCause socketCauseFor(const std::string &name) {
+  struct stat named;
+  if (::stat(name.c_str(), &named) != 0 || !S_ISSOCK(named.st_mode))
+    return causeOf(ENXIO);
+  struct stat output;
+  if (::fstat(STDOUT_FILENO, &output) == 0 && output.st_dev == named.st_dev &&
+      output.st_ino == named.st_ino)
+    return FailureCause::StandardOutputSocket;
+  return FailureCause::Socket;
+}
+
+} // namespace
+
 Outcome<FileHandle> PosixPlatform::open(const std::string &name, Disposition disposition,
                                         Access access) {
   int flags = accessFlags(access) | O_CLOEXEC | O_NOCTTY;
@@ -157,6 +174,8 @@ Outcome<FileHandle> PosixPlatform::open(const std::string &name, Disposition dis
   int file = openRetrying(name.c_str(), flags, 0666);
   if (file < 0 && errno == EACCES && disposition == Disposition::OpenExisting)
     return {0, accessCauseFor(name)};
+  if (file < 0 && errno == ENXIO)
+    return {0, socketCauseFor(name)};
   if (file < 0)
     return {0, causeOf(errno)};
   // A directory opens for reading here, but it is no file to read records
@@ -318,6 +337,19 @@ std::optional<FileIdentity> PosixPlatform::standardStreamIdentity(StandardStream
 bool PosixPlatform::isCharacterDevice(FileHandle handle) {
   struct stat status;
   return ::fstat(descriptor(handle), &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+// One terminal is one character device: the same device number behind
+// both descriptors, and a terminal at that.
+bool PosixPlatform::onOneTerminal(StandardStream first, StandardStream second) {
+  const int firstDescriptor = descriptor(standardStream(first));
+  const int secondDescriptor = descriptor(standardStream(second));
+  struct stat firstStatus;
+  struct stat secondStatus;
+  return ::isatty(firstDescriptor) == 1 && ::isatty(secondDescriptor) == 1 &&
+         ::fstat(firstDescriptor, &firstStatus) == 0 &&
+         ::fstat(secondDescriptor, &secondStatus) == 0 &&
+         firstStatus.st_rdev == secondStatus.st_rdev;
 }
 
 Outcome<std::size_t> PosixPlatform::read(FileHandle handle, char *buffer, std::size_t count) {

@@ -528,6 +528,13 @@ bool WindowsPlatform::isCharacterDevice(FileHandle handle) {
   return GetFileType(win32Handle(handle)) == FILE_TYPE_CHAR;
 }
 
+// A process has one console at most: two handles that are consoles are it.
+bool WindowsPlatform::onOneTerminal(StandardStream first, StandardStream second) {
+  DWORD mode = 0;
+  return GetConsoleMode(win32Handle(standardStream(first)), &mode) != FALSE &&
+         GetConsoleMode(win32Handle(standardStream(second)), &mode) != FALSE;
+}
+
 Outcome<std::size_t> WindowsPlatform::read(FileHandle handle, char *buffer, std::size_t count) {
   if (count == 0)
     return {0, FailureCause::None};

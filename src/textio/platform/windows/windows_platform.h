@@ -45,6 +45,7 @@ public:
   std::optional<FileIdentity> standardFileIdentity(StandardStream stream) override;
   void sendStandardOutputToError() override { standardOutputToError_ = true; }
   bool isCharacterDevice(FileHandle handle) override;
+  bool onOneTerminal(StandardStream first, StandardStream second) override;
   Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) override;
   Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) override;
 
