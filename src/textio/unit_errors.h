@@ -17,6 +17,7 @@ inline ErrorNumber openErrorFor(FailureCause cause) {
     return ErrorNumber::FileNotFound;
   case FailureCause::AccessDenied:
   case FailureCause::OwnedByAnotherUser:
+  case FailureCause::ReadOnly:
   case FailureCause::InUse:
     return ErrorNumber::AccessDenied;
   case FailureCause::AlreadyExists:
@@ -35,6 +36,7 @@ inline ErrorNumber writeErrorFor(FailureCause cause) {
   switch (cause) {
   case FailureCause::AccessDenied:
   case FailureCause::OwnedByAnotherUser:
+  case FailureCause::ReadOnly:
   case FailureCause::InUse:
     return ErrorNumber::WriteRefused;
   case FailureCause::DiskFull:

@@ -174,6 +174,10 @@ bool UnitTable::keptByRule(const std::string &name) {
     errorStop(openErrorFor(query.cause), Statement::Open, name, query.cause);
   if (query.value != NameKind::File)
     return false;
+  return keptFileByRule(name);
+}
+
+bool UnitTable::keptFileByRule(const std::string &name) {
   const Outcome<FileHandle> opened =
       platform_.open(name, Disposition::OpenExisting, Access::ReadOnly);
   if (!opened.succeeded())
@@ -181,7 +185,9 @@ bool UnitTable::keptByRule(const std::string &name) {
   const FileHandle handle = opened.value;
   std::string first;
   FailureCause readCause = FailureCause::None;
-  if (platform_.openedKind(handle) == OpenedKind::File && !platform_.isCharacterDevice(handle)) {
+  const OpenedKind kind = platform_.openedKind(handle);
+  if (kind != OpenedKind::Stream && kind != OpenedKind::Device &&
+      !platform_.isCharacterDevice(handle)) {
     first.resize(KEEP_RULE_BYTES);
     std::size_t filled = 0;
     while (filled < first.size()) {
@@ -213,20 +219,43 @@ void UnitTable::checkSameFile(int unit, const NameMeaning &meaning, UnitAction a
     }
     return;
   }
-  const Outcome<FileIdentity> probed = platform_.queryIdentity(meaning.name);
+  const std::optional<FileIdentity> identity = identityBeforeTheOpen(meaning.name);
+  if (!identity)
+    return;
+  refuseConnectedIdentity(meaning.name, *identity, action);
+}
+
+std::optional<FileIdentity> UnitTable::identityBeforeTheOpen(const std::string &name) {
+  Outcome<FileIdentity> probed = platform_.queryIdentity(name);
+  // Another process, such as a second run in this folder that creates or
+  // opens "scratch", may make the name between the probe and the query
+  // that follows it: a name that failed its probe and is a file now is
+  // probed again, once, as what it has become.
+  if (!probed.succeeded() && probed.cause != FailureCause::IsDevice &&
+      platform_.queryName(name).value == NameKind::File)
+    probed = platform_.queryIdentity(name);
+  // A device, though no reserved name said so (the console as CONOUT$):
+  // its open uses it as one.
+  if (probed.cause == FailureCause::IsDevice)
+    return std::nullopt;
   if (!probed.succeeded()) {
-    if (platform_.queryName(meaning.name).value != NameKind::File)
-      return;
+    if (platform_.queryName(name).value != NameKind::File)
+      return std::nullopt;
     // An existing file that cannot be told from the files already
     // connected might be one of them: the survey data is not risked on it.
     // One that could not even be asked (this user may not open it) stops
     // as its open would, with the probe's cause.
     if (probed.cause == FailureCause::NoIdentity)
-      errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name,
-                FailureCause::NoIdentity);
-    errorStop(openErrorFor(probed.cause), Statement::Open, meaning.name, probed.cause);
+      errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name, FailureCause::NoIdentity);
+    errorStop(openErrorFor(probed.cause), Statement::Open, name, probed.cause);
   }
-  const std::optional<FileIdentity> identity = probed.value;
+  return probed.value;
+}
+
+// The unit to be opened is not connected yet: every connected file is
+// another unit's.
+void UnitTable::refuseConnectedIdentity(const std::string &name, const FileIdentity &identity,
+                                        UnitAction action) {
   // A unit that only reads must not read what the process itself reads or
   // writes: standard input's bytes are the console's answers, and its own
   // output would come back to it without end. A pipe counts as much as a
@@ -236,19 +265,19 @@ void UnitTable::checkSameFile(int unit, const NameMeaning &meaning, UnitAction a
     for (const StandardStream stream :
          {StandardStream::Input, StandardStream::Output, StandardStream::Error}) {
       if (platform_.standardStreamIdentity(stream) == identity)
-        errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name,
+        errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name,
                   FailureCause::IsOwnStream);
     }
   }
   // The console's own writes would land in such a file at the console's
   // offset, over the unit's records.
-  refuseStandardStreamFile(meaning.name, *identity);
+  refuseStandardStreamFile(name, identity);
   for (const Slot &slot : slots_) {
     const UnitConnection *other = slot.connection.get();
-    if (!other || slot.unit == unit || other->kind() != ConnectionKind::DiskFile)
+    if (!other || other->kind() != ConnectionKind::DiskFile)
       continue;
     if (static_cast<const DiskConnection *>(other)->identity() == identity)
-      errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name);
+      errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name);
   }
 }
 
@@ -333,6 +362,10 @@ std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name,
       return std::make_unique<DeviceConnection>(platform_, name, handle, DeviceName::Named);
     if (opened == OpenedKind::Stream && !sequential)
       return streamFoundAtItsOpen(name, handle, action);
+    // Only a handle that its open shows to be a disk file: where the names
+    // tell, a stream's name is a stream.
+    if (opened == OpenedKind::File && sequential && !platform_.isCharacterDevice(handle))
+      return diskFileFoundAtItsOpen(name, handle, action);
     const Outcome<FileIdentity> identity = platform_.identify(handle);
     return std::make_unique<DiskConnection>(platform_, name, handle, existed, sequential,
                                             identity.succeeded() ? std::optional(identity.value)
@@ -349,6 +382,25 @@ UnitTable::streamFoundAtItsOpen(const std::string &name, FileHandle handle, Unit
     errorStop(ErrorNumber::AccessDenied, Statement::Open, name);
   }
   return std::make_unique<DiskConnection>(platform_, name, handle, true, true, std::nullopt);
+}
+
+std::unique_ptr<UnitConnection>
+UnitTable::diskFileFoundAtItsOpen(const std::string &name, FileHandle handle, UnitAction action) {
+  // The checks that the name's probe could not make, made now that the
+  // handle shows a disk file, which a second open cannot disturb as it
+  // would a pipe; the handle is closed before any refusal.
+  const Outcome<FileIdentity> identity = platform_.identify(handle);
+  try {
+    if (!identity.succeeded())
+      errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name, FailureCause::NoIdentity);
+    refuseConnectedIdentity(name, identity.value, action);
+    if (action == UnitAction::Write && keepRule_ && keptFileByRule(name))
+      errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name, FailureCause::KeptFile);
+  } catch (const ErrorStop &) {
+    platform_.close(handle);
+    throw;
+  }
+  return std::make_unique<DiskConnection>(platform_, name, handle, true, false, identity.value);
 }
 
 void UnitTable::addConnection(int unit, std::unique_ptr<UnitConnection> opened) {

@@ -151,12 +151,24 @@ private:
   NameMeaning meaningOf(std::string_view name);
   void refuseStandardStreamFile(const std::string &name, const FileIdentity &identity);
   void checkSameFile(int unit, const NameMeaning &meaning, UnitAction action);
+  // The identity of the file a name leads to, found before its open;
+  // nothing for a name that is missing, a stream or a device. A file that
+  // cannot be told from others stops the run.
+  std::optional<FileIdentity> identityBeforeTheOpen(const std::string &name);
+  void refuseConnectedIdentity(const std::string &name, const FileIdentity &identity,
+                               UnitAction action);
   bool keptByRule(const std::string &name);
+  // The keep rule on the first bytes of a name known to be a regular file.
+  bool keptFileByRule(const std::string &name);
   void refuseDeviceWithoutEnd(FileHandle handle, OpenedKind opened, const std::string &name);
   std::unique_ptr<UnitConnection> openDevice(const NameMeaning &meaning);
   std::unique_ptr<UnitConnection> openDiskFile(const std::string &name, UnitAction action,
                                                Existence existence, EndOfFile endOfFile,
                                                bool afterCreateFoundTheNameTaken = false);
+  // A name that only its open could tell (on Windows, one in the system's
+  // namespaces) that led to a disk file: connected as one, with its identity.
+  std::unique_ptr<UnitConnection> diskFileFoundAtItsOpen(const std::string &name, FileHandle handle,
+                                                         UnitAction action);
   std::unique_ptr<UnitConnection> streamFoundAtItsOpen(const std::string &name, FileHandle handle,
                                                        UnitAction action);
   void addConnection(int unit, std::unique_ptr<UnitConnection> connection);

@@ -200,6 +200,11 @@ TEST(ErrorMessages, OtherCausesKeepTheUsualWordsOfTheirNumber) {
     EXPECT_EQ(convert::errorReportMessage(stop),
               convert::errorMessage(textio::ErrorNumber::AccessDenied));
   }
+  // A report with the read-only attribute keeps its number, 6414, and says why.
+  const textio::ErrorStop readOnly(textio::ErrorNumber::AccessDenied, textio::Statement::Open,
+                                   "out.csv", textio::FailureCause::ReadOnly);
+  EXPECT_EQ(convert::errorReportMessage(readOnly),
+            "the file is read-only - clear its read-only attribute, or choose another name");
   // A cause's words belong to the numbers it is given with: a file in use
   // that failed to close keeps the words of the close.
   const textio::ErrorStop closing(textio::ErrorNumber::CloseFailed, textio::Statement::Close,

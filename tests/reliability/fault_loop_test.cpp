@@ -215,15 +215,13 @@ Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
     if (afterFirstClose(log, index) || cause == FailureCause::Other)
       return completes();
     return stops(writeError(cause), Statement::Write, std::string(textio::CONSOLE_NAME));
-  case CallKind::ProbeIdentity: {
-    // An existing file that cannot be told from others is not risked; a
-    // pipe is never the same file as another unit's.
-    if (pipe)
-      return completes();
-    Expectation expected = stops(ErrorNumber::FileAlreadyConnected, Statement::Open, target);
-    expected.cause = FailureCause::NoIdentity;
-    return expected;
-  }
+  case CallKind::ProbeIdentity:
+    // A file whose probe failed is probed again, once: another run may have
+    // made it just after the probe found nothing. Its second answer tells
+    // it from the others (a file that never gives one is not risked, as the
+    // unit table's own tests show); a pipe is never the same file as
+    // another unit's.
+    return completes();
   default:
     // The handle's identity falls back to the probe; the other calls
     // cannot fail.

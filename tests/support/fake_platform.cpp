@@ -230,6 +230,16 @@ void FakePlatform::addPipeNamedAsFile(std::string_view name, std::vector<std::st
   findFile(name)->pipeNamedAsFile = true;
 }
 
+void FakePlatform::addDeviceProbedAsDevice(std::string_view name) {
+  addDevicePath(name);
+  findFile(name)->probesAsDevice = true;
+}
+
+void FakePlatform::addFileNamedAsStream(std::string_view name, std::string_view content) {
+  addFile(name, content);
+  findFile(name)->fileNamedAsStream = true;
+}
+
 void FakePlatform::addDevicePath(std::string_view name) {
   addFile(name);
   findFile(name)->device = true;
@@ -465,7 +475,8 @@ Outcome<NameKind> FakePlatform::queryName(const std::string &name) {
   }
   const auto found = files_.find(path);
   if (found != files_.end()) {
-    const bool stream = found->second->pipe && !found->second->pipeNamedAsFile;
+    const bool stream = (found->second->pipe && !found->second->pipeNamedAsFile) ||
+                        found->second->fileNamedAsStream;
     return {stream ? NameKind::Stream : NameKind::File, FailureCause::None};
   }
   if (std::find(linksToNothing_.begin(), linksToNothing_.end(), path) != linksToNothing_.end())
@@ -539,6 +550,8 @@ std::optional<FileIdentity> FakePlatform::probeIdentity(const std::string &name)
   if (record(makeCall(CallKind::ProbeIdentity, path)))
     return std::nullopt;
   const auto found = files_.find(path);
+  if (found != files_.end() && (found->second->fileNamedAsStream || found->second->probesAsDevice))
+    return std::nullopt;
   if (found != files_.end())
     return FileIdentity{DISK_VOLUME, found->second->index};
   // A folder has an identity of its own, apart from every file's.
@@ -555,6 +568,15 @@ void FakePlatform::refuseIdentityProbe(std::string_view name, FailureCause cause
 
 Outcome<FileIdentity> FakePlatform::queryIdentity(const std::string &name) {
   const std::string path = normalise(name);
+  const auto found = files_.find(path);
+  if (found != files_.end() && found->second->fileNamedAsStream) {
+    record(makeCall(CallKind::ProbeIdentity, path));
+    return {{}, FailureCause::NotFound};
+  }
+  if (found != files_.end() && found->second->probesAsDevice) {
+    record(makeCall(CallKind::ProbeIdentity, path));
+    return {{}, FailureCause::IsDevice};
+  }
   const auto refused = refusedIdentityProbes_.find(path);
   if (refused == refusedIdentityProbes_.end())
     return Platform::queryIdentity(name);

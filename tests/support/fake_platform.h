@@ -109,6 +109,15 @@ public:
   // exists as a file would, and its handle is a device's. What is written
   // to it is kept, as contents() shows; it gives no bytes to read.
   void addDevicePath(std::string_view name);
+  // The same, for a device whose identity probe finds it a device by the
+  // handle it opens, as the Windows layer does for the console under a name
+  // of another spelling (CONOUT$, "con .csv"): queryIdentity answers IsDevice.
+  void addDeviceProbedAsDevice(std::string_view name);
+  // A regular file under a name that only its open can tell, as a Windows
+  // name in the system's namespaces: probeName says Stream, queryIdentity
+  // NotFound (nothing was opened to ask), and only the handle's kind shows
+  // the file.
+  void addFileNamedAsStream(std::string_view name, std::string_view content = {});
   // A file that reports a size of 0 whatever it holds, as those of /proc do.
   void addSizelessFile(std::string_view name, std::string_view content);
   // Another name for the file of an existing name: the same identity and content.
@@ -242,7 +251,9 @@ private:
     std::string bytes;
     bool pipe = false;
     bool pipeNamedAsFile = false;
+    bool fileNamedAsStream = false;
     bool device = false;
+    bool probesAsDevice = false;
     std::vector<std::string> chunks; // a pipe's bytes still to be read
     std::size_t nextChunk = 0;
     bool sizeless = false;

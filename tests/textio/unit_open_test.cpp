@@ -342,6 +342,65 @@ TEST_F(OpenTest, APipeShownOnlyByItsOpenIsReadInSequence) {
   EXPECT_EQ(platform.openHandlesOn("scratch"), 0u);
 }
 
+TEST_F(OpenTest, ADeviceFoundByItsProbeIsUsedAsADeviceWithoutTheSameFileTest) {
+  // The console as CONOUT$ or "con .csv": no identity, and no file that
+  // could be told from another one.
+  platform.addDeviceProbedAsDevice("CONOUT$");
+  platform.addDeviceProbedAsDevice("con .gsi");
+  open(100, "CONOUT$", textio::UnitAction::Write);
+  EXPECT_EQ(units.connection(100)->kind(), ConnectionKind::Device);
+  EXPECT_TRUE(stoppedWith(stopOf([&] {
+                            units.openUnit(200, fixedName("con .gsi"), textio::UnitAction::Read,
+                                           Existence::MustExist, textio::EndOfFile::Tested);
+                          }),
+                          ErrorNumber::EndOfFileTestOnDevice, Statement::Open, "con .gsi"));
+  EXPECT_EQ(platform.openHandlesOn("con .gsi"), 0u);
+}
+
+TEST_F(OpenTest, AFileThatAppearsBetweenItsProbeAndTheQueryAfterIsProbedAgain) {
+  // A second run in the folder creates "scratch" just after this run's
+  // identity probe found nothing there.
+  platform.addFile("scratch", "other run\r\n");
+  platform.failCall(CallKind::ProbeIdentity, FailureCause::NotFound);
+  open(200, "scratch");
+  EXPECT_EQ(units.connection(200)->kind(), ConnectionKind::DiskFile);
+  EXPECT_EQ(platform.callCount(CallKind::ProbeIdentity, "scratch"), 2u);
+  // Probed again, it is still told from the files already connected.
+  platform.addHardLink("scratch", "link");
+  platform.failCall(CallKind::ProbeIdentity, FailureCause::NotFound);
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(300, "link"); }), ErrorNumber::FileAlreadyConnected,
+                          Statement::Open, "link"));
+}
+
+TEST_F(OpenTest, AFileThatOnlyItsOpenCouldTellIsCheckedByItsHandle) {
+  platform.addFileNamedAsStream("survey.gsi", "110001+00000001 \r\n");
+  platform.addHardLink("survey.gsi", "report.csv");
+  platform.addFileNamedAsStream("earlier.csv", "an earlier report\r\n");
+  units.setKeepRule([](std::string_view first) { return first.starts_with("11"); });
+  open(100, "survey.gsi", textio::UnitAction::Read, Existence::MustExist);
+  // Connected as a disk file, with its identity: read by offset.
+  EXPECT_EQ(readRecord(100), "110001+00000001 ");
+  EXPECT_GT(platform.callCount(CallKind::ReadAt), 0u);
+  EXPECT_EQ(platform.callsOf(CallKind::Open, "survey.gsi").size(), 1u);
+  // The same file under another name that its open alone tells.
+  platform.clearCalls();
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(300, "report.csv", textio::UnitAction::Write); }),
+                          ErrorNumber::FileAlreadyConnected, Statement::Open, "report.csv"));
+  EXPECT_EQ(platform.openHandlesOn("report.csv"), 1u); // unit 100's, through its other name
+  closeAll();
+  // A survey under such a name is kept from the report.
+  EXPECT_TRUE(stoppedWith(stopOf([&] { open(300, "survey.gsi", textio::UnitAction::Write); }),
+                          ErrorNumber::FileAlreadyConnected, Statement::Open, "survey.gsi"));
+  EXPECT_EQ(platform.openHandleCount(), 0u);
+  EXPECT_EQ(platform.contents("survey.gsi"), "110001+00000001 \r\n");
+  open(300, "earlier.csv", textio::UnitAction::Write);
+  EXPECT_EQ(units.connection(300)->kind(), ConnectionKind::DiskFile);
+  units.truncateUnit(300);
+  writeRecord(300, "new");
+  EXPECT_TRUE(closeAll().empty());
+  EXPECT_EQ(platform.contents("earlier.csv"), "new\r\n");
+}
+
 TEST_F(OpenTest, ANameIsKeptAndMeasuredInThePlatformsForm) {
   // As on Windows, where code page 850's o acute (one byte) is kept in UTF-8 (two).
   platform.setNameText([](std::string name) {

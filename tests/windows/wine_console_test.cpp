@@ -134,6 +134,20 @@ TEST_F(WineConsole, AnExistingFileTheUserMayNotOpenIsAccessDenied) {
   EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6414: OPEN(denied.gsi)");
 }
 
+TEST_F(WineConsole, AReadOnlyReportIsRefusedWith6414ForItsAttribute) {
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root writes a file without write permission";
+  // Wine shows a file without write permission as read-only.
+  directory.write("r.csv", "an earlier report\r\n");
+  std::filesystem::permissions(directory.path() / "r.csv", std::filesystem::perms::owner_read);
+  auto run = runWithPipes(directory.path(), "station.gsi\nr.csv\n");
+  std::filesystem::permissions(directory.path() / "r.csv", std::filesystem::perms::owner_all);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardError, "\r\nrun-time error F6414: OPEN(r.csv)\r\n- the file is read-only - "
+                               "clear its read-only attribute, or choose another name\r\n");
+  EXPECT_EQ(directory.read("r.csv"), "an earlier report\r\n");
+}
+
 // A pipe served by another Windows process beside the run; it has one
 // instance, which a probe of the name would have taken.
 } // namespace

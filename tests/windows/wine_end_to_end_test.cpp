@@ -300,6 +300,12 @@ TEST_F(BesideTheRun, EverySpellingOfAPipeIsConvertedWhole) {
       {"\\\\.\\PIPE\\gsi2csv-upper", "gsi2csv-upper"},
       {"//./Pipe/gsi2csv-slashes", "gsi2csv-slashes"},
       {"\\\\?\\pipe\\gsi2csv-long", "gsi2csv-long"},
+      // Probed as files, these gave the pipe's one client to the probe and
+      // stopped with 6419 at the open.
+      {"\\\\.\\Global\\pipe\\gsi2csv-global", "gsi2csv-global"},
+      {"\\\\?\\Global\\pipe\\gsi2csv-longglobal", "gsi2csv-longglobal"},
+      {"\\??\\pipe\\gsi2csv-objects", "gsi2csv-objects"},
+      {"\\\\.\\GLOBALROOT\\Device\\NamedPipe\\gsi2csv-root", "gsi2csv-root"},
   };
   for (const Spelling &spelling : spellings) {
     const std::string marker = spelling.served + ".marker";

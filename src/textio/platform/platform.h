@@ -40,6 +40,13 @@ enum class FailureCause {
   // standard output has its own cause, since its name is the stream's.
   Socket,
   StandardOutputSocket,
+  // The file has the read-only attribute, which refuses every open for
+  // writing whoever asks.
+  ReadOnly,
+  // The name's probe found a device behind it, by what the opened handle is
+  // (a console reached as CONOUT$ or "con .csv"): it has no identity to
+  // compare, and its own open uses it as a device.
+  IsDevice,
   // The runtime's own refusals of a name, each naming what the name turned
   // out to be: the file behind standard output, the one behind standard
   // error, a stream the process already reads or writes (a file or pipe of
@@ -104,7 +111,9 @@ enum class NameKind { Missing, File, Stream, LinkToNothing };
 // the name did: a pipe reached by a name of its own, or a device reached by
 // a name that no reserved name matches (a serial port, the null device in
 // another folder).
-enum class OpenedKind { File, Stream, Device };
+// AsNamed: the platform's names already told what the handle is, and its
+// open shows nothing more.
+enum class OpenedKind { File, Stream, Device, AsNamed };
 
 // What a request for a run's own hold on a file came to. Unsupported: the
 // file system keeps no such locks, or refused the request.
@@ -179,8 +188,8 @@ public:
   }
   virtual Outcome<FileIdentity> identify(FileHandle handle) = 0;
   // What the handle that open gave leads to. A platform whose names already
-  // tell streams from files answers File.
-  virtual OpenedKind openedKind(FileHandle) { return OpenedKind::File; }
+  // tell streams from files answers AsNamed.
+  virtual OpenedKind openedKind(FileHandle) { return OpenedKind::AsNamed; }
   // The system's advisory lock on the whole of an open file, held until the
   // handle is closed or the process ends, however it ends. Without wait, a
   // lock that another process holds is HeldByAnother at once; with wait, the

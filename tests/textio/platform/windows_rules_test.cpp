@@ -34,6 +34,71 @@ TEST(WindowsNames, OtherNamesAreNotPipes) {
   }
 }
 
+TEST(WindowsNames, OnlyTheOpenTellsWhatANameInTheSystemsNamespacesIs) {
+  struct Case {
+    std::string_view name;
+    bool toldOnlyByItsOpen;
+  };
+  const Case cases[] = {
+      // Pipes under every spelling, those the pipe rule knows among them.
+      {"\\\\.\\pipe\\survey", true},
+      {"\\\\localhost\\pipe\\survey", true},
+      {"\\\\.\\Global\\pipe\\survey", true},
+      {"\\\\?\\Global\\pipe\\survey", true},
+      {"//?/global/PIPE/survey", true},
+      {"\\??\\pipe\\survey", true},
+      {"/?\?/pipe/survey", true},
+      {"\\\\.\\GLOBALROOT\\GLOBAL??\\pipe\\survey", true},
+      // Devices and volumes of the namespace.
+      {"\\\\.\\COM5", true},
+      {"\\\\.\\CONOUT$", true},
+      {"\\\\.\\C:", true},
+      {"\\\\?\\Volume{0b1c}\\survey.gsi", true},
+      {"\\??\\C:", true},
+      // Paths on a drive or a share, behind a prefix or not.
+      {"\\\\?\\C:\\survey\\station.gsi", false},
+      {"//./d:/station.gsi", false},
+      {"\\??\\C:\\station.gsi", false},
+      {"\\\\?\\UNC\\server\\share\\station.gsi", false},
+      {"\\\\server\\share\\station.gsi", false},
+      {"C:\\station.gsi", false},
+      {"station.gsi", false},
+      {"CONOUT$", false},
+      {"\\?\\pipe\\survey", false},
+      {"\\\\.", false},
+      {"", false},
+  };
+  for (const Case &item : cases)
+    EXPECT_EQ(isToldOnlyByItsOpen(item.name), item.toldOnlyByItsOpen) << item.name;
+}
+
+TEST(WindowsHandles, AnOpenForWritingDeniedAReadOnlyFileSaysSo) {
+  constexpr std::uint32_t NONE = 0x0000, READ_ONLY = 0x0001, FOLDER = 0x0010, ARCHIVE = 0x0020;
+  constexpr std::uint32_t UNKNOWN = 0xFFFFFFFF;
+  struct Case {
+    textio::FailureCause cause;
+    bool writing;
+    std::uint32_t attributes;
+    textio::FailureCause expected;
+  };
+  using textio::FailureCause;
+  const Case cases[] = {
+      {FailureCause::AccessDenied, true, READ_ONLY, FailureCause::ReadOnly},
+      {FailureCause::AccessDenied, true, READ_ONLY | ARCHIVE, FailureCause::ReadOnly},
+      // Reading is never refused for the attribute.
+      {FailureCause::AccessDenied, false, READ_ONLY, FailureCause::AccessDenied},
+      // A folder's read-only attribute means something else.
+      {FailureCause::AccessDenied, true, READ_ONLY | FOLDER, FailureCause::AccessDenied},
+      {FailureCause::AccessDenied, true, ARCHIVE, FailureCause::AccessDenied},
+      {FailureCause::AccessDenied, true, NONE, FailureCause::AccessDenied},
+      {FailureCause::AccessDenied, true, UNKNOWN, FailureCause::AccessDenied},
+      {FailureCause::InUse, true, READ_ONLY, FailureCause::InUse},
+  };
+  for (const Case &item : cases)
+    EXPECT_EQ(causeOfRefusedOpen(item.cause, item.writing, item.attributes), item.expected)
+        << item.attributes << " writing " << item.writing;
+}
+
 TEST(WindowsNames, AColonOnlyAfterALeadingDriveLetter) {
   for (const std::string_view allowed :
        {"out.csv", "C:out.csv", "c:\\survey\\out.csv", "z:/out.csv", "\\\\?\\C:\\out.csv",

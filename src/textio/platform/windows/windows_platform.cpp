@@ -25,7 +25,7 @@ namespace textio {
 namespace {
 
 using windows_rules::hasStreamColon;
-using windows_rules::isPipeName;
+using windows_rules::isToldOnlyByItsOpen;
 using windows_rules::utf16FromUtf8;
 using windows_rules::utf8FromUtf16;
 
@@ -124,10 +124,12 @@ std::string encodeInCodePage(unsigned codePage, std::string_view utf8Text) {
 
 // The name as the file calls are to take it: a full path beyond the usual
 // limit in its long form, since a relative name of up to 259 bytes in a deep
-// folder would otherwise fail. A pipe's name is passed as it is.
+// folder would otherwise fail. A name in the system's own namespaces (a
+// pipe's, "\\??\...") is passed as it is: the full path of "\??\pipe\x"
+// would be a folder "??" on the current drive.
 std::wstring systemName(const std::string &name) {
   const std::wstring given = wide(name);
-  if (isPipeName(name))
+  if (isToldOnlyByItsOpen(name))
     return given;
   const DWORD needed = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
   if (needed == 0)
@@ -252,6 +254,9 @@ const char *deviceName(DeviceName device) {
 
 static_assert(windows_rules::DRIVE_REMOVABLE_VALUE == DRIVE_REMOVABLE);
 static_assert(windows_rules::DRIVE_REMOTE_VALUE == DRIVE_REMOTE);
+static_assert(windows_rules::FILE_ATTRIBUTE_READONLY_VALUE == FILE_ATTRIBUTE_READONLY);
+static_assert(windows_rules::FILE_ATTRIBUTE_DIRECTORY_VALUE == FILE_ATTRIBUTE_DIRECTORY);
+static_assert(windows_rules::INVALID_FILE_ATTRIBUTES_VALUE == INVALID_FILE_ATTRIBUTES);
 static_assert(windows_rules::FILE_TYPE_UNKNOWN_VALUE == FILE_TYPE_UNKNOWN);
 static_assert(windows_rules::FILE_TYPE_DISK_VALUE == FILE_TYPE_DISK);
 static_assert(windows_rules::FILE_TYPE_CHAR_VALUE == FILE_TYPE_CHAR);
@@ -321,8 +326,9 @@ NameKind WindowsPlatform::probeName(const std::string &name) {
 }
 
 Outcome<NameKind> WindowsPlatform::queryName(const std::string &name) {
-  // They have no attributes to ask for: whether one is there shows at its open.
-  if (isPipeName(name))
+  // Asked after, a pipe would be connected: whether one is there, and what
+  // it is, shows at its open (openedKind).
+  if (isToldOnlyByItsOpen(name))
     return {NameKind::Stream, FailureCause::None};
   if (hasStreamColon(name))
     return {NameKind::Missing, FailureCause::InvalidName};
@@ -347,9 +353,15 @@ Outcome<FileHandle> WindowsPlatform::open(const std::string &name, Disposition d
   const Outcome<FileHandle> opened =
       openedOrCause(CreateFileW(path.c_str(), accessRights(access), SHARE_READ_AND_WRITE, nullptr,
                                 creation, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const bool writable = access != Access::ReadOnly;
+  // Asked after the failure only, and never for a name that only its open
+  // may touch.
+  if (!opened.succeeded() && opened.cause == FailureCause::AccessDenied &&
+      !isToldOnlyByItsOpen(name))
+    return {0, windows_rules::causeOfRefusedOpen(opened.cause, writable,
+                                                 GetFileAttributesW(path.c_str()))};
   if (!opened.succeeded())
     return opened;
-  const bool writable = access != Access::ReadOnly;
   if (windows_rules::flushesBeforeClose(writable, driveTypeOf(path),
                                         isRemoteFile(win32Handle(opened.value))))
     flushedAtClose_.insert(opened.value);
@@ -380,7 +392,7 @@ std::optional<FileIdentity> WindowsPlatform::probeIdentity(const std::string &na
 Outcome<FileIdentity> WindowsPlatform::queryIdentity(const std::string &name) {
   // Opened, a pipe would be connected: the probe would take the instance
   // that the open itself is to have.
-  if (isPipeName(name))
+  if (isToldOnlyByItsOpen(name))
     return {{}, FailureCause::NotFound};
   if (hasStreamColon(name))
     return {{}, FailureCause::InvalidName};
@@ -394,6 +406,13 @@ Outcome<FileIdentity> WindowsPlatform::queryIdentity(const std::string &name) {
   // opened and still gives no identity cannot be told from another.
   if (probe == INVALID_HANDLE_VALUE)
     return {{}, lastCause()};
+  // The console under a name of another spelling (CONOUT$, "con .csv",
+  // con.txt.bak: which of them reach it differs between Windows versions)
+  // or another device: the handle says what it is, the spelling cannot.
+  if (windows_rules::openedKindOfFileType(GetFileType(probe)) == OpenedKind::Device) {
+    CloseHandle(probe);
+    return {{}, FailureCause::IsDevice};
+  }
   const Outcome<FileIdentity> identity = identify(fileHandle(probe));
   CloseHandle(probe);
   return identity;
@@ -574,7 +593,7 @@ std::string WindowsPlatform::nameText(std::string name) {
   const windows_rules::AnswerCodePages pages =
       windows_rules::answerCodePages(typed, GetConsoleCP(), GetACP(), GetOEMCP());
   const auto exists = [](const std::string &utf8Name) {
-    return !isPipeName(utf8Name) && !hasStreamColon(utf8Name) &&
+    return !isToldOnlyByItsOpen(utf8Name) && !hasStreamColon(utf8Name) &&
            GetFileAttributesW(systemName(utf8Name).c_str()) != INVALID_FILE_ATTRIBUTES;
   };
   return windows_rules::utf8Name(name, pages, decodeInCodePage, exists);

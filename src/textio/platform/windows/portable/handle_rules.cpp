@@ -34,6 +34,15 @@ std::uint64_t half(const std::array<std::uint8_t, 16> &bytes, std::size_t first)
 
 } // namespace
 
+FailureCause causeOfRefusedOpen(FailureCause cause, bool writing, std::uint32_t attributes) {
+  if (cause != FailureCause::AccessDenied || !writing ||
+      attributes == INVALID_FILE_ATTRIBUTES_VALUE)
+    return cause;
+  const bool readOnlyFile = (attributes & FILE_ATTRIBUTE_READONLY_VALUE) != 0 &&
+                            (attributes & FILE_ATTRIBUTE_DIRECTORY_VALUE) == 0;
+  return readOnlyFile ? FailureCause::ReadOnly : cause;
+}
+
 bool flushesBeforeClose(bool writable, std::uint32_t driveType, bool remoteFile) {
   if (!writable)
     return false;

@@ -25,6 +25,16 @@ inline constexpr std::uint32_t FILE_TYPE_REMOTE_VALUE = 0x8000;
 // the name said before the open.
 OpenedKind openedKindOfFileType(std::uint32_t fileType);
 
+inline constexpr std::uint32_t FILE_ATTRIBUTE_READONLY_VALUE = 0x0001;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_DIRECTORY_VALUE = 0x0010;
+inline constexpr std::uint32_t INVALID_FILE_ATTRIBUTES_VALUE = 0xFFFFFFFF;
+
+// The cause of an open that failed with cause, given the attributes of the
+// name (INVALID_FILE_ATTRIBUTES_VALUE where they could not be had): an open
+// for writing that is denied a file with the read-only attribute was denied
+// for that attribute, which the user can clear; any other keeps its cause.
+FailureCause causeOfRefusedOpen(FailureCause cause, bool writing, std::uint32_t attributes);
+
 inline constexpr std::uint32_t DRIVE_REMOVABLE_VALUE = 2;
 inline constexpr std::uint32_t DRIVE_REMOTE_VALUE = 4;
 

@@ -3,6 +3,7 @@
 #include "textio/platform/windows/portable/name_rules.h"
 
 #include <cctype>
+#include <optional>
 
 namespace textio::windows_rules {
 namespace {
@@ -38,7 +39,35 @@ std::string_view withoutDevicePrefix(std::string_view name) {
   return name;
 }
 
+// The name after a leading "\\.\", "\\?\" or "\??\", either slash; nothing
+// when it has none of them.
+std::optional<std::string_view> inSystemNamespace(std::string_view name) {
+  if (name.size() < 4 || !isSlash(name[0]) || !isSlash(name[3]))
+    return std::nullopt;
+  const bool local = isSlash(name[1]) && (name[2] == '?' || name[2] == '.');
+  const bool objectManager = name[1] == '?' && name[2] == '?';
+  if (!local && !objectManager)
+    return std::nullopt;
+  return name.substr(4);
+}
+
+// "C:" followed by a slash: a path on a drive, not the drive's volume itself.
+bool isDriveLetterPath(std::string_view rest) {
+  return rest.size() >= 3 && isDriveLetter(rest[0]) && rest[1] == ':' && isSlash(rest[2]);
+}
+
+bool isSharePath(std::string_view rest) {
+  return rest.size() >= 4 && sameTextIgnoringCase(rest.substr(0, 3), "UNC") && isSlash(rest[3]);
+}
+
 } // namespace
+
+bool isToldOnlyByItsOpen(std::string_view name) {
+  if (isPipeName(name))
+    return true;
+  const std::optional<std::string_view> rest = inSystemNamespace(name);
+  return rest && !isDriveLetterPath(*rest) && !isSharePath(*rest);
+}
 
 bool hasStreamColon(std::string_view name) {
   if (isPipeName(name))

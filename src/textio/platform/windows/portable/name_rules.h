@@ -17,6 +17,15 @@ namespace textio::windows_rules {
 // and takes a server's instance, so nothing may open one but its open.
 bool isPipeName(std::string_view name);
 
+// Whether only the name's open can tell what it leads to: a pipe in any of
+// the spellings above, or any name in the system's own namespaces ("\\.\",
+// "\\?\" or "\??\" before anything but a drive letter's path or a
+// share's), where "Global\pipe\NAME", "GLOBALROOT\..." or a device stands as
+// well as a pipe. Asking after such a name opens it, and a pipe's server
+// would serve its one client to the question: the name is opened once, by
+// the open that uses it, and the handle's type says what it is.
+bool isToldOnlyByItsOpen(std::string_view name);
+
 // Whether a colon stands anywhere but right after a leading drive letter
 // (also behind a "\\?\" or "\\.\" prefix). On NTFS "out.csv:x" or
 // "obs10:30.csv" is a hidden stream of another file: a report written there
