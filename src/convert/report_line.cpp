@@ -47,9 +47,14 @@ bool writeValueField(std::string_view &record, const LayoutField &layoutField, c
   if (record.empty() || record[0] != SCRATCH_SEPARATOR)
     return false;
   record.remove_prefix(1);
-  const std::string_view text = record.substr(0, record.find(SCRATCH_SEPARATOR));
-  if (!textio::isFixedTextOfWidth(text, layoutField.format()))
+  // One pass to the next comma, each byte judged on the way.
+  std::size_t length = 0;
+  bool refused = false;
+  while (length < record.size() && record[length] != SCRATCH_SEPARATOR)
+    refused |= !textio::isFixedTextByte(record[length++]);
+  if (refused || length > layoutField.width)
     return false;
+  const std::string_view text = record.substr(0, length);
   writeRightJustified(text, layoutField.width, field);
   record.remove_prefix(text.size());
   return true;

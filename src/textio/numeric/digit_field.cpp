@@ -13,16 +13,6 @@ bool isDigit(char byte) {
   return static_cast<unsigned char>(byte - '0') <= 9;
 }
 
-// One added to the last of the digits before end: a first dropped digit of
-// '5' or more. A digit other than '9' stands before them (the '0' kept for
-// a carry out of the first), which stops the carry.
-void roundUp(char *end) {
-  char *digit = end;
-  while (*--digit == '9')
-    *digit = '0';
-  ++*digit;
-}
-
 } // namespace
 
 DigitFieldKind kindOfDigitField(std::string_view field) {
@@ -42,57 +32,61 @@ char *writeFixedTextOfDigitField(std::string_view field, std::size_t places, boo
                                  FixedFormat format, char *out) {
   assert(field.size() <= LONGEST_DIGIT_FIELD && places < field.size());
   assert(format.decimals >= 1 && format.width <= WIDEST_FIXED_TEXT);
-  // The digits behind one '0' that a carry out of the first may make a
-  // '1', then room for the decimals the field shows beyond the field's.
-  std::array<char, 1 + LONGEST_DIGIT_FIELD + WIDEST_FIXED_TEXT> digits;
-  digits[0] = '0';
-  char *const first = digits.data() + 1;
-  std::size_t at = 0;
-  while (at < field.size() && field[at] == ' ')
-    first[at++] = '0';
-  if (at == field.size())
+  const std::size_t size = field.size();
+  std::size_t blanks = 0;
+  while (blanks < size && field[blanks] == ' ')
+    ++blanks;
+  if (blanks == size)
     return nullptr;
-  for (; at < field.size(); ++at) {
-    if (!isDigit(field[at]))
-      return nullptr;
+
+  // Every field as one of LONGEST_DIGIT_FIELD digits, its leading blanks
+  // and what stands before it zeros, behind one '0' that a carry out of
+  // the first digit may make a '1', and followed by the zeros of decimals
+  // the field shows beyond the field's.
+  std::array<char, 1 + LONGEST_DIGIT_FIELD + WIDEST_FIXED_TEXT> digits;
+  char *const first = digits.data() + 1 + (LONGEST_DIGIT_FIELD - size);
+  std::fill(digits.begin(), digits.end(), '0');
+  unsigned notDigits = 0;
+  for (std::size_t at = blanks; at < size; ++at) {
+    notDigits |= static_cast<unsigned char>(field[at] - '0') > 9 ? 1u : 0u;
     first[at] = field[at];
   }
+  if (notDigits != 0)
+    return nullptr;
 
   // The kept digits end at the field's last decimal; the point stands
   // places digits before the field's end.
-  char *const point = first + (field.size() - places);
+  char *const point = first + (size - places);
   char *const end = point + format.decimals;
-  if (format.decimals < places) {
-    if (*end >= '5')
-      roundUp(end);
-  } else {
-    std::fill(first + field.size(), end, '0');
-  }
-
-  const char *integer = digits.data();
+  char *integer = first + blanks;
   while (integer < point && *integer == '0')
     ++integer;
-  const bool shownAsZero =
-      integer == point && std::all_of(point, end, [](char digit) { return digit == '0'; });
-  const bool sign = negative && !shownAsZero;
+  if (format.decimals < places && *end >= '5') {
+    char *digit = end;
+    while (*--digit == '9')
+      *digit = '0';
+    ++*digit;
+    integer = std::min(integer, digit);
+  }
+  const bool sign =
+      negative && (integer != point ||
+                   std::any_of(static_cast<const char *>(point), static_cast<const char *>(end),
+                               [](char digit) { return digit != '0'; }));
   const std::size_t integerLength = static_cast<std::size_t>(point - integer);
   if ((sign ? 1 : 0) + integerLength + 1 + format.decimals > format.width)
     return std::fill_n(out, format.width, '*');
-  if (sign)
-    *out++ = '-';
-  out = std::copy(integer, static_cast<const char *>(point), out);
+  *out = '-';
+  out += sign ? 1 : 0;
+  for (const char *digit = integer; digit < point; ++digit)
+    *out++ = *digit;
   *out++ = '.';
-  return std::copy(static_cast<const char *>(point), static_cast<const char *>(end), out);
+  for (const char *digit = point; digit < end; ++digit)
+    *out++ = *digit;
+  return out;
 }
 
 bool isFixedTextOfWidth(std::string_view text, FixedFormat format) {
-  if (text.size() > format.width)
-    return false;
-  for (const char byte : text) {
-    if (!isDigit(byte) && byte != '.' && byte != '-' && byte != '*')
-      return false;
-  }
-  return true;
+  return text.size() <= format.width && std::all_of(text.begin(), text.end(), isFixedTextByte);
 }
 
 } // namespace textio

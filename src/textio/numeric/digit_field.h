@@ -7,6 +7,7 @@
 // shown as exactly as eight.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -17,7 +18,7 @@ enum class DigitFieldKind { Digits, Blanks, NotDigits };
 DigitFieldKind kindOfDigitField(std::string_view field);
 
 // The longest field taken, and the widest and most decimals of a text.
-inline constexpr std::size_t LONGEST_DIGIT_FIELD = 32;
+inline constexpr std::size_t LONGEST_DIGIT_FIELD = 16;
 inline constexpr std::size_t WIDEST_FIXED_TEXT = 64;
 
 // A fixed-point field: its width and its decimals, at least 1.
@@ -39,6 +40,18 @@ struct FixedFormat {
 // LONGEST_DIGIT_FIELD; format.width at most WIDEST_FIXED_TEXT.
 char *writeFixedTextOfDigitField(std::string_view field, std::size_t places, bool negative,
                                  FixedFormat format, char *out);
+
+// Whether byte is one that a text of writeFixedTextOfDigitField holds:
+// '0' to '9', '.', '-' or '*'.
+inline constexpr std::array<bool, 256> FIXED_TEXT_BYTES = [] {
+  std::array<bool, 256> bytes{};
+  for (const char byte : std::string_view("0123456789.-*"))
+    bytes[static_cast<unsigned char>(byte)] = true;
+  return bytes;
+}();
+inline bool isFixedTextByte(char byte) {
+  return FIXED_TEXT_BYTES[static_cast<unsigned char>(byte)];
+}
 
 // Whether text is one that writeFixedTextOfDigitField can give in format:
 // at most its width of the bytes such a text is made of ('0' to '9', '.',
