@@ -58,7 +58,7 @@ char *writeFixedTextOfDigitField(std::string_view field, std::size_t places, boo
   // places digits before the field's end.
   char *const point = first + (size - places);
   char *const end = point + format.decimals;
-  char *integer = first + blanks;
+  char *integer = std::min(first + blanks, point);
   while (integer < point && *integer == '0')
     ++integer;
   if (format.decimals < places && *end >= '5') {

@@ -86,6 +86,9 @@ TEST(DigitField, ShowsItsNumberRoundedHalfAwayFromZero) {
       {"00000005", 4, true, 9, 3, "-.001"},
       {"00000005", 4, false, 9, 3, ".001"},
       {"00000049", 5, true, 9, 3, ".000"},
+      {"       2", 4, true, 9, 3, ".000"},
+      {"       6", 4, true, 9, 3, "-.001"},
+      {"             002", 5, true, 12, 5, "-.00002"},
       {"00000050", 5, true, 9, 3, "-.001"},
       // The width: the longest text that fits, and one more.
       {"99999999", 3, false, 9, 3, "99999.999"},
