@@ -1,6 +1,7 @@
 // Pass 1: every GSI line read into its words and made into one record of
-// "scratch" (convert/scratch_record.h): an observation's id and values, or
-// an empty record for a line of any other kind, which is counted. The pass
+// "scratch" (convert/scratch_record.h): an observation's fields of the
+// report, each made once into the text the report shows, or an empty
+// record for a line of any other kind, which is counted. The pass
 // ends at the first line that cannot be converted, and keeps the stop at it
 // for pass 2, which makes it once every line before it is in the report.
 #include <string>
@@ -63,9 +64,10 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
     return false;
   }
   ScratchRecordBytes record;
-  const std::size_t length = writeScratchRecord(observation, record.data());
+  const std::size_t length =
+      writeScratchRecord(OBSERVATION_REPORT, observation, gsiLine, record.data());
   if (length == 0) {
-    judgeValues(observation, gsiLine);
+    judgeValues(OBSERVATION_REPORT, observation, gsiLine);
     keepStop(textio::ErrorNumber::NotANumber, observationFlawWords(observation, line));
     return false;
   }
