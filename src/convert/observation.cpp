@@ -9,8 +9,6 @@
 namespace convert {
 namespace {
 
-constexpr int POINT_WORD = 11;
-
 bool isCodeWord(int index) {
   return index >= 41 && index <= 49;
 }
@@ -69,9 +67,9 @@ struct WordsFound {
 constexpr std::array<int, MEASURED_VALUE_COUNT> VALUE_WORDS = {21, 22, 31, 87};
 
 LineKind kindOf(const WordsFound &found, int firstIndex) {
-  if (firstIndex == POINT_WORD && found.holdsAny(21, 22))
+  if (firstIndex == GsiLine::POINT_WORD && found.holdsAny(21, 22))
     return LineKind::Observation;
-  if (firstIndex == POINT_WORD && found.firstPlaces[31] != 0)
+  if (firstIndex == GsiLine::POINT_WORD && found.firstPlaces[31] != 0)
     return LineKind::Observation;
   if (found.holdsAny(84, 86))
     return LineKind::Station;

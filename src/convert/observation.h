@@ -3,7 +3,8 @@
 // leaves out. An observation line's first word is the point (11) and it
 // holds a horizontal angle (21), a vertical angle (22) or a slope distance
 // (31); the target height (87) is read where it stands too. Of a word that
-// stands twice, the first counts.
+// stands twice, the first counts; a second point word makes the line
+// malformed (convert/gsi_line.h).
 #pragma once
 
 #include <array>

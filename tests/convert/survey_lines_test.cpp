@@ -87,9 +87,48 @@ TEST(SurveyLines, ReportsTheObservationsAndCountsTheLinesLeftOut) {
       {"an end-of-file mark after the last line, blank lines after it",
        lines({OBSERVATION, "\x1a", "", "  "}), 0, "", lines({OBSERVATION_LINE})},
       {"an end-of-file mark with a line after it", lines({OBSERVATION, "\x1a", "", OBSERVATION}), 1,
-       errorReport("6103", "GSI line 2 is an end-of-file mark (Ctrl-Z), but lines follow it - "
+       errorReport("6103", "GSI line 4 holds more than blanks after the end-of-file mark (Ctrl-Z) "
+                           "of GSI line 2 - often a file in another layout"),
+       lines({OBSERVATION_LINE})},
+      {"marks padding the last block, on the last line's own line",
+       lines({OBSERVATION, OBSERVATION, OBSERVATION}) + "\x1a\x1a\x1a", 0, "",
+       lines({OBSERVATION_LINE, OBSERVATION_LINE, OBSERVATION_LINE})},
+      {"a mark right after the last word", OBSERVATION.substr(0, OBSERVATION.size() - 1) + "\x1a",
+       0, "", lines({OBSERVATION_LINE})},
+      {"a mark after a line's blank, blanks and marks after it",
+       OBSERVATION + "\x1a  \x1a\r\n \x1a\n\x1a\x1a\r\n\r\n", 0, "", lines({OBSERVATION_LINE})},
+      {"a mark inside a word: the bytes before it are the last line",
+       lines({OBSERVATION, OBSERVATION.substr(0, 20) + "\x1a"}), 1,
+       errorReport("6103", "word 2 of GSI line 2 is cut short - often a file in another layout"),
+       lines({OBSERVATION_LINE})},
+      {"more than blanks after a mark on its line",
+       lines({OBSERVATION, OBSERVATION + "\x1a \x1aX", OBSERVATION}), 1,
+       errorReport("6103",
+                   "GSI line 2 holds more than blanks after its end-of-file mark (Ctrl-Z) in "
+                   "column 81 - often a file in another layout"),
+       lines({OBSERVATION_LINE})},
+      {"a station line after a mark and a blank line",
+       lines({OBSERVATION, "\x1a", "   ", "", STATION}), 1,
+       errorReport("6103", "GSI line 5 holds more than blanks after the end-of-file mark (Ctrl-Z) "
+                           "of GSI line 2 - often a file in another layout"),
+       lines({OBSERVATION_LINE})},
+      {"a byte-order mark before the first line", "\xEF\xBB\xBF" + lines({OBSERVATION, CODE}), 0,
+       notice("1 line is not an observation and is not in the report: 1 code line (GSI line 2)"),
+       lines({OBSERVATION_LINE})},
+      {"a byte-order mark before a GSI-16 first line",
+       "\xEF\xBB\xBF" + lines({COORDINATE, OBSERVATION}), 0,
+       notice("1 line is not an observation and is not in the report: 1 coordinate line (GSI line "
+              "1)"),
+       lines({OBSERVATION_LINE})},
+      {"a byte-order mark on a later line is its bytes",
+       lines({OBSERVATION, "\xEF\xBB\xBF" + OBSERVATION}), 1,
+       errorReport("6103", "word 1 of GSI line 2 does not start with a two-digit word index - "
                            "often a file in another layout"),
        lines({OBSERVATION_LINE})},
+      {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + lines({OBSERVATION}), 1,
+       errorReport("6103", "word 1 of GSI line 1 does not start with a two-digit word index - "
+                           "often a file in another layout"),
+       ""},
   };
   for (const Case &c : cases) {
     const Conversion run = convert(c.gsi);
