@@ -150,6 +150,10 @@ TEST_F(EndToEnd, LinesAreReadAsTheyStandJoinedPaddedOrMarked) {
   end_to_end::expectLinesReadAsTheyStand(directory);
 }
 
+TEST_F(EndToEnd, ASurveyIsKeptHoweverFarDownItsFirstLineStands) {
+  end_to_end::expectASurveyFarDownIsKept(directory);
+}
+
 TEST_F(EndToEnd, LineEndsOfEveryKindAndOddBytesAreRecords) {
   std::string gsi = example("station.gsi");
   std::string first = gsi.substr(0, gsi.find("\r\n"));

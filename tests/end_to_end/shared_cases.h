@@ -134,4 +134,28 @@ inline void expectLinesReadAsTheyStand(const TemporaryDirectory &directory) {
   }
 }
 
+// A survey given as the report is kept however far down its first line
+// stands: 33,000 empty lines (66,000 bytes) or 20,000 blank ones before it.
+// A report after as many empty lines is replaced.
+inline void expectASurveyFarDownIsKept(const TemporaryDirectory &directory) {
+  std::string emptyLines;
+  for (int line = 0; line < 33000; ++line)
+    emptyLines += "\r\n";
+  std::string blankLines;
+  for (int line = 0; line < 20000; ++line)
+    blankLines += "    \r\n";
+  for (const std::string &before : {emptyLines, blankLines}) {
+    const std::string survey = before + observationLine('1') + "\r\n";
+    directory.write("far.gsi", survey);
+    auto run = runWithPipes(directory.path(), "station.gsi\nfar.gsi\n");
+    EXPECT_EQ(run.exitStatus, 1) << before.size();
+    EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6413: OPEN(far.gsi)");
+    EXPECT_EQ(directory.read("far.gsi"), survey);
+  }
+  directory.write("far.csv", emptyLines + reportLine('1'));
+  auto run = runWithPipes(directory.path(), "station.gsi\nfar.csv\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(directory.read("far.csv"), example("station.csv"));
+}
+
 } // namespace end_to_end
