@@ -84,10 +84,14 @@ TEST(DecimalRow, DeclinesWhatIsNotARowOfFieldTexts) {
       ",1x00000,1.00000,1.000,1.000",
       ",1.0.000,1.00000,1.000,1.000",
       ",1.00000,1.00000,1.000,1.00 ",
+      // Shifted by a text before the first separator: the second field's
+      // text has the places of a length.
+      "1.00000,1.00000,1.000,1.000,",
       // Not one text after each separator.
       ",1.00000,1.00000,1.000",
       ",1.00000,1.00000,1.000,1.000,",
-      "1.00000,1.00000,1.000,1.000,",
+      // A text before the first separator, each text after one its field's.
+      "1.00000,1.00000,1.00000,1.000,1.000",
       "",
       // Longer than a row may be.
       "," + std::string(70, '1') + ".00000,1.00000,1.000,1.000",
