@@ -3,7 +3,8 @@
 // leaves out. An observation line's first word is the point (11) and it
 // holds a horizontal angle (21), a vertical angle (22) or a slope distance
 // (31). Which of its words a report shows is the layout's
-// (convert/report_layout.h); of a word that stands twice, the first counts.
+// (convert/report_layout.h); of a word that stands twice, the first counts,
+// but a second point word makes the line malformed (convert/gsi_line.h).
 #pragma once
 
 #include <array>

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <span>
 
+#include "convert/gsi_line.h"
 #include "textio/numeric/digit_field.h"
 
 namespace convert {
@@ -17,7 +18,9 @@ namespace convert {
 // whose decimals its word's unit gives as an angle's or a length's.
 enum class FieldRole : unsigned char { None, PointId, Angle, Length };
 
-inline constexpr int POINT_WORD = 11;
+// The point word is the one the line walk already knows: a second one
+// makes a line malformed.
+inline constexpr int POINT_WORD = GsiLine::POINT_WORD;
 inline constexpr std::size_t WORD_INDEX_COUNT = 100;
 
 // The role of each word index: the point, the angles (21 to 26), the
