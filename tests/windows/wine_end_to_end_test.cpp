@@ -141,6 +141,11 @@ TEST_F(WindowsEndToEnd, CrAloneLfAloneAndCrLfFilesGiveTheSameReport) {
   end_to_end::expectEveryLineEndGivesTheSameReport(directory);
 }
 
+TEST_F(WindowsEndToEnd, AnswersSavedInUtf16NameTheirFiles) {
+  end_to_end::expectUtf16AnswersNameTheirFiles(
+      directory, "\r\ncreated relatório.csv - the answers were read as UTF-8\r\n");
+}
+
 TEST_F(WindowsEndToEnd, ALastLineWithoutALineEndIsConverted) {
   std::string gsi = example("station.gsi");
   directory.write("open.gsi", gsi.substr(0, gsi.size() - 2));

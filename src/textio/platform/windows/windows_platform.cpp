@@ -314,7 +314,8 @@ StreamRead readStream(HANDLE handle, char *buffer, DWORD count) {
 } // namespace
 
 WindowsPlatform::WindowsPlatform(int argumentCount, char **arguments)
-    : arguments_(wideCommandLineArguments(argumentCount, arguments)) {}
+    : arguments_(wideCommandLineArguments(argumentCount, arguments)),
+      redirectedAnswers_(GetACP(), GetOEMCP()) {}
 
 NameKind WindowsPlatform::probeName(const std::string &name) {
   return queryName(name).value;
@@ -559,18 +560,36 @@ Outcome<std::size_t> WindowsPlatform::write(FileHandle handle, const char *data,
   return {done, FailureCause::None};
 }
 
+namespace {
+
+bool namesAFile(const std::string &utf8Name) {
+  return !isPipeName(utf8Name) && !hasStreamColon(utf8Name) &&
+         GetFileAttributesW(systemName(utf8Name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+} // namespace
+
 std::string WindowsPlatform::nameText(std::string name) {
-  // Arguments come from the wide command line, always UTF-8 here; only an
-  // answer can be in a code page, typed or from a file or pipe.
+  // An answer of a file or pipe was read when it came, in the code page
+  // that the answers chose. Arguments come from the wide command line,
+  // always UTF-8 here; what is left is a typed answer, in the console's
+  // code page, or a name no answer gave.
+  if (const std::optional<std::string> answer = redirectedAnswers_.nameOf(name))
+    return *answer;
   DWORD mode = 0;
   const bool typed = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != FALSE;
   const windows_rules::AnswerCodePages pages =
       windows_rules::answerCodePages(typed, GetConsoleCP(), GetACP(), GetOEMCP());
-  const auto exists = [](const std::string &utf8Name) {
-    return !isPipeName(utf8Name) && !hasStreamColon(utf8Name) &&
-           GetFileAttributesW(systemName(utf8Name).c_str()) != INVALID_FILE_ATTRIBUTES;
-  };
-  return windows_rules::utf8Name(name, pages, decodeInCodePage, exists);
+  return windows_rules::utf8Name(name, pages, decodeInCodePage, namesAFile);
+}
+
+void WindowsPlatform::noteAnswer(const std::string &prepared, bool typed) {
+  if (!typed)
+    redirectedAnswers_.read(prepared, decodeInCodePage, namesAFile);
+}
+
+std::optional<std::string> WindowsPlatform::createdFileNotice(const std::string &name) {
+  return redirectedAnswers_.noticeForCreatedFile(name);
 }
 
 std::string WindowsPlatform::standardErrorText(std::string report) {
