@@ -125,6 +125,9 @@ TEST_F(WindowsEndToEnd, ReservedDeviceNamesOpenTheSystemsDevices) {
   const Case cases[] = {
       {"nul", REDIRECTED_DIALOGUE},
       {"NUL.csv", REDIRECTED_DIALOGUE},
+      // Windows's own spelling of its devices; once refused with 6412.
+      {"NUL:", REDIRECTED_DIALOGUE},
+      {"nul:", REDIRECTED_DIALOGUE},
       {"con", dialogue + onTheConsole + "\r\n"},
       {"con.txt", dialogue + onTheConsole + "\r\n"},
   };
@@ -276,6 +279,20 @@ TEST_F(WindowsEndToEnd, NamesBeyondAsciiAreTheFilesOfThoseNames) {
   EXPECT_EQ(directory.names(),
             (std::vector<std::string>{"estação à rua.csv", "março.gsi", "relatório.csv", "scratch",
                                       "station.gsi"}));
+}
+
+TEST_F(WindowsEndToEnd, APortThatIsNotThereIsAMissingDevice) {
+  // Wine has no printer and no fifth serial port. Windows takes each of
+  // these names for a port, so the words are not those of a missing file.
+  for (const std::string name : {"PRN:", "COM5", "lpt1.txt", "com5.csv"}) {
+    auto run = runWithPipes(directory.path(), "station.gsi\n" + name + "\n");
+    EXPECT_EQ(run.exitStatus, 1) << name;
+    const std::string shown = name == "PRN:" ? "PRN" : name;
+    EXPECT_EQ(run.standardError, "\r\nrun-time error F6416: OPEN(" + shown +
+                                     ")\r\n- no such device - this computer has no printer or "
+                                     "serial port of this name\r\n")
+        << name;
+  }
 }
 
 TEST_F(WindowsEndToEnd, ADeviceUnderANameTheReservedListDoesNotHoldIsADevice) {
