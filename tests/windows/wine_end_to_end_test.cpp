@@ -408,9 +408,9 @@ TEST_F(WindowsEndToEnd, HelpAndVersionAnswerBeforeTheBannerWithNothingOpened) {
   };
   const Case cases[] = {
       {"--help", "Usage: gsi2csv [--] [GSI-FILE [REPORT-FILE]]\r\n",
-       "(README.txt beside gsi2csv.exe).\r\n"},
+       "MANUAL.txt and README.txt, beside gsi2csv.exe.\r\n"},
       {"-h", "Usage: gsi2csv [--] [GSI-FILE [REPORT-FILE]]\r\n",
-       "(README.txt beside gsi2csv.exe).\r\n"},
+       "MANUAL.txt and README.txt, beside gsi2csv.exe.\r\n"},
       {"--version", "gsi2csv " GSI2CSV_VERSION "\r\n", "gsi2csv " GSI2CSV_VERSION "\r\n"},
       {"-V", "gsi2csv " GSI2CSV_VERSION "\r\n", "gsi2csv " GSI2CSV_VERSION "\r\n"},
   };
@@ -427,6 +427,13 @@ TEST_F(WindowsEndToEnd, HelpAndVersionAnswerBeforeTheBannerWithNothingOpened) {
       EXPECT_EQ(directory.names(), std::vector<std::string>{"station.gsi"}) << request.argument;
     }
   }
+  // The examples are cmd's and PowerShell's, not a Unix shell's.
+  const std::string help = runWithPipes(directory.path(), "", {"--help"}).standardOutput;
+  for (const std::string_view shown : {"  gsi2csv < answers.txt ", "  type answers.txt | gsi2csv ",
+                                       "  gsi2csv station.gsi station.csv < nul "})
+    EXPECT_NE(help.find(shown), std::string::npos) << shown;
+  for (const std::string_view absent : {"printf", "/dev/null", "man gsi2csv"})
+    EXPECT_EQ(help.find(absent), std::string::npos) << absent;
 }
 
 TEST_F(WindowsEndToEnd, ThreeNamesStopWithStatus2AndTouchNothing) {
