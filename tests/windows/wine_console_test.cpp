@@ -123,6 +123,32 @@ TEST_F(WineConsole, ANewFileUnderTheNameThatChoseTheAnswersCodePageIsToldOnStand
   EXPECT_EQ(found.standardError, "");
 }
 
+TEST_F(WineConsole, APatternTypedInCmdIsExpandedByTheProgramAndOneInQuotesIsNot) {
+  // cmd hands *.gsi over as typed. Taken as one name it was refused with
+  // 6412; expanded, the second GSI file is the report, which is refused
+  // with 6413 before anything is written.
+  directory.write("t.gsi", example("station.gsi"));
+  const std::string program = windowsName(GSI2CSV_PROGRAM);
+  struct Case {
+    std::string command;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"*.gsi", "run-time error F6413: OPEN(t.gsi)"},
+      {"\"*.gsi\" r.csv", "run-time error F6412: OPEN(*.gsi)"},
+      {"*.txt r.csv", "run-time error F6412: OPEN(*.txt)"},
+  };
+  for (const Case &item : cases) {
+    directory.write("run.bat", "@" + program + " " + item.command + " < nul\r\n");
+    end_to_end::setProgramCommand({GSI2CSV_WINE, "cmd", "/c"});
+    auto run = runWithPipes(directory.path(), "", {"run.bat"});
+    ASSERT_FALSE(run.timedOut) << item.command;
+    EXPECT_EQ(firstReportLine(run.standardError), item.expected) << item.command;
+    EXPECT_EQ(directory.read("t.gsi"), example("station.gsi")) << item.command;
+    EXPECT_FALSE(directory.exists("r.csv")) << item.command;
+  }
+}
+
 TEST_F(WineConsole, ARunStartedWithoutStandardInputTakesItsNamesFromTheCommandLine) {
   // As on Linux: a missing input is an input that has ended.
   for (const std::string option : {"--without-input", "--detached"}) {

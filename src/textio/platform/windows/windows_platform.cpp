@@ -9,14 +9,12 @@
 #include <algorithm>
 #include <string_view>
 
-#include "textio/platform/windows/win32.h"
-// After windows.h (win32.h), which it needs.
-#include <shellapi.h>
-
+#include "textio/platform/windows/portable/command_line_split.h"
 #include "textio/platform/windows/portable/error_table.h"
 #include "textio/platform/windows/portable/handle_rules.h"
 #include "textio/platform/windows/portable/name_rules.h"
 #include "textio/platform/windows/portable/name_text.h"
+#include "textio/platform/windows/win32.h"
 
 #include "textio/platform/windows/console_session.h"
 #include "textio/platform/windows/portable/console_interrupts.h"
@@ -186,18 +184,38 @@ bool isRemoteFile(HANDLE file) {
          0;
 }
 
+// The names in the pattern's folder that it matches, "." and ".." left out.
+std::vector<std::u16string> namesMatching(const std::u16string &pattern) {
+  std::vector<std::u16string> names;
+  const std::wstring wildcard(pattern.begin(), pattern.end());
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(wildcard.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return names;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..")
+      names.emplace_back(name.begin(), name.end());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
 // The arguments as the system splits its wide command line, in UTF-8: the
 // C runtime's own split would give them in the ANSI code page, where a
-// letter that it lacks is lost.
+// letter that it lacks is lost. cmd hands a pattern such as *.gsi over as
+// typed; as Windows programs do, each one outside quotes becomes the names
+// it matches.
 std::vector<std::string> wideCommandLineArguments(int argumentCount, char **arguments) {
-  int count = 0;
-  LPWSTR *split = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (split == nullptr)
+  const wchar_t *line = GetCommandLineW();
+  if (line == nullptr)
     return std::vector<std::string>(arguments, arguments + argumentCount);
+  const std::wstring_view given = line;
+  const std::u16string text(given.begin(), given.end());
   std::vector<std::string> result;
-  for (int index = 0; index < count; ++index)
-    result.push_back(utf8(split[index]));
-  LocalFree(split);
+  for (const std::u16string &argument :
+       windows_rules::expandPatterns(windows_rules::splitCommandLine(text), namesMatching))
+    result.push_back(utf8FromUtf16(argument));
   return result;
 }
 
