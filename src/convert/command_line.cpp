@@ -17,8 +17,10 @@ constexpr std::array HELP_OPTIONS = std::to_array<std::string_view>({"--help", "
 constexpr std::array VERSION_OPTIONS = std::to_array<std::string_view>({"--version", "-V"});
 
 // The texts end their lines in LF; the console layer writes each line end
-// as the system ends lines of text.
-constexpr std::string_view USAGE_TEXT =
+// as the system ends lines of text. The usage text of each platform has the
+// same words, with the examples in the forms of its shells and the manual
+// where it is found there.
+constexpr std::string_view USAGE_INTRO =
     "Usage: gsi2csv [--] [GSI-FILE [REPORT-FILE]]\n"
     "       gsi2csv --help | -h | --version | -V\n"
     "\n"
@@ -33,11 +35,23 @@ constexpr std::string_view USAGE_TEXT =
     "or pipe them in, one per line. A blank answer (a lone comma) takes the next\n"
     "name from the command line; when standard input holds no answer at all\n"
     "(empty or closed), every answer is blank, so both names come from there:\n"
-    "\n"
+    "\n";
+
+constexpr std::string_view POSIX_EXAMPLES =
     "  printf 'station.gsi\\nstation.csv\\n' | gsi2csv\n"
     "  printf ',\\n,\\n' | gsi2csv station.gsi station.csv\n"
     "  gsi2csv station.gsi station.csv </dev/null\n"
-    "\n"
+    "\n";
+
+constexpr std::string_view WINDOWS_EXAMPLES =
+    "  gsi2csv < answers.txt                    (cmd; the names one per line)\n"
+    "  type answers.txt | gsi2csv               (cmd)\n"
+    "  Get-Content answers.txt | .\\gsi2csv      (PowerShell)\n"
+    "  gsi2csv station.gsi station.csv < nul    (cmd)\n"
+    "  \",\", \",\" | .\\gsi2csv station.gsi station.csv    (PowerShell)\n"
+    "\n";
+
+constexpr std::string_view USAGE_RULES =
     "With two names the second is the report. A report never replaces a GSI\n"
     "file: gsi2csv *.gsi in a folder of two GSI files is refused (error 6413)\n"
     "with nothing written. Any other file of the report's name is replaced.\n"
@@ -53,8 +67,13 @@ constexpr std::string_view USAGE_TEXT =
     "its file; 1 after a failure, reported on standard error with its number;\n"
     "2 for a command line that cannot be run (more than two names, or an empty\n"
     "one).\n"
-    "\n"
+    "\n";
+
+constexpr std::string_view POSIX_MANUAL =
     "The manual: man gsi2csv, and the README (README.txt beside gsi2csv.exe).\n";
+
+constexpr std::string_view WINDOWS_MANUAL =
+    "The manual: MANUAL.txt and README.txt, beside gsi2csv.exe.\n";
 
 constexpr std::string_view VERSION_TEXT = "gsi2csv " GSI2CSV_VERSION "\n";
 
@@ -125,7 +144,7 @@ CommandLineRequest readCommandLine(textio::Platform &platform) {
 int answerCommandLine(textio::Platform &platform, CommandLineRequest request) {
   switch (request) {
   case CommandLineRequest::Help:
-    return answerOnStandardOutput(platform, USAGE_TEXT, "the usage text");
+    return answerOnStandardOutput(platform, usageText(), "the usage text");
   case CommandLineRequest::Version:
     return answerOnStandardOutput(platform, VERSION_TEXT, "the version");
   case CommandLineRequest::TooManyNames:
@@ -142,8 +161,14 @@ int answerCommandLine(textio::Platform &platform, CommandLineRequest request) {
   return textio::EXIT_NORMAL;
 }
 
-std::string_view usageText() {
-  return USAGE_TEXT;
+std::string_view usageText(textio::NameRules rules) {
+  const auto text = [](std::string_view examples, std::string_view manual) {
+    return std::string(USAGE_INTRO) + std::string(examples) + std::string(USAGE_RULES) +
+           std::string(manual);
+  };
+  static const std::string posix = text(POSIX_EXAMPLES, POSIX_MANUAL);
+  static const std::string windows = text(WINDOWS_EXAMPLES, WINDOWS_MANUAL);
+  return rules == textio::NameRules::Windows ? windows : posix;
 }
 
 std::string_view versionText() {

@@ -36,6 +36,8 @@ enum class Occasion {
 bool isPortName(std::string_view name) {
   const std::optional<textio::DeviceName> device =
       textio::classifyFileName(std::string(name)).device;
+  if (textio::isSystemPortSpelling(name))
+    return true;
   return device && *device != textio::DeviceName::Console &&
          *device != textio::DeviceName::StandardError && *device != textio::DeviceName::Null;
 }

@@ -125,6 +125,15 @@ void UnitTable::openUnit(int unit, std::string_view name, UnitAction action, Exi
   addConnection(unit, std::move(opened));
 }
 
+void UnitTable::tellOfCreatedFile(const std::string &name) {
+  // A notice that cannot be shown changes nothing of the run.
+  const std::optional<std::string> notice = platform_.createdFileNotice(name);
+  if (!notice)
+    return;
+  const std::string bytes = platform_.standardErrorText(formatNotice(*notice));
+  platform_.write(platform_.standardStream(StandardStream::Error), bytes.data(), bytes.size());
+}
+
 void UnitTable::checkNotStandardStreamFile(std::string_view name) {
   const NameMeaning meaning = meaningOf(name);
   if (meaning.device || meaning.name.empty())
@@ -355,6 +364,8 @@ std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name,
       continue;
     }
     const FileHandle handle = outcome.value;
+    if (disposition == Disposition::CreateNew)
+      tellOfCreatedFile(name);
     const OpenedKind opened = platform_.openedKind(handle);
     if (endOfFile == EndOfFile::Tested)
       refuseDeviceWithoutEnd(handle, opened, name);

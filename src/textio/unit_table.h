@@ -152,6 +152,9 @@ private:
   // The prepared name in the platform's form, refused when it is longer
   // than an open takes, and what it denotes.
   NameMeaning meaningOf(std::string_view name);
+  // Shows the platform's line about a file just created under name, if it
+  // has one.
+  void tellOfCreatedFile(const std::string &name);
   void refuseStandardStreamFile(const std::string &name, const FileIdentity &identity);
   void checkSameFile(int unit, const NameMeaning &meaning, UnitAction action);
   // The identity of the file a name leads to, found before its open;

@@ -53,6 +53,10 @@ TEST_F(NoSilentLossEndToEnd, CrAloneLfAloneAndCrLfFilesGiveTheSameReport) {
   end_to_end::expectEveryLineEndGivesTheSameReport(directory);
 }
 
+TEST_F(NoSilentLossEndToEnd, AnswersSavedInUtf16NameTheirFiles) {
+  end_to_end::expectUtf16AnswersNameTheirFiles(directory, "");
+}
+
 TEST_F(NoSilentLossEndToEnd, AProcessSubstitutionAsGsiFileIsConvertedWhole) {
   ASSERT_EQ(runScript("printf ',\\n,\\n' | \"$B\" <(cat station.gsi) r.csv >/dev/null\n"), 0);
   EXPECT_EQ(directory.read("r.csv"), example("station.csv"));

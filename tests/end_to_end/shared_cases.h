@@ -202,4 +202,37 @@ inline void expectASurveyFarDownIsKept(const TemporaryDirectory &directory) {
   EXPECT_EQ(directory.read("far.csv"), example("station.csv"));
 }
 
+// Text in UTF-16 with its byte-order mark, as Notepad's "UTF-16 LE" and
+// "UTF-16 BE" and PowerShell 5.1's > save it; the text is ASCII or Latin-1.
+inline std::string inUtf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+// Answers saved in UTF-16 name the files they say, a name beyond ASCII
+// included, and blank answers in UTF-16 take the arguments. Read as bytes,
+// they once gave "OPEN(\xFF\xFEs)" or a refusal that blamed the arguments.
+// A build that tells of a new file under a name beyond ASCII says so in
+// newFileNotice.
+inline void expectUtf16AnswersNameTheirFiles(const TemporaryDirectory &directory,
+                                             const std::string &newFileNotice) {
+  for (const bool bigEndian : {false, true}) {
+    std::filesystem::remove(directory.path() / "relatório.csv");
+    auto run =
+        runWithPipes(directory.path(), inUtf16(u"station.gsi\r\nrelatório.csv\r\n", bigEndian));
+    EXPECT_EQ(run.exitStatus, 0) << bigEndian << run.standardError;
+    EXPECT_EQ(directory.read("relatório.csv"), example("station.csv")) << bigEndian;
+    EXPECT_EQ(run.standardError, newFileNotice) << bigEndian;
+  }
+  auto blank =
+      runWithPipes(directory.path(), inUtf16(u",\r\n,\r\n", false), {"station.gsi", "blank.csv"});
+  EXPECT_EQ(blank.exitStatus, 0) << blank.standardError;
+  EXPECT_EQ(directory.read("blank.csv"), example("station.csv"));
+}
+
 } // namespace end_to_end

@@ -248,6 +248,17 @@ public:
   // is UTF-8, decoded from the code page of the name's source where its
   // bytes are not UTF-8; elsewhere the bytes stay as they are.
   virtual std::string nameText(std::string name) { return name; }
+  // An answer to a question for a name, prepared, told in the order the
+  // answers came; typed when it was typed at a terminal. A platform that
+  // reads names as text learns from the answers of a file or pipe which
+  // code page they are in.
+  virtual void noteAnswer(const std::string & /*prepared*/, bool /*typed*/) {}
+  // The line, if any, that standard error is to show once a file has been
+  // created under name: how the answers' bytes were read, where the name
+  // alone cannot show that the reading was right.
+  virtual std::optional<std::string> createdFileNotice(const std::string & /*name*/) {
+    return std::nullopt;
+  }
   // An error report, whose names are in the form above, as standard error
   // is to receive it: in the console's code page where it is a console that
   // shows text in one.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "textio/platform/platform.h"
+#include "textio/platform/windows/portable/name_text.h"
 #include "textio/platform/windows/portable/standard_handles.h"
 
 namespace textio {
@@ -50,6 +51,8 @@ public:
   Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) override;
 
   std::string nameText(std::string name) override;
+  void noteAnswer(const std::string &prepared, bool typed) override;
+  std::optional<std::string> createdFileNotice(const std::string &name) override;
   std::string standardErrorText(std::string report) override;
 
   std::size_t argumentCount() override { return arguments_.size(); }
@@ -63,6 +66,7 @@ private:
   std::vector<std::string> arguments_;
   bool standardOutputToError_ = false;
   HeldStandardStreams heldStreams_;
+  windows_rules::RedirectedAnswers redirectedAnswers_;
   // Handles that may write to a network share or a removable drive: their
   // close writes what the system still buffers first.
   std::set<FileHandle> flushedAtClose_;
