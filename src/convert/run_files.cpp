@@ -79,7 +79,9 @@ void Program::openFilesForExtraction() {
     units.checkReplaceable(*report);
   units.openUnit(UNIT_INPUT, text(variables.inputName), textio::UnitAction::Read,
                  textio::Existence::MustExist, textio::EndOfFile::Tested);
-  units.openUnit(UNIT_SCRATCH, SCRATCH_NAME, textio::UnitAction::ReadWrite);
+  // "scratch" is this program's alone: never a link to a file of another
+  // name, never a survey that happens to bear its name.
+  units.openOwnFile(UNIT_SCRATCH, SCRATCH_NAME);
   units.openUnit(UNIT_REPORT, text(variables.outputName), textio::UnitAction::Write);
   holdScratchForThisRun();
   // Records of an earlier run must never be converted again as this one's,

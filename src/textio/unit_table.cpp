@@ -110,6 +110,16 @@ NameMeaning UnitTable::meaningOf(std::string_view name) {
 
 void UnitTable::openUnit(int unit, std::string_view name, UnitAction action, Existence existence,
                          EndOfFile endOfFile) {
+  openUnitAs(unit, name, action, existence, endOfFile, false);
+}
+
+void UnitTable::openOwnFile(int unit, std::string_view name) {
+  openUnitAs(unit, name, UnitAction::ReadWrite, Existence::CreateIfMissing, EndOfFile::Untested,
+             true);
+}
+
+void UnitTable::openUnitAs(int unit, std::string_view name, UnitAction action, Existence existence,
+                           EndOfFile endOfFile, bool ownFile) {
   const std::string prepared = platform_.nameText(prepareFileName(name));
   if (unit < -UNIT_NUMBER_LIMIT || unit > UNIT_NUMBER_LIMIT)
     errorStop(ErrorNumber::UnitNumberOutOfRange, Statement::Open, prepared);
@@ -121,7 +131,7 @@ void UnitTable::openUnit(int unit, std::string_view name, UnitAction action, Exi
   checkSameFile(unit, meaning, action);
   std::unique_ptr<UnitConnection> opened =
       meaning.device ? openDevice(meaning)
-                     : openDiskFile(meaning.name, action, existence, endOfFile);
+                     : openDiskFile(meaning.name, action, existence, endOfFile, ownFile);
   addConnection(unit, std::move(opened));
 }
 
@@ -179,6 +189,14 @@ bool UnitTable::keptByRule(const std::string &name) {
   if (!opened.succeeded())
     return false;
   const FileHandle handle = opened.value;
+  const Outcome<bool> kept = keptByRuleOnHandle(handle);
+  platform_.close(handle);
+  if (!kept.succeeded())
+    errorStop(ErrorNumber::ReadFailed, Statement::Read, name, kept.cause);
+  return kept.value;
+}
+
+Outcome<bool> UnitTable::keptByRuleOnHandle(FileHandle handle) {
   std::string first;
   FailureCause readCause = FailureCause::None;
   if (platform_.openedKind(handle) == OpenedKind::File && !platform_.isCharacterDevice(handle)) {
@@ -194,10 +212,21 @@ bool UnitTable::keptByRule(const std::string &name) {
     }
     first.resize(filled);
   }
+  return {!first.empty() && keepRule_(first), readCause};
+}
+
+// Read through the handle the open gave, so that what is judged is the
+// file that would be written.
+void UnitTable::refuseKeptOwnFile(const std::string &name, FileHandle handle) {
+  if (!keepRule_)
+    return;
+  const Outcome<bool> kept = keptByRuleOnHandle(handle);
+  if (kept.succeeded() && !kept.value)
+    return;
   platform_.close(handle);
-  if (readCause != FailureCause::None)
-    errorStop(ErrorNumber::ReadFailed, Statement::Read, name, readCause);
-  return !first.empty() && keepRule_(first);
+  if (!kept.succeeded())
+    errorStop(ErrorNumber::ReadFailed, Statement::Read, name, kept.cause);
+  errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name, FailureCause::KeptFile);
 }
 
 void UnitTable::checkSameFile(int unit, const NameMeaning &meaning, UnitAction action) {
@@ -278,11 +307,15 @@ void UnitTable::refuseDeviceWithoutEnd(FileHandle handle, OpenedKind opened,
 
 std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name, UnitAction action,
                                                         Existence existence, EndOfFile endOfFile,
+                                                        bool ownFile,
                                                         bool afterCreateFoundTheNameTaken) {
   const Outcome<NameKind> query = platform_.queryName(name);
   if (!query.succeeded())
     errorStop(openErrorFor(query.cause), Statement::Open, name, query.cause);
   const NameKind kind = query.value;
+  // An own file's name must be no link at all, to nothing or to a file.
+  if (ownFile && kind == NameKind::LinkToNothing)
+    errorStop(ErrorNumber::AccessDenied, Statement::Open, name, FailureCause::LinkedFile);
   // Refused before anything is created: the number is the one the open
   // would have stopped with, the cause says why.
   if (kind == NameKind::LinkToNothing)
@@ -304,13 +337,17 @@ std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name,
   const Disposition disposition = existed ? Disposition::OpenExisting : Disposition::CreateNew;
   FailureCause lastCause = FailureCause::Other;
   for (const Access access : sequential ? streamAccess(action) : diskAccess(action)) {
-    const Outcome<FileHandle> outcome = platform_.open(name, disposition, access);
+    const Outcome<FileHandle> outcome = ownFile ? platform_.openOwnFile(name, disposition, access)
+                                                : platform_.open(name, disposition, access);
     // Another process, such as a second run in this folder, created the
     // file since the name was probed: it is opened again as what it has
     // become, once. A name that is taken but still probes as missing (a
     // link to nothing) then ends with its create's cause.
     if (outcome.cause == FailureCause::AlreadyExists && !afterCreateFoundTheNameTaken)
-      return openDiskFile(name, action, existence, endOfFile, true);
+      return openDiskFile(name, action, existence, endOfFile, ownFile, true);
+    // Another way of opening would lead to the same linked file.
+    if (outcome.cause == FailureCause::LinkedFile)
+      errorStop(ErrorNumber::AccessDenied, Statement::Open, name, FailureCause::LinkedFile);
     if (!outcome.succeeded()) {
       lastCause = outcome.cause;
       continue;
@@ -325,6 +362,8 @@ std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name,
       return std::make_unique<DeviceConnection>(platform_, name, handle, DeviceName::Named);
     if (opened == OpenedKind::Stream && !sequential)
       return streamFoundAtItsOpen(name, handle, action);
+    if (ownFile && existed && !sequential)
+      refuseKeptOwnFile(name, handle);
     const Outcome<FileIdentity> identity = platform_.identify(handle);
     return std::make_unique<DiskConnection>(platform_, name, handle, existed, sequential,
                                             identity.succeeded() ? std::optional(identity.value)

@@ -64,6 +64,16 @@ public:
                 Existence existence = Existence::CreateIfMissing,
                 EndOfFile endOfFile = EndOfFile::Untested);
 
+  // Connects unit, for reading and writing, to a file that only this
+  // program writes, such as its work file, and that is known by its one
+  // name. A name that is a symbolic link, or a file of more than one name
+  // (a hard link), stops the run at this open with AccessDenied (cause
+  // LinkedFile), told by what the open itself found, so that nothing is
+  // ever written to a file of another name; an existing file that the keep
+  // rule keeps stops it with FileAlreadyConnected (cause KeptFile). Both
+  // before anything is written.
+  void openOwnFile(int unit, std::string_view name);
+
   // From now on, an open for writing only refuses an existing, non-empty
   // regular file that rule keeps, with FileAlreadyConnected.
   void setKeepRule(KeepRule rule) { keepRule_ = rule; }
@@ -149,11 +159,19 @@ private:
   void refuseStandardStreamFile(const std::string &name, const FileIdentity &identity);
   void checkSameFile(int unit, const NameMeaning &meaning, UnitAction action);
   bool keptByRule(const std::string &name);
+  // Whether the rule keeps the file open on handle, from its first bytes;
+  // the cause of a read that failed.
+  Outcome<bool> keptByRuleOnHandle(FileHandle handle);
+  void openUnitAs(int unit, std::string_view name, UnitAction action, Existence existence,
+                  EndOfFile endOfFile, bool ownFile);
   void refuseDeviceWithoutEnd(FileHandle handle, OpenedKind opened, const std::string &name);
   std::unique_ptr<UnitConnection> openDevice(const NameMeaning &meaning);
   std::unique_ptr<UnitConnection> openDiskFile(const std::string &name, UnitAction action,
                                                Existence existence, EndOfFile endOfFile,
+                                               bool ownFile,
                                                bool afterCreateFoundTheNameTaken = false);
+  // An own file just opened on handle, refused where the keep rule keeps it.
+  void refuseKeptOwnFile(const std::string &name, FileHandle handle);
   std::unique_ptr<UnitConnection> streamFoundAtItsOpen(const std::string &name, FileHandle handle,
                                                        UnitAction action);
   void addConnection(int unit, std::unique_ptr<UnitConnection> connection);

@@ -36,6 +36,35 @@ TEST_F(EndToEnd, ConvertsTheExampleWithPipedAnswers) {
   EXPECT_EQ(directory.names(), (std::vector<std::string>{"scratch", "station.csv", "station.gsi"}));
 }
 
+// A symbolic link as "scratch", to a file or to nothing, is refused as a
+// hard link is; a Linux user can make one in any shared folder.
+TEST_F(EndToEnd, ScratchIsNeverAFileOfAnotherNameNorASurvey) {
+  std::vector<end_to_end::ScratchPlanted> cases = end_to_end::scratchPlantedEverywhere();
+  cases.push_back({"a symbolic link to keep.gsi",
+                   [](const TemporaryDirectory &folder) {
+                     std::filesystem::create_symlink("keep.gsi", folder.path() / "scratch");
+                   },
+                   1, "run-time error F6414: OPEN(scratch)"});
+  end_to_end::expectScratchOfItsOwnOnly(directory, cases);
+  // The words say what to do, and the link is still there, untouched.
+  std::filesystem::create_symlink("keep.gsi", directory.path() / "link-scratch");
+  std::filesystem::remove(directory.path() / "scratch");
+  std::filesystem::rename(directory.path() / "link-scratch", directory.path() / "scratch");
+  auto run = runWithPipes(directory.path(), "station.gsi\nout.csv\n");
+  EXPECT_EQ(run.standardError, "\r\nrun-time error F6414: OPEN(scratch)\r\n- scratch is a link to "
+                               "another file - remove the name scratch (the file it links to "
+                               "stays) and run again\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(directory.path() / "scratch"));
+}
+
+TEST_F(EndToEnd, ScratchThatIsALinkToNothingCreatesNothingThroughIt) {
+  std::filesystem::create_symlink("elsewhere.txt", directory.path() / "scratch");
+  auto run = runWithPipes(directory.path(), "station.gsi\nout.csv\n");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6414: OPEN(scratch)");
+  EXPECT_FALSE(directory.exists("elsewhere.txt"));
+}
+
 TEST_F(EndToEnd, ConvertsTheExampleWithTypedAnswers) {
   auto run = runInTerminal(directory.path(), "station.gsi\nstation.csv\n");
   ASSERT_FALSE(run.timedOut);

@@ -156,8 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"read failing in the middle of the GSI file", CallKind::ReadAt, "in.gsi",
                   FailureCause::Other, 2, "run-time error F6500: READ(in.gsi)",
                   ErrorNumber::ReadFailed, firstBytes(8 * SCRATCH_RECORD), firstBytes(0), ""},
+        // The first two reads of scratch are the look at its open into what
+        // an earlier run left there (its bytes, then its end), before
+        // anything is written.
+        FaultCase{"read failing at the look into the earlier scratch", CallKind::ReadAt, "scratch",
+                  FailureCause::Other, 1, "run-time error F6500: READ(scratch)",
+                  ErrorNumber::ReadFailed, earlier(), earlier(), ""},
         FaultCase{"read failing in the middle of scratch", CallKind::ReadAt, "scratch",
-                  FailureCause::Other, 2, "run-time error F6500: READ(scratch)",
+                  FailureCause::Other, 4, "run-time error F6500: READ(scratch)",
                   ErrorNumber::ReadFailed, firstBytes(LINES *SCRATCH_RECORD),
                   firstBytes(22 * REPORT_LINE), " (GSI line 23)"},
         FaultCase{"disk full while scratch is written", CallKind::WriteAt, "scratch",

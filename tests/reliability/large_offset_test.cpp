@@ -40,6 +40,10 @@ public:
                            Access access) override {
     return fake_.open(name, disposition, access);
   }
+  Outcome<FileHandle> openOwnFile(const std::string &name, Disposition disposition,
+                                  Access access) override {
+    return fake_.openOwnFile(name, disposition, access);
+  }
   Outcome<FileHandle> openDevice(DeviceName device) override { return fake_.openDevice(device); }
   std::optional<FileIdentity> probeIdentity(const std::string &name) override {
     hook_(CallKind::ProbeIdentity, name);

@@ -74,6 +74,40 @@ TEST_F(PosixPlatformTest, ASymbolicLinkIsProbedAsWhatItLeadsTo) {
   EXPECT_EQ(platform.probeName(path("to-nothing/file")), textio::NameKind::Missing);
 }
 
+// The program's own file is opened only under its one name: a symbolic
+// link, to a file or to nothing, and a file of two names are refused by the
+// open itself, and the file behind stays as it was.
+TEST_F(PosixPlatformTest, AnOwnFileIsOpenedOnlyUnderItsOneName) {
+  write("file", "kept");
+  write("plain", "mine");
+  std::filesystem::create_symlink("file", directory / "symbolic");
+  std::filesystem::create_symlink("absent", directory / "to-nothing");
+  std::filesystem::create_hard_link(directory / "file", directory / "hard");
+  struct Case {
+    const char *name;
+    Disposition disposition;
+    FailureCause cause;
+  };
+  const Case cases[] = {
+      {"symbolic", Disposition::OpenExisting, FailureCause::LinkedFile},
+      {"hard", Disposition::OpenExisting, FailureCause::LinkedFile},
+      {"file", Disposition::OpenExisting, FailureCause::LinkedFile},
+      {"to-nothing", Disposition::OpenExisting, FailureCause::LinkedFile},
+      {"to-nothing", Disposition::CreateNew, FailureCause::AlreadyExists},
+      {"plain", Disposition::OpenExisting, FailureCause::None},
+      {"new", Disposition::CreateNew, FailureCause::None},
+  };
+  for (const Case &example : cases) {
+    auto opened = platform.openOwnFile(path(example.name), example.disposition, Access::ReadWrite);
+    EXPECT_EQ(opened.cause, example.cause) << example.name;
+    if (opened.succeeded())
+      platform.close(opened.value);
+  }
+  EXPECT_FALSE(std::filesystem::exists(directory / "absent"));
+  std::ifstream file(directory / "file");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "kept");
+}
+
 TEST_F(PosixPlatformTest, ReadsWritesAndCutsByOffset) {
   auto opened = platform.open(path("data"), Disposition::CreateNew, Access::ReadWrite);
   ASSERT_TRUE(opened.succeeded());

@@ -44,6 +44,10 @@ enum class FailureCause {
   IsStandardError,
   IsOwnStream,
   KeptFile,
+  // The name of a file that only this program writes is a symbolic link,
+  // or the file has more than one name (a hard link): writing it would
+  // change a file that is known by another name.
+  LinkedFile,
   Other,
 };
 
@@ -159,6 +163,14 @@ public:
   // Opens a reserved device by the platform's own name for it; never asked
   // for the standard streams or a Named device, which are InvalidName here.
   virtual Outcome<FileHandle> openDevice(DeviceName device) = 0;
+  // Opens as open does a file that only this program writes, which must be
+  // known by its one name: a symbolic link in the name's place is not
+  // followed, and a regular file that the opened handle shows to have more
+  // than one name is closed again; both fail with LinkedFile, the file
+  // untouched. The test is made on what was opened, so no other file can
+  // take the name's place between a test and the open.
+  virtual Outcome<FileHandle> openOwnFile(const std::string &name, Disposition disposition,
+                                          Access access) = 0;
   // The identity of the file a name denotes, found without opening it for
   // reading or writing; nothing when the name does not lead to a file.
   virtual std::optional<FileIdentity> probeIdentity(const std::string &name) = 0;

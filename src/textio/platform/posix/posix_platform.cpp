@@ -151,10 +151,33 @@ NameKind PosixPlatform::probeName(const std::string &name) {
 
 Outcome<FileHandle> PosixPlatform::open(const std::string &name, Disposition disposition,
                                         Access access) {
-  int flags = accessFlags(access) | O_CLOEXEC | O_NOCTTY;
+  return openWithFlags(name, disposition, access, 0);
+}
+
+Outcome<FileHandle> PosixPlatform::openOwnFile(const std::string &name, Disposition disposition,
+                                               Access access) {
+  // O_NOFOLLOW refuses a symbolic link as the name's last part with ELOOP,
+  // in the open itself; an exclusive create never follows one anyway.
+  const Outcome<FileHandle> opened = openWithFlags(name, disposition, access, O_NOFOLLOW);
+  if (!opened.succeeded())
+    return opened;
+  struct stat status;
+  if (::fstat(descriptor(opened.value), &status) == 0 && S_ISREG(status.st_mode) &&
+      status.st_nlink > 1) {
+    ::close(descriptor(opened.value));
+    return {0, FailureCause::LinkedFile};
+  }
+  return opened;
+}
+
+Outcome<FileHandle> PosixPlatform::openWithFlags(const std::string &name, Disposition disposition,
+                                                 Access access, int extraFlags) {
+  int flags = accessFlags(access) | O_CLOEXEC | O_NOCTTY | extraFlags;
   if (disposition == Disposition::CreateNew)
     flags |= O_CREAT | O_EXCL;
   int file = openRetrying(name.c_str(), flags, 0666);
+  if (file < 0 && errno == ELOOP && (extraFlags & O_NOFOLLOW) != 0)
+    return {0, FailureCause::LinkedFile};
   if (file < 0 && errno == EACCES && disposition == Disposition::OpenExisting)
     return {0, accessCauseFor(name)};
   if (file < 0)

@@ -18,6 +18,8 @@ public:
   Outcome<FileHandle> open(const std::string &name, Disposition disposition,
                            Access access) override;
   Outcome<FileHandle> openDevice(DeviceName device) override;
+  Outcome<FileHandle> openOwnFile(const std::string &name, Disposition disposition,
+                                  Access access) override;
   std::optional<FileIdentity> probeIdentity(const std::string &name) override;
   Outcome<FileIdentity> identify(FileHandle handle) override;
   LockOutcome lockFile(FileHandle handle, bool wait) override;
@@ -44,6 +46,9 @@ public:
   void dropArgument(std::size_t index) override;
 
 private:
+  // open's work, with flags beyond the access and the disposition.
+  Outcome<FileHandle> openWithFlags(const std::string &name, Disposition disposition, Access access,
+                                    int extraFlags);
   std::vector<std::string> arguments_;
   // A terminal delivers a typed line ending in LF; the console expects CR LF.
   // When a read had no room for the LF after the CR, the LF waits here.

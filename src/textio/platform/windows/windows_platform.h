@@ -27,6 +27,8 @@ public:
   Outcome<FileHandle> open(const std::string &name, Disposition disposition,
                            Access access) override;
   Outcome<FileHandle> openDevice(DeviceName device) override;
+  Outcome<FileHandle> openOwnFile(const std::string &name, Disposition disposition,
+                                  Access access) override;
   std::optional<FileIdentity> probeIdentity(const std::string &name) override;
   Outcome<FileIdentity> queryIdentity(const std::string &name) override;
   Outcome<FileIdentity> identify(FileHandle handle) override;
@@ -59,6 +61,9 @@ public:
   }
 
 private:
+  // open's work, with flags beyond FILE_ATTRIBUTE_NORMAL.
+  Outcome<FileHandle> openWithFlags(const std::string &name, Disposition disposition, Access access,
+                                    unsigned long extraFlags);
   std::vector<std::string> arguments_;
   bool standardOutputToError_ = false;
   HeldStandardStreams heldStreams_;
