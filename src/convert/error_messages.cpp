@@ -122,6 +122,10 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
      "this is the file standard error goes to - the error reports would land in it", Occasion::Any,
      textio::FailureCause::IsStandardError},
     {textio::ErrorNumber::FileAlreadyConnected,
+     "the GSI file is the file standard error goes to - nothing is written into it, not even "
+     "this report",
+     Occasion::Any, textio::FailureCause::ReadFileIsStandardError},
+    {textio::ErrorNumber::FileAlreadyConnected,
      "the GSI file is a stream of the program's own - its standard input, output or error",
      Occasion::Any, textio::FailureCause::IsOwnStream},
     {textio::ErrorNumber::FileAlreadyConnected,

@@ -18,7 +18,9 @@ template <std::size_t Length> std::string_view text(const CharacterValue<Length>
   return std::string_view(value.data(), Length);
 }
 
-// The argument that a report name of this run is the second of.
+// The arguments that the GSI file's and the report's names are when both
+// answers are blank.
+constexpr std::size_t GSI_ARGUMENT = 1;
 constexpr std::size_t REPORT_ARGUMENT = 2;
 
 } // namespace
@@ -28,8 +30,13 @@ void Program::checkNamesBeforeTheBanner() {
   textio::Platform &platform = runtime_.platform();
   // A refused name must not find the banner and the questions already in
   // the user's file.
+  // The first argument is the GSI file's name whenever the names are given
+  // as arguments (the answers blank or absent): as a file to be read, it
+  // gets no error report written into it either.
   for (std::size_t index = 1; index < platform.argumentCount(); ++index)
-    units.checkNotStandardStreamFile(platform.argument(index));
+    units.checkNotStandardStreamFile(platform.argument(index), index == GSI_ARGUMENT
+                                                                   ? textio::UnitAction::Read
+                                                                   : textio::UnitAction::ReadWrite);
   // A report that is standard output (gsi2csv in.gsi /dev/stdout | gzip)
   // gets nothing but its own lines there: the dialogue goes where the error
   // reports go. A terminal shows both as before, and has no identity here.

@@ -135,15 +135,21 @@ void UnitTable::openUnitAs(int unit, std::string_view name, UnitAction action, E
   addConnection(unit, std::move(opened));
 }
 
-void UnitTable::checkNotStandardStreamFile(std::string_view name) {
+void UnitTable::checkNotStandardStreamFile(std::string_view name, UnitAction action) {
   const NameMeaning meaning = meaningOf(name);
   if (meaning.device || meaning.name.empty())
     return;
   if (const std::optional<FileIdentity> identity = platform_.probeIdentity(meaning.name))
-    refuseStandardStreamFile(meaning.name, *identity);
+    refuseStandardStreamFile(meaning.name, *identity, action);
 }
 
-void UnitTable::refuseStandardStreamFile(const std::string &name, const FileIdentity &identity) {
+void UnitTable::refuseStandardStreamFile(const std::string &name, const FileIdentity &identity,
+                                         UnitAction action) {
+  // The error report of the stop must not land in the file to be read.
+  if (action == UnitAction::Read &&
+      platform_.standardFileIdentity(StandardStream::Error) == identity)
+    errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name,
+              FailureCause::ReadFileIsStandardError);
   if (platform_.standardFileIdentity(StandardStream::Output) == identity)
     errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name,
               FailureCause::IsStandardOutput);
@@ -262,6 +268,9 @@ void UnitTable::checkSameFile(int unit, const NameMeaning &meaning, UnitAction a
   // file here; a terminal or device has no identity and is refused, if at
   // all, as a device.
   if (action == UnitAction::Read) {
+    if (platform_.standardFileIdentity(StandardStream::Error) == identity)
+      errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, meaning.name,
+                FailureCause::ReadFileIsStandardError);
     for (const StandardStream stream :
          {StandardStream::Input, StandardStream::Output, StandardStream::Error}) {
       if (platform_.standardStreamIdentity(stream) == identity)
@@ -271,7 +280,7 @@ void UnitTable::checkSameFile(int unit, const NameMeaning &meaning, UnitAction a
   }
   // The console's own writes would land in such a file at the console's
   // offset, over the unit's records.
-  refuseStandardStreamFile(meaning.name, *identity);
+  refuseStandardStreamFile(meaning.name, *identity, action);
   for (const Slot &slot : slots_) {
     const UnitConnection *other = slot.connection.get();
     if (!other || slot.unit == unit || other->kind() != ConnectionKind::DiskFile)

@@ -84,7 +84,9 @@ public:
   // name passes both.
   // The name is not the regular file behind standard output or standard
   // error, where the console's lines and the error reports go.
-  void checkNotStandardStreamFile(std::string_view name);
+  // A name to be read that standard error's file is stops with the cause
+  // ReadFileIsStandardError, whose report is not written there.
+  void checkNotStandardStreamFile(std::string_view name, UnitAction action = UnitAction::ReadWrite);
   // The name is no file that the keep rule keeps; its open then does not
   // look again.
   void checkReplaceable(std::string_view name);
@@ -156,7 +158,8 @@ private:
   // The prepared name in the platform's form, refused when it is longer
   // than an open takes, and what it denotes.
   NameMeaning meaningOf(std::string_view name);
-  void refuseStandardStreamFile(const std::string &name, const FileIdentity &identity);
+  void refuseStandardStreamFile(const std::string &name, const FileIdentity &identity,
+                                UnitAction action);
   void checkSameFile(int unit, const NameMeaning &meaning, UnitAction action);
   bool keptByRule(const std::string &name);
   // Whether the rule keeps the file open on handle, from its first bytes;

@@ -65,6 +65,19 @@ TEST_F(EndToEnd, ScratchThatIsALinkToNothingCreatesNothingThroughIt) {
   EXPECT_FALSE(directory.exists("elsewhere.txt"));
 }
 
+TEST_F(EndToEnd, AGsiFileThatIsStandardErrorGetsNothingWritten) {
+  end_to_end::expectNothingWrittenIntoAGsiFileThatIsStandardError(directory);
+  // On a terminal, the error report is shown there instead.
+  directory.write("s.gsi", example("station.gsi"));
+  auto run =
+      end_to_end::runInTerminalWithErrorInto(directory.path(), "", "s.gsi", {"s.gsi", "r.csv"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardOutput, "\r\nrun-time error F6413: OPEN(s.gsi)\r\n- the GSI file is the "
+                                "file standard error goes to - nothing is written into it, not "
+                                "even this report\r\n");
+  EXPECT_EQ(directory.read("s.gsi"), example("station.gsi"));
+}
+
 TEST_F(EndToEnd, ConvertsTheExampleWithTypedAnswers) {
   auto run = runInTerminal(directory.path(), "station.gsi\nstation.csv\n");
   ASSERT_FALSE(run.timedOut);

@@ -47,6 +47,15 @@ ProgramRun runWithUnreadOutput(const std::filesystem::path &directory, const std
 ProgramRun runInTerminal(const std::filesystem::path &directory, const std::string &typed,
                          const std::vector<std::string> &arguments = {});
 
+// As runWithPipes and runInTerminal, with standard error appended to the
+// file errorFile of the directory (as 2>>errorFile does).
+ProgramRun runWithErrorInto(const std::filesystem::path &directory, const std::string &input,
+                            const std::string &errorFile,
+                            const std::vector<std::string> &arguments = {});
+ProgramRun runInTerminalWithErrorInto(const std::filesystem::path &directory,
+                                      const std::string &typed, const std::string &errorFile,
+                                      const std::vector<std::string> &arguments = {});
+
 // A fresh, empty directory that is removed with the object.
 class TemporaryDirectory {
 public:

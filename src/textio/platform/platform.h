@@ -42,6 +42,9 @@ enum class FailureCause {
   // keeps from being replaced.
   IsStandardOutput,
   IsStandardError,
+  // The file to be read is the regular file behind standard error: nothing
+  // may be written to it, not even the error report of this stop.
+  ReadFileIsStandardError,
   IsOwnStream,
   KeptFile,
   // The name of a file that only this program writes is a symbolic link,
