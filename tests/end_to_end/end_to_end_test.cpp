@@ -65,8 +65,35 @@ TEST_F(EndToEnd, ScratchThatIsALinkToNothingCreatesNothingThroughIt) {
   EXPECT_FALSE(directory.exists("elsewhere.txt"));
 }
 
+// Standard error appended to the GSI file (2>>s.gsi): the run stops with
+// status 1 and writes nothing into it (a Wine process does not see its
+// standard error as the file a Unix descriptor of it leads to), the error report included; with
+// standard output a pipe, the report goes nowhere.
+inline void
+expectNothingWrittenIntoAGsiFileThatIsStandardError(const TemporaryDirectory &directory) {
+  struct Case {
+    std::string description;
+    std::string answers;
+    std::vector<std::string> arguments;
+    std::string standardOutput;
+  };
+  const Case cases[] = {
+      {"names as arguments", "", {"s.gsi", "r.csv"}, ""},
+      {"names as answers", "s.gsi\nr.csv\n", {}, end_to_end::REDIRECTED_DIALOGUE},
+  };
+  for (const Case &example : cases) {
+    directory.write("s.gsi", end_to_end::example("station.gsi"));
+    auto run =
+        end_to_end::runWithErrorInto(directory.path(), example.answers, "s.gsi", example.arguments);
+    EXPECT_EQ(run.exitStatus, 1) << example.description;
+    EXPECT_EQ(directory.read("s.gsi"), end_to_end::example("station.gsi")) << example.description;
+    EXPECT_EQ(run.standardOutput, example.standardOutput) << example.description;
+    EXPECT_FALSE(directory.exists("r.csv")) << example.description;
+  }
+}
+
 TEST_F(EndToEnd, AGsiFileThatIsStandardErrorGetsNothingWritten) {
-  end_to_end::expectNothingWrittenIntoAGsiFileThatIsStandardError(directory);
+  expectNothingWrittenIntoAGsiFileThatIsStandardError(directory);
   // On a terminal, the error report is shown there instead.
   directory.write("s.gsi", example("station.gsi"));
   auto run =

@@ -117,29 +117,4 @@ inline std::vector<ScratchPlanted> scratchPlantedEverywhere() {
   };
 }
 
-// Standard error appended to the GSI file (2>>s.gsi): the run stops with
-// status 1 and writes nothing into it, the error report included; with
-// standard output a pipe, the report goes nowhere.
-inline void
-expectNothingWrittenIntoAGsiFileThatIsStandardError(const TemporaryDirectory &directory) {
-  struct Case {
-    std::string description;
-    std::string answers;
-    std::vector<std::string> arguments;
-    std::string standardOutput;
-  };
-  const Case cases[] = {
-      {"names as arguments", "", {"s.gsi", "r.csv"}, ""},
-      {"names as answers", "s.gsi\nr.csv\n", {}, REDIRECTED_DIALOGUE},
-  };
-  for (const Case &example : cases) {
-    directory.write("s.gsi", end_to_end::example("station.gsi"));
-    auto run = runWithErrorInto(directory.path(), example.answers, "s.gsi", example.arguments);
-    EXPECT_EQ(run.exitStatus, 1) << example.description;
-    EXPECT_EQ(directory.read("s.gsi"), end_to_end::example("station.gsi")) << example.description;
-    EXPECT_EQ(run.standardOutput, example.standardOutput) << example.description;
-    EXPECT_FALSE(directory.exists("r.csv")) << example.description;
-  }
-}
-
 } // namespace end_to_end

@@ -97,10 +97,6 @@ TEST_F(WindowsEndToEnd, ScratchIsNeverAFileOfAnotherNameNorASurvey) {
   end_to_end::expectScratchOfItsOwnOnly(directory, end_to_end::scratchPlantedEverywhere());
 }
 
-TEST_F(WindowsEndToEnd, AGsiFileThatIsStandardErrorGetsNothingWritten) {
-  end_to_end::expectNothingWrittenIntoAGsiFileThatIsStandardError(directory);
-}
-
 TEST_F(WindowsEndToEnd, OpenFailuresByCause) {
   end_to_end::expectOpenFailuresByCause(directory, '\\');
 }
