@@ -7,6 +7,7 @@
 
 #include "convert/error_messages.h"
 #include "convert/program.h"
+#include "convert/report_line.h"
 #include "convert/scratch_record.h"
 #include "convert/survey_file.h"
 #include "textio/unit_names.h"
@@ -96,6 +97,9 @@ void Program::openFilesForExtraction() {
   // must not leave an earlier report looking like this run's.
   units.truncateUnit(UNIT_SCRATCH);
   units.truncateUnit(UNIT_REPORT);
+  // Every report line is of one length: a run ended early by a failed write
+  // or a signal leaves whole lines, never a value cut in the middle.
+  units.keepWholeRecords(UNIT_REPORT, REPORT_LINE_LENGTH);
 }
 
 } // namespace convert

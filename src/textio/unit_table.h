@@ -110,6 +110,16 @@ public:
   // would. A file that is already empty is not cut.
   void truncateUnit(int unit) { connected(unit).truncate(); }
 
+  // From now on the file of a unit connected to a regular file holds whole
+  // records of recordLength bytes (and their record end) from where it
+  // stands, also when the run ends early: a failed write, or an interrupt,
+  // termination or hang-up that ends the process, cuts it back to the whole
+  // records that reached it. Other units are left as they are.
+  void keepWholeRecords(int unit, std::size_t recordLength) {
+    if (DiskConnection *disk = diskConnection(unit))
+      disk->keepWholeRecords(recordLength);
+  }
+
   // The system's advisory lock on the file of a unit connected to a disk
   // file, held until the unit is closed at the end of run, or the process
   // ends however it ends. Without wait, a lock that another process holds

@@ -105,6 +105,10 @@ TEST_F(EndToEnd, AGsiFileThatIsStandardErrorGetsNothingWritten) {
   EXPECT_EQ(directory.read("s.gsi"), example("station.gsi"));
 }
 
+TEST_F(EndToEnd, AFailedWriteLeavesWholeReportLines) {
+  end_to_end::expectAFailedWriteLeavesWholeReportLines(directory);
+}
+
 TEST_F(EndToEnd, ConvertsTheExampleWithTypedAnswers) {
   auto run = runInTerminal(directory.path(), "station.gsi\nstation.csv\n");
   ASSERT_FALSE(run.timedOut);

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -141,7 +143,8 @@ ErrorTarget errorTarget(const std::filesystem::path &directory, const std::strin
 // process ever holds it.
 ProgramRun runWithInputPipe(const std::filesystem::path &directory, const std::string &input,
                             const std::vector<std::string> &arguments, bool readOutput,
-                            const std::string &errorFile = {}) {
+                            const std::string &errorFile = {},
+                            std::optional<std::uint64_t> fileSizeLimit = std::nullopt) {
   int inputPipe[2], outputPipe[2];
   makePipe(inputPipe);
   makePipe(outputPipe);
@@ -153,6 +156,12 @@ ProgramRun runWithInputPipe(const std::filesystem::path &directory, const std::s
     dup2(inputPipe[0], 0);
     dup2(outputPipe[1], 1);
     dup2(error.childEnd, 2);
+    if (fileSizeLimit) {
+      const rlimit limit{static_cast<rlim_t>(*fileSizeLimit), static_cast<rlim_t>(*fileSizeLimit)};
+      signal(SIGXFSZ, SIG_IGN);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        _exit(127);
+    }
     startProgram(directory, arguments);
   }
   close(inputPipe[0]);
@@ -213,6 +222,12 @@ ProgramRun runWithErrorInto(const std::filesystem::path &directory, const std::s
                             const std::string &errorFile,
                             const std::vector<std::string> &arguments) {
   return runWithInputPipe(directory, input, arguments, true, errorFile);
+}
+
+ProgramRun runWithFileSizeLimit(const std::filesystem::path &directory, const std::string &input,
+                                std::uint64_t fileSizeLimit,
+                                const std::vector<std::string> &arguments) {
+  return runWithInputPipe(directory, input, arguments, true, {}, fileSizeLimit);
 }
 
 ProgramRun runInTerminalWithErrorInto(const std::filesystem::path &directory,

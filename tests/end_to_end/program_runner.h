@@ -4,6 +4,7 @@
 // shows as timedOut.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,6 +56,13 @@ ProgramRun runWithErrorInto(const std::filesystem::path &directory, const std::s
 ProgramRun runInTerminalWithErrorInto(const std::filesystem::path &directory,
                                       const std::string &typed, const std::string &errorFile,
                                       const std::vector<std::string> &arguments = {});
+
+// As runWithPipes, with no file of the run allowed to grow beyond
+// fileSizeLimit bytes (RLIMIT_FSIZE, its signal ignored): a write past it
+// writes what fits, and the next fails as on a full disk.
+ProgramRun runWithFileSizeLimit(const std::filesystem::path &directory, const std::string &input,
+                                std::uint64_t fileSizeLimit,
+                                const std::vector<std::string> &arguments = {});
 
 // A fresh, empty directory that is removed with the object.
 class TemporaryDirectory {

@@ -117,4 +117,15 @@ inline std::vector<ScratchPlanted> scratchPlantedEverywhere() {
   };
 }
 
+// A report whose write fails part way (no file may grow beyond 1100 bytes:
+// "scratch" holds 900, the report's first block of 1024 bytes fits and its
+// last write stops at 1100, in the middle of line 19) is cut back to its 18
+// whole lines.
+inline void expectAFailedWriteLeavesWholeReportLines(const TemporaryDirectory &directory) {
+  auto run = runWithFileSizeLimit(directory.path(), "station.gsi\nout.csv\n", 1100);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6423: CLOSE(out.csv)");
+  EXPECT_EQ(directory.read("out.csv"), example("station.csv").substr(0, 18 * 60));
+}
+
 } // namespace end_to_end

@@ -463,6 +463,29 @@ std::string FakePlatform::targetOf(FileHandle handle) const {
   return open ? open->target : "<bad handle " + std::to_string(handle) + ">";
 }
 
+// --- Interrupts ---
+
+void FakePlatform::cutAtInterrupt(FileHandle handle, std::uint64_t length) {
+  interruptCut_ = InterruptCut{handle, length};
+}
+
+std::optional<std::uint64_t> FakePlatform::interruptCutLength() const {
+  if (!interruptCut_)
+    return std::nullopt;
+  return interruptCut_->length;
+}
+
+void FakePlatform::interrupt() {
+  if (!interruptCut_)
+    return;
+  const OpenHandle *open = findHandle(interruptCut_->handle);
+  if (!open || open->kind != HandleKind::File)
+    throw std::logic_error("interrupt: the file to be cut is not open");
+  FileNode &file = *open->file;
+  if (interruptCut_->length < file.size())
+    file.bytes.resize(static_cast<std::size_t>(interruptCut_->length - file.base));
+}
+
 // --- Files by name ---
 
 NameKind FakePlatform::probeName(const std::string &name) {

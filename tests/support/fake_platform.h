@@ -180,6 +180,14 @@ public:
   const std::string &standardOutput() const { return standardOutput_; }
   const std::string &standardError() const { return standardError_; }
 
+  // --- Interrupts ---
+  // The length the file of the handle that cutAtInterrupt names would be
+  // cut to now; nothing while no file is to be cut.
+  std::optional<std::uint64_t> interruptCutLength() const;
+  // What the process's handler would do at an interrupt now: the file to
+  // be cut is cut. The run itself is the caller's to end.
+  void interrupt();
+
   // --- Command line ---
   // The arguments after argument 0, which is the program's name.
   void setArguments(std::vector<std::string> arguments);
@@ -237,6 +245,8 @@ public:
                                     std::size_t count) override;
   textio::Outcome<std::size_t> write(textio::FileHandle handle, const char *data,
                                      std::size_t count) override;
+  void cutAtInterrupt(textio::FileHandle handle, std::uint64_t length) override;
+  void stopCutAtInterrupt() override { interruptCut_.reset(); }
   std::string nameText(std::string name) override;
   std::size_t argumentCount() override;
   std::string argument(std::size_t index) override;
@@ -318,6 +328,11 @@ private:
   bool locksUnsupported_ = false;
   std::optional<std::uint64_t> lockHolder_;
   bool standardOutputToError_ = false;
+  struct InterruptCut {
+    textio::FileHandle handle;
+    std::uint64_t length;
+  };
+  std::optional<InterruptCut> interruptCut_;
   std::function<std::string(std::string)> nameText_;
   std::string standardOutput_;
   std::string standardError_;

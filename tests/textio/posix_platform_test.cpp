@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "textio/unit_errors.h"
 
@@ -106,6 +109,51 @@ TEST_F(PosixPlatformTest, AnOwnFileIsOpenedOnlyUnderItsOneName) {
   EXPECT_FALSE(std::filesystem::exists(directory / "absent"));
   std::ifstream file(directory / "file");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "kept");
+}
+
+// An ending signal cuts the file to the length last given and ends the
+// process as the signal does; one that the process was started ignoring
+// stays ignored and cuts nothing; after stopCutAtInterrupt nothing is cut.
+// Each case runs in a child process of its own.
+TEST_F(PosixPlatformTest, AnEndingSignalCutsTheFileAndEndsAsTheSignalWould) {
+  struct Case {
+    int signalNumber;
+    bool ignoredAtStart;
+    bool stopped;
+    bool endedBySignal;
+    std::string left;
+  };
+  const Case cases[] = {
+      {SIGINT, false, false, true, "0123"},       {SIGTERM, false, false, true, "0123"},
+      {SIGHUP, false, false, true, "0123"},       {SIGTERM, true, false, false, "0123456789"},
+      {SIGTERM, false, true, true, "0123456789"},
+  };
+  for (const Case &example : cases) {
+    write("cut", "0123456789");
+    const pid_t child = fork();
+    if (child == 0) {
+      if (example.ignoredAtStart)
+        signal(example.signalNumber, SIG_IGN);
+      textio::PosixPlatform own(0, nullptr);
+      auto opened = own.open(path("cut"), Disposition::OpenExisting, Access::ReadWrite);
+      own.cutAtInterrupt(opened.value, 8);
+      own.cutAtInterrupt(opened.value, 4);
+      if (example.stopped)
+        own.stopCutAtInterrupt();
+      raise(example.signalNumber);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WIFSIGNALED(status), example.endedBySignal) << example.signalNumber;
+    if (example.endedBySignal)
+      EXPECT_EQ(WTERMSIG(status), example.signalNumber);
+    else
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream file(directory / "cut");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), example.left)
+        << example.signalNumber;
+  }
 }
 
 TEST_F(PosixPlatformTest, ReadsWritesAndCutsByOffset) {

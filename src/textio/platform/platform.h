@@ -236,6 +236,18 @@ public:
   // the number of bytes written, also when the cause says why it stopped.
   virtual Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) = 0;
 
+  // --- The end by an interrupt ---
+  // From now on, an interrupt, termination or hang-up that ends the process
+  // (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl-C, Ctrl-Break and the console
+  // closing) first cuts the file of handle to length, in a way that is safe
+  // inside a signal handler (on Windows, with the program's thread stopped
+  // first); the process then ends as the signal would. Called again, it
+  // moves the length. One file at a time. A signal that was ignored when
+  // the process started stays ignored.
+  virtual void cutAtInterrupt(FileHandle handle, std::uint64_t length) = 0;
+  // No file is cut any more: before its handle is closed.
+  virtual void stopCutAtInterrupt() = 0;
+
   // --- Names as text ---
   // A prepared name in the form in which this platform's names are kept,
   // measured and shown. Where the system takes names as text (Windows), that

@@ -40,6 +40,8 @@ public:
   bool isCharacterDevice(FileHandle handle) override;
   Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) override;
   Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) override;
+  void cutAtInterrupt(FileHandle handle, std::uint64_t length) override;
+  void stopCutAtInterrupt() override;
 
   std::size_t argumentCount() override { return arguments_.size(); }
   std::string argument(std::size_t index) override { return arguments_.at(index); }
@@ -54,6 +56,9 @@ private:
   // When a read had no room for the LF after the CR, the LF waits here.
   bool terminalLineFeedOwed_ = false;
   bool standardOutputToError_ = false;
+  // The handlers of the ending signals are in place (they stay, and cut
+  // nothing while no file is to be cut).
+  bool cutAtSignalsInstalled_ = false;
 };
 
 } // namespace textio

@@ -582,6 +582,14 @@ Outcome<std::size_t> WindowsPlatform::write(FileHandle handle, const char *data,
   return {done, FailureCause::None};
 }
 
+void WindowsPlatform::cutAtInterrupt(FileHandle handle, std::uint64_t length) {
+  cutFileAtControlEvent(win32Handle(handle), length);
+}
+
+void WindowsPlatform::stopCutAtInterrupt() {
+  stopCutAtControlEvent();
+}
+
 std::string WindowsPlatform::nameText(std::string name) {
   // Arguments come from the wide command line, always UTF-8 here; only an
   // answer can be in a code page, typed or from a file or pipe.

@@ -49,6 +49,8 @@ public:
   bool isCharacterDevice(FileHandle handle) override;
   Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) override;
   Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) override;
+  void cutAtInterrupt(FileHandle handle, std::uint64_t length) override;
+  void stopCutAtInterrupt() override;
 
   std::string nameText(std::string name) override;
   std::string standardErrorText(std::string report) override;
