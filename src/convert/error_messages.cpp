@@ -123,14 +123,26 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
      "this is the file standard error goes to - the error reports would land in it", Occasion::Any,
      textio::FailureCause::IsStandardError},
     {textio::ErrorNumber::FileAlreadyConnected,
+     "the GSI file is the file standard error goes to - nothing is written into it, not even "
+     "this report",
+     Occasion::Any, textio::FailureCause::ReadFileIsStandardError},
+    {textio::ErrorNumber::FileAlreadyConnected,
      "the GSI file is a stream of the program's own - its standard input, output or error",
      Occasion::Any, textio::FailureCause::IsOwnStream},
+    {textio::ErrorNumber::FileAlreadyConnected,
+     "scratch holds GSI lines and is never emptied - a survey named scratch? Rename it and run "
+     "again",
+     Occasion::Scratch, textio::FailureCause::KeptFile},
     {textio::ErrorNumber::FileAlreadyConnected,
      "this file holds GSI lines and is never replaced by a report - name the report with a "
      "name of its own, such as station.csv",
      Occasion::Any, textio::FailureCause::KeptFile},
     {textio::ErrorNumber::FileAlreadyConnected,
      "the same file named twice, a file named \"scratch\", or the file standard output goes to"},
+    {textio::ErrorNumber::AccessDenied,
+     "scratch is a link to another file - remove the name scratch (the file it links to stays) "
+     "and run again",
+     Occasion::Any, textio::FailureCause::LinkedFile},
     {textio::ErrorNumber::AccessDenied,
      "access denied to \"scratch\" - the current folder may not be writable (or \"scratch\" "
      "is a folder)",

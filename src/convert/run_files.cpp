@@ -7,6 +7,7 @@
 
 #include "convert/error_messages.h"
 #include "convert/program.h"
+#include "convert/report_line.h"
 #include "convert/scratch_record.h"
 #include "convert/survey_file.h"
 #include "textio/unit_names.h"
@@ -18,7 +19,9 @@ template <std::size_t Length> std::string_view text(const CharacterValue<Length>
   return std::string_view(value.data(), Length);
 }
 
-// The argument that a report name of this run is the second of.
+// The arguments that the GSI file's and the report's names are when both
+// answers are blank.
+constexpr std::size_t GSI_ARGUMENT = 1;
 constexpr std::size_t REPORT_ARGUMENT = 2;
 
 } // namespace
@@ -28,8 +31,13 @@ void Program::checkNamesBeforeTheBanner() {
   textio::Platform &platform = runtime_.platform();
   // A refused name must not find the banner and the questions already in
   // the user's file.
+  // The first argument is the GSI file's name whenever the names are given
+  // as arguments (the answers blank or absent): as a file to be read, it
+  // gets no error report written into it either.
   for (std::size_t index = 1; index < platform.argumentCount(); ++index)
-    units.checkNotStandardStreamFile(platform.argument(index));
+    units.checkNotStandardStreamFile(platform.argument(index), index == GSI_ARGUMENT
+                                                                   ? textio::UnitAction::Read
+                                                                   : textio::UnitAction::ReadWrite);
   // A report that is standard output (gsi2csv in.gsi /dev/stdout | gzip)
   // gets nothing but its own lines there: the dialogue goes where the error
   // reports go. A terminal shows both as before, and has no identity here.
@@ -94,7 +102,9 @@ void Program::openFilesForExtraction() {
   if (const std::optional<std::string> report = reportNameBeforeTheOpens())
     units.checkReplaceable(*report);
   openGsiFile();
-  units.openUnit(UNIT_SCRATCH, SCRATCH_NAME, textio::UnitAction::ReadWrite);
+  // "scratch" is this program's alone: never a link to a file of another
+  // name, never a survey that happens to bear its name.
+  units.openOwnFile(UNIT_SCRATCH, SCRATCH_NAME);
   units.openUnit(UNIT_REPORT, text(variables.outputName), textio::UnitAction::Write);
   holdScratchForThisRun();
   // Records of an earlier run must never be converted again as this one's,
@@ -102,6 +112,9 @@ void Program::openFilesForExtraction() {
   // must not leave an earlier report looking like this run's.
   units.truncateUnit(UNIT_SCRATCH);
   units.truncateUnit(UNIT_REPORT);
+  // Every report line is of one length: a run ended early by a failed write
+  // or a signal leaves whole lines, never a value cut in the middle.
+  units.keepWholeRecords(UNIT_REPORT, OBSERVATION_REPORT.lineLength());
 }
 
 } // namespace convert

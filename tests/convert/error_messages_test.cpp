@@ -191,6 +191,32 @@ TEST(ErrorMessages, AStopGetsTheWordsOfItsOccasion) {
   }
 }
 
+// "scratch" refused at its open: what stands under its name, and what to do.
+TEST(ErrorMessages, AScratchOfAnotherFileOrASurveySaysWhatToDo) {
+  struct Case {
+    ErrorNumber number;
+    std::string unit;
+    FailureCause cause;
+    std::string words;
+  };
+  const Case cases[] = {
+      {ErrorNumber::AccessDenied, "scratch", FailureCause::LinkedFile,
+       "scratch is a link to another file - remove the name scratch (the file it links to stays) "
+       "and run again"},
+      {ErrorNumber::FileAlreadyConnected, "scratch", FailureCause::KeptFile,
+       "scratch holds GSI lines and is never emptied - a survey named scratch? Rename it and run "
+       "again"},
+      {ErrorNumber::FileAlreadyConnected, "r.csv", FailureCause::KeptFile,
+       "this file holds GSI lines and is never replaced by a report - name the report with a "
+       "name of its own, such as station.csv"},
+  };
+  for (const Case &example : cases) {
+    const textio::ErrorStop stop(example.number, textio::Statement::Open, example.unit,
+                                 example.cause);
+    EXPECT_EQ(convert::errorReportMessage(stop), example.words) << example.unit;
+  }
+}
+
 TEST(ErrorMessages, OtherCausesKeepTheUsualWordsOfTheirNumber) {
   for (const textio::FailureCause cause :
        {textio::FailureCause::None, textio::FailureCause::AccessDenied,

@@ -93,6 +93,14 @@ TEST_F(WindowsEndToEnd, RefusesTheSameFileUnderEveryNameForIt) {
   EXPECT_EQ(directory.read("station.gsi"), example("station.gsi"));
 }
 
+TEST_F(WindowsEndToEnd, ScratchIsNeverAFileOfAnotherNameNorASurvey) {
+  end_to_end::expectScratchOfItsOwnOnly(directory, end_to_end::scratchPlantedEverywhere());
+}
+
+TEST_F(WindowsEndToEnd, AFailedWriteLeavesWholeReportLines) {
+  end_to_end::expectAFailedWriteLeavesWholeReportLines(directory);
+}
+
 TEST_F(WindowsEndToEnd, OpenFailuresByCause) {
   end_to_end::expectOpenFailuresByCause(directory, '\\');
 }

@@ -363,6 +363,29 @@ Outcome<NameKind> WindowsPlatform::queryName(const std::string &name) {
 
 Outcome<FileHandle> WindowsPlatform::open(const std::string &name, Disposition disposition,
                                           Access access) {
+  return openWithFlags(name, disposition, access, 0);
+}
+
+Outcome<FileHandle> WindowsPlatform::openOwnFile(const std::string &name, Disposition disposition,
+                                                 Access access) {
+  // FILE_FLAG_OPEN_REPARSE_POINT opens a symbolic link or junction itself,
+  // not what it points to; the handle then tells what was opened.
+  const Outcome<FileHandle> opened =
+      openWithFlags(name, disposition, access, FILE_FLAG_OPEN_REPARSE_POINT);
+  if (!opened.succeeded())
+    return opened;
+  BY_HANDLE_FILE_INFORMATION information;
+  if (GetFileInformationByHandle(win32Handle(opened.value), &information) &&
+      ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+       information.nNumberOfLinks > 1)) {
+    close(opened.value);
+    return {0, FailureCause::LinkedFile};
+  }
+  return opened;
+}
+
+Outcome<FileHandle> WindowsPlatform::openWithFlags(const std::string &name, Disposition disposition,
+                                                   Access access, unsigned long extraFlags) {
   // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open at all: it
   // is refused with ERROR_ACCESS_DENIED, which is the cause wanted for it.
   if (hasStreamColon(name))
@@ -371,7 +394,7 @@ Outcome<FileHandle> WindowsPlatform::open(const std::string &name, Disposition d
   const std::wstring path = systemName(name);
   const Outcome<FileHandle> opened =
       openedOrCause(CreateFileW(path.c_str(), accessRights(access), SHARE_READ_AND_WRITE, nullptr,
-                                creation, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                creation, FILE_ATTRIBUTE_NORMAL | extraFlags, nullptr));
   const bool writable = access != Access::ReadOnly;
   // Asked after the failure only, and never for a name that only its open
   // may touch.
@@ -612,6 +635,14 @@ bool namesAFile(const std::string &utf8Name) {
 }
 
 } // namespace
+
+void WindowsPlatform::cutAtInterrupt(FileHandle handle, std::uint64_t length) {
+  cutFileAtControlEvent(win32Handle(handle), length);
+}
+
+void WindowsPlatform::stopCutAtInterrupt() {
+  stopCutAtControlEvent();
+}
 
 std::string WindowsPlatform::nameText(std::string name) {
   // An answer of a file or pipe was read when it came, in the code page
