@@ -6,6 +6,7 @@
 
 #include "convert/error_messages.h"
 #include "convert/program.h"
+#include "convert/program_errors.h"
 #include "convert/report_line.h"
 #include "convert/scratch_record.h"
 
@@ -35,9 +36,9 @@ void Program::runConversionPass() {
     // observation gives none.
     if (!report.putRecordMadeIf<OBSERVATION_REPORT.lineLength()>(
             [&](char *line) { return writeReportLineOfRecord(OBSERVATION_REPORT, bytes, line); }))
-      stopAtRecord(textio::ErrorStop(textio::ErrorNumber::NotANumber, textio::Statement::Read,
-                                     std::string(SCRATCH_NAME)),
-                   record);
+      stopAtRecord(
+          textio::ErrorStop(MALFORMED_LINE, textio::Statement::Read, std::string(SCRATCH_NAME)),
+          record);
   }
   endConversion();
 }
@@ -51,8 +52,8 @@ void Program::endConversion() {
     return;
   }
   if (passedOver_.count() > 0) {
-    textio::ErrorStop stop(textio::ErrorNumber::NoUsableRecord, textio::Statement::Read,
-                           std::string(SCRATCH_NAME));
+    const std::string_view gsiFile = runtime_.units().connectedUnit(UNIT_INPUT).name();
+    textio::ErrorStop stop(NO_OBSERVATION_LINE, textio::Statement::Read, std::string(gsiFile));
     stop.setDetail("no observation lines: " + passedOver_.kinds());
     throw stop;
   }

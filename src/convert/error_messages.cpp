@@ -1,5 +1,6 @@
 // The messages of the error reports, one line each.
 #include "convert/error_messages.h"
+#include "convert/program_errors.h"
 
 #include <array>
 #include <string>
@@ -97,13 +98,12 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
     {textio::ErrorNumber::RepeatCountTooLarge, "repeat count before '*' is too large"},
     {textio::ErrorNumber::RepeatCountNotInteger,
      "text before '*' is not a whole number (a name with '*'?)"},
-    {textio::ErrorNumber::NotANumber,
+    {MALFORMED_LINE,
      "a GSI line is not a row of GSI words, or a measured value is not a number - often a "
      "file in another layout"},
-    {textio::ErrorNumber::TextTooLong,
+    {POINT_ID_TOO_LONG,
      "a GSI-16 point id is longer than 12 characters - the report never cuts an id"},
-    {textio::ErrorNumber::NoUsableRecord,
-     "the GSI file has lines but no observation line - nothing to report"},
+    {NO_OBSERVATION_LINE, "the GSI file has lines but no observation line - nothing to report"},
     {textio::ErrorNumber::SecondRadixMark, "second '#' in a repeat count"},
     {textio::ErrorNumber::RadixOutOfRange, "base of a repeat count is not 2 to 36"},
     {textio::ErrorNumber::UnitNumberOutOfRange, "unit number is outside -32767 to 32767"},

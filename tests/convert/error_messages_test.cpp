@@ -3,6 +3,7 @@
 // can act on it, chosen by the stop's occasion or its platform cause. What
 // the table must hold is tested, not its words, which are its own to say.
 #include "convert/error_messages.h"
+#include "convert/program_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -252,10 +253,10 @@ TEST(ErrorMessages, TheGsiLineStandsBeforeTheAdvice) {
     std::string words;
   };
   const Case cases[] = {
-      {textio::ErrorNumber::NotANumber, 7,
+      {convert::MALFORMED_LINE, 7,
        "a GSI line is not a row of GSI words, or a measured value is not a number (GSI line 7) - "
        "often a file in another layout"},
-      {textio::ErrorNumber::TextTooLong, 65536,
+      {convert::POINT_ID_TOO_LONG, 65536,
        "a GSI-16 point id is longer than 12 characters (GSI line 65536) - the report never cuts "
        "an id"},
       {textio::ErrorNumber::ReadFailed, 52, "the file could not be read (GSI line 52)"},

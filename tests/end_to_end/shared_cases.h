@@ -123,7 +123,7 @@ inline std::string reportLine(char point) {
 }
 
 inline std::string lineStop(const std::string &words) {
-  return "\r\nrun-time error F6103: READ(scratch)\r\n- " + words +
+  return "\r\nrun-time error F6103: READ(lines.gsi)\r\n- " + words +
          " - often a file in another layout\r\n";
 }
 
@@ -164,12 +164,13 @@ inline std::vector<LineReadingCase> lineReadingCases() {
   };
 }
 
-// Each file converted by a run of its own, its report a new file.
+// Each file converted by a run of its own, as lines.gsi, its report a new
+// file.
 inline void expectLinesReadAsTheyStand(const TemporaryDirectory &directory) {
-  int number = 0;
   for (const LineReadingCase &example : lineReadingCases()) {
-    const std::string gsi = "lines" + std::to_string(++number) + ".gsi";
-    const std::string report = "lines" + std::to_string(number) + ".csv";
+    const std::string gsi = "lines.gsi";
+    const std::string report = "lines.csv";
+    std::filesystem::remove(directory.path() / report);
     directory.write(gsi, example.gsi);
     auto run = runWithPipes(directory.path(), gsi + "\n" + report + "\n");
     ASSERT_FALSE(run.timedOut) << example.description;
