@@ -19,10 +19,12 @@ constexpr std::int64_t NANOS_PER_UNIT = 1'000'000'000;
 constexpr std::size_t LONGEST_WHOLE_DIGITS = 18;
 constexpr int NANO_DIGITS = 9;
 
-// The ids: their size, and the room a byte of them takes at most. A byte
-// is taken for a whole character, so the box is never smaller than the text.
+// The ids: their size, and the room a byte of them takes at most. They are
+// set in a monospace font, whose every character is 0.6 of the size across
+// whichever font the reader has; a byte is taken for a whole character, so
+// the box is never smaller than the text.
 constexpr double LABEL_FONT_SIZE = 11;
-constexpr double LABEL_BYTE_WIDTH = 6.6;
+constexpr double LABEL_BYTE_WIDTH = 0.6 * LABEL_FONT_SIZE;
 constexpr double LABEL_GAP = 7;
 constexpr double LABEL_HALF_HEIGHT = 6;
 constexpr double LABEL_BASELINE_DROP = 4;
@@ -353,13 +355,17 @@ void appendLabel(std::string &out, LabelCells &cells, std::string_view id, PageP
   out += "</text>\n";
 }
 
-// Stations first, then coordinate points, then measured points, each in
-// the order given: the ids that matter most to a surveyor take their room
-// first.
+// The stations' triangles are kept clear of ids first; then the ids are
+// placed, stations first, then coordinate points, then measured points,
+// each in the order given: the ids that matter most to a surveyor take
+// their room first.
 void appendLabels(std::string &out, std::span<const PlanPoint> points,
                   const std::vector<PagePoint> &page, const ReadPoints &read) {
   LabelCells cells;
-  out += "<g font-family=\"sans-serif\" font-size=\"";
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (points[i].kind == PointKind::Station && read.points[i].drawn)
+      cells.take(page[i].x - 6, page[i].y - 7, page[i].x + 6, page[i].y + 3.5);
+  out += "<g font-family=\"monospace\" font-size=\"";
   appendTenths(out, LABEL_FONT_SIZE);
   out += "\" fill=\"#000000\">\n";
   for (const PointKind kind : {PointKind::Station, PointKind::Point, PointKind::Measured})
@@ -542,25 +548,34 @@ LabelCells::LabelCells()
       rows_(static_cast<int>(PAGE_HEIGHT) / CELL_SIZE),
       taken_(static_cast<std::size_t>(columns_ * rows_), '\0') {}
 
+LabelCells::Span LabelCells::cellsOf(double left, double top, double right, double bottom) const {
+  const auto cellOf = [](double at, int count) {
+    return std::clamp(static_cast<int>(std::floor(at / CELL_SIZE)), 0, count - 1);
+  };
+  return {cellOf(left, columns_), cellOf(right, columns_), cellOf(top, rows_),
+          cellOf(bottom, rows_)};
+}
+
 bool LabelCells::claim(double left, double top, double right, double bottom) {
   if (left < 0 || top < 0 || right > PAGE_WIDTH || bottom > PAGE_HEIGHT || right < left ||
       bottom < top)
     return false;
-  const int firstColumn = static_cast<int>(left) / CELL_SIZE;
-  const int lastColumn = std::min(columns_ - 1, static_cast<int>(right) / CELL_SIZE);
-  const int firstRow = static_cast<int>(top) / CELL_SIZE;
-  const int lastRow = std::min(rows_ - 1, static_cast<int>(bottom) / CELL_SIZE);
-  const auto cell = [&](int row, int column) -> char & {
-    return taken_[static_cast<std::size_t>(row * columns_ + column)];
-  };
-  for (int row = firstRow; row <= lastRow; ++row)
-    for (int column = firstColumn; column <= lastColumn; ++column)
-      if (cell(row, column))
+  const Span span = cellsOf(left, top, right, bottom);
+  for (int row = span.firstRow; row <= span.lastRow; ++row)
+    for (int column = span.firstColumn; column <= span.lastColumn; ++column)
+      if (taken_[static_cast<std::size_t>(row * columns_ + column)])
         return false;
-  for (int row = firstRow; row <= lastRow; ++row)
-    for (int column = firstColumn; column <= lastColumn; ++column)
-      cell(row, column) = 1;
+  take(left, top, right, bottom);
   return true;
+}
+
+void LabelCells::take(double left, double top, double right, double bottom) {
+  if (right < 0 || bottom < 0 || left > PAGE_WIDTH || top > PAGE_HEIGHT)
+    return;
+  const Span span = cellsOf(left, top, right, bottom);
+  for (int row = span.firstRow; row <= span.lastRow; ++row)
+    for (int column = span.firstColumn; column <= span.lastColumn; ++column)
+      taken_[static_cast<std::size_t>(row * columns_ + column)] = 1;
 }
 
 void appendXmlText(std::string &out, std::string_view bytes) {

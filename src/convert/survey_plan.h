@@ -120,9 +120,12 @@ struct ScaleBar {
 };
 ScaleBar roundScaleBar(double longest, LengthUnit unit);
 
-// The page is cut into cells; an id is written only where every cell that
-// its box covers is still free, and its cells are then taken: first come,
-// first served, so the ids that are given first (the stations') are kept.
+// The page is cut into cells of CELL_SIZE; an id is written only where
+// every cell that its box covers is still free, and its cells are then
+// taken: first come, first served. The plan takes the cells of the
+// stations' triangles first, then places the stations' ids, then the
+// coordinate points', then the measured points', so a dense plan keeps the
+// ids that matter most and no id covers a station.
 class LabelCells {
 public:
   static constexpr int CELL_SIZE = 4;
@@ -130,8 +133,16 @@ public:
   // Takes the cells of the box and says true, or says false and takes
   // nothing when one of them is taken or the box leaves the page.
   bool claim(double left, double top, double right, double bottom);
+  // Takes the cells of the box, free or not, as far as it is on the page:
+  // room kept clear of ids.
+  void take(double left, double top, double right, double bottom);
 
 private:
+  struct Span {
+    int firstColumn, lastColumn, firstRow, lastRow;
+  };
+  Span cellsOf(double left, double top, double right, double bottom) const;
+
   int columns_;
   int rows_;
   std::string taken_;

@@ -190,6 +190,18 @@ TEST(SurveyPlan, LabelCellsAreFirstComeFirstServed) {
         << claim.left << "," << claim.top;
 }
 
+// Room kept clear is taken whether free or not, as far as it is on the page.
+TEST(SurveyPlan, LabelCellsTakenForMarksRefuseIds) {
+  convert::plan::LabelCells cells;
+  EXPECT_TRUE(cells.claim(20, 20, 30, 30));
+  cells.take(24, 24, 60, 30);   // over the id's cells and past them
+  cells.take(-10, 100, 2, 104); // partly off the page
+  EXPECT_FALSE(cells.claim(50, 20, 70, 26));
+  EXPECT_TRUE(cells.claim(64, 20, 70, 26));
+  EXPECT_FALSE(cells.claim(0, 96, 10, 100));
+  EXPECT_TRUE(cells.claim(4, 96, 10, 100));
+}
+
 // Points nearly at one place: the station's id is kept whatever its place
 // in the list, then the first coordinate point's; the others are left out.
 TEST(SurveyPlan, IdsThatWouldOverlapAreThinnedStationsFirst) {
@@ -209,6 +221,26 @@ TEST(SurveyPlan, IdsThatWouldOverlapAreThinnedStationsFirst) {
   EXPECT_EQ(occurrences(svg, "l6 10.5h-12z"), 1u);
   EXPECT_EQ(occurrences(svg, "h7v7h-7z"), 3u);
   EXPECT_EQ(occurrences(svg, "a3.5 3.5 0 1 0 7 0a3.5 3.5 0 1 0 -7 0z"), 2u);
+}
+
+// An id that would cover a station's triangle is left out, even where the
+// station has no id of its own to claim that room.
+TEST(SurveyPlan, IdsKeepClearOfTheStations) {
+  struct Case {
+    const char *name;
+    std::string stationEasting;
+    bool measuredIdShown;
+  };
+  const Case cases[] = {
+      {"a station 8.85 to the east of the id's mark", "10", false},
+      {"a station far away", "60", true},
+  };
+  for (const Case &c : cases) {
+    const std::string svg =
+        svgOf({pointAt("", c.stationEasting, "0", PointKind::Station),
+               pointAt("M1", "9", "0", PointKind::Measured, 0), pointAt("P1", "100", "80")});
+    EXPECT_EQ(occurrences(svg, ">M1</text>"), c.measuredIdShown ? 1u : 0u) << c.name;
+  }
 }
 
 // An id at the right edge of the page is written to the left of its mark.
