@@ -26,6 +26,10 @@ constexpr int NANO_DIGITS = 9;
 constexpr double LABEL_FONT_SIZE = 11;
 constexpr double LABEL_BYTE_WIDTH = 0.6 * LABEL_FONT_SIZE;
 constexpr double LABEL_GAP = 7;
+// A station's id stands further off: its triangle is 6 either side, and the
+// room kept clear of ids around it is whole cells, so the id starts at least
+// a cell beyond the triangle's edge.
+constexpr double STATION_LABEL_GAP = 6 + LabelCells::CELL_SIZE;
 constexpr double LABEL_HALF_HEIGHT = 6;
 constexpr double LABEL_BASELINE_DROP = 4;
 
@@ -337,17 +341,18 @@ void appendMarks(std::string &out, std::span<const PlanPoint> points,
 
 // One id beside its mark, to the right, or to the left where the right
 // runs off the page; nothing where neither side has room of its own.
-void appendLabel(std::string &out, LabelCells &cells, std::string_view id, PagePoint at) {
+void appendLabel(std::string &out, LabelCells &cells, std::string_view id, PagePoint at,
+                 double gap) {
   if (id.empty())
     return;
   const double width = static_cast<double>(id.size()) * LABEL_BYTE_WIDTH;
   const double top = at.y - LABEL_HALF_HEIGHT, bottom = at.y + LABEL_HALF_HEIGHT;
-  const bool rightFits = at.x + LABEL_GAP + width <= PAGE_WIDTH;
-  const double left = rightFits ? at.x + LABEL_GAP : at.x - LABEL_GAP - width;
+  const bool rightFits = at.x + gap + width <= PAGE_WIDTH;
+  const double left = rightFits ? at.x + gap : at.x - gap - width;
   if (!cells.claim(left, top, left + width, bottom))
     return;
   out += "<text x=\"";
-  appendTenths(out, rightFits ? left : at.x - LABEL_GAP);
+  appendTenths(out, rightFits ? left : at.x - gap);
   out += "\" y=\"";
   appendTenths(out, at.y + LABEL_BASELINE_DROP);
   out += rightFits ? "\">" : "\" text-anchor=\"end\">";
@@ -371,7 +376,8 @@ void appendLabels(std::string &out, std::span<const PlanPoint> points,
   for (const PointKind kind : {PointKind::Station, PointKind::Point, PointKind::Measured})
     for (std::size_t i = 0; i < points.size(); ++i)
       if (points[i].kind == kind && read.points[i].drawn)
-        appendLabel(out, cells, points[i].id, page[i]);
+        appendLabel(out, cells, points[i].id, page[i],
+                    kind == PointKind::Station ? STATION_LABEL_GAP : LABEL_GAP);
   out += "</g>\n";
 }
 

@@ -324,6 +324,8 @@ TEST(SurveyPlan, PointsAllAtOnePlaceAreDrawnInASquareTenAcross) {
     EXPECT_NE(svg.find("<rect x=\"760\" y=\"806\" width=\"141.6\" height=\"6\""), std::string::npos)
         << svg;
     EXPECT_NE(svg.find(">2 m</text>"), std::string::npos);
+    // Its id once, ten beyond the centre, clear of its own triangle.
+    EXPECT_EQ(occurrences(svg, "<text x=\"610\" y=\"406\">S1</text>"), 1u) << svg;
   }
 }
 
