@@ -373,11 +373,17 @@ void appendLabels(std::string &out, std::span<const PlanPoint> points,
   out += "<g font-family=\"monospace\" font-size=\"";
   appendTenths(out, LABEL_FONT_SIZE);
   out += "\" fill=\"#000000\">\n";
-  for (const PointKind kind : {PointKind::Station, PointKind::Point, PointKind::Measured})
+  const auto labelsOf = [&](PointKind kind, double gap) {
     for (std::size_t i = 0; i < points.size(); ++i)
       if (points[i].kind == kind && read.points[i].drawn)
-        appendLabel(out, cells, points[i].id, page[i],
-                    kind == PointKind::Station ? STATION_LABEL_GAP : LABEL_GAP);
+        appendLabel(out, cells, points[i].id, page[i], gap);
+  };
+  // A bold monospace character is as wide as a plain one.
+  out += "<g font-weight=\"bold\">\n";
+  labelsOf(PointKind::Station, STATION_LABEL_GAP);
+  out += "</g>\n";
+  labelsOf(PointKind::Point, LABEL_GAP);
+  labelsOf(PointKind::Measured, LABEL_GAP);
   out += "</g>\n";
 }
 
@@ -437,7 +443,7 @@ void appendTitleBlock(std::string &out, const PlanTitle &title, std::size_t poin
   appendTenths(out, TITLE_BLOCK_HEIGHT);
   // The words stop short of the scale bar: a long name is cut there.
   out += "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\"/>\n"
-         "<clipPath id=\"title-words\"><rect x=\"";
+         "<defs><clipPath id=\"title-words\"><rect x=\"";
   appendTenths(out, left);
   out += "\" y=\"";
   appendTenths(out, top);
@@ -445,7 +451,7 @@ void appendTitleBlock(std::string &out, const PlanTitle &title, std::size_t poin
   appendTenths(out, SCALE_BAR_LEFT - 40 - left);
   out += "\" height=\"";
   appendTenths(out, TITLE_BLOCK_HEIGHT);
-  out += "\"/></clipPath>\n<g clip-path=\"url(#title-words)\" font-family=\"sans-serif\" "
+  out += "\"/></clipPath></defs>\n<g clip-path=\"url(#title-words)\" font-family=\"sans-serif\" "
          "fill=\"#000000\">\n<text x=\"";
   appendTenths(out, left + 16);
   out += "\" y=\"";
