@@ -109,6 +109,10 @@ void Program::runExtractionPass() {
   textio::UnitTable &units = runtime_.units();
   textio::UnitConnection &input = units.connectedUnit(UNIT_INPUT);
   textio::UnitConnection &scratch = units.connectedUnit(UNIT_SCRATCH);
+  // How far the reading is, on standard error, where the report does not
+  // show on the same screen.
+  textio::ProgressMeter &progress = progress_.emplace(runtime_, input);
+  progress.quietWhileWriting(units.connectedUnit(UNIT_REPORT));
   std::uint64_t line = 0;
   while (!input.endOfFile()) {
     std::string_view bytes = input.takeWholeRecord(variables_.lineBuffer);
@@ -116,6 +120,7 @@ void Program::runExtractionPass() {
       bytes.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
     if (!extractLine(bytes, ++line, scratch))
       break;
+    progress.afterRecord();
   }
   units.rewindUnit(UNIT_SCRATCH);
 }

@@ -291,6 +291,12 @@ public:
   // shows text in one.
   virtual std::string standardErrorText(std::string report) { return report; }
 
+  // --- Time ---
+  // Milliseconds on a clock that only moves forward, from a start of the
+  // system's choosing: for how long the run has taken, which the time of
+  // day cannot tell when the clock is set back or forward meanwhile.
+  virtual std::uint64_t monotonicMilliseconds() = 0;
+
   // --- The process ---
   // The command-line arguments as the platform splits them; 0 is the program.
   virtual std::size_t argumentCount() = 0;
