@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "convert/command_line.h"
 #include "convert/gsi_line.h"
 #include "convert/passed_over_lines.h"
 #include "convert/scratch_record.h"
@@ -42,7 +43,10 @@ struct ProgramVariables {
 
 class Program {
 public:
-  explicit Program(textio::Runtime &runtime) : runtime_(runtime) {}
+  // tables: the survey tables' files the command line names, beside the
+  // report.
+  explicit Program(textio::Runtime &runtime, TableNames tables = {})
+      : runtime_(runtime), tables_(std::move(tables)) {}
 
   // Dialogue, extraction pass, conversion pass. Failures end it through the
   // error stop; the end of run is the runtime's.
@@ -74,6 +78,7 @@ private:
   bool readFirstAnswer();
 
   textio::Runtime &runtime_;
+  const TableNames tables_;
   ProgramVariables variables_;
   // What pass 1 found, for pass 2: the lines left out, whether a line gave
   // a record, and the stop at the line where pass 1 ended, which pass 2
