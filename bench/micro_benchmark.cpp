@@ -1,7 +1,7 @@
 // Micro-benchmarks of the conversion's hot operations: a GSI line read into
 // its words (GSI-8 and GSI-16), the observation judged from them, its
-// scratch record written and read back, the decimal field and the whole
-// report line made from the record's digits.
+// scratch record written, a value's field text and the whole report line
+// made from the record.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -15,7 +15,7 @@
 #include "convert/observation.h"
 #include "convert/report_line.h"
 #include "convert/scratch_record.h"
-#include "textio/numeric/decimal_field.h"
+#include "textio/numeric/digit_field.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ std::vector<std::string> sampleScratchRecords() {
     convert::GsiLine line;
     const convert::Observation observation = convert::readObservation(text, line);
     convert::ScratchRecordBytes record;
-    const std::size_t length = convert::writeScratchRecord(observation, record.data());
+    const std::size_t length =
+        convert::writeScratchRecord(convert::OBSERVATION_REPORT, observation, line, record.data());
     records.emplace_back(record.data(), length);
   }
   return records;
@@ -113,45 +114,34 @@ void gsiLineToScratchRecord(benchmark::State &state, bool gsi16) {
     const convert::Observation observation =
         convert::readObservation(lines[index++ % lines.size()], line);
     convert::ScratchRecordBytes record;
-    benchmark::DoNotOptimize(convert::writeScratchRecord(observation, record.data()));
+    benchmark::DoNotOptimize(
+        convert::writeScratchRecord(convert::OBSERVATION_REPORT, observation, line, record.data()));
     benchmark::DoNotOptimize(record);
   }
 }
 BENCHMARK_CAPTURE(gsiLineToScratchRecord, gsi8, false);
 BENCHMARK_CAPTURE(gsiLineToScratchRecord, gsi16, true);
 
-void readScratchRecord(benchmark::State &state) {
-  const std::vector<std::string> records = sampleScratchRecords();
-  std::size_t index = 0;
-  for (auto _ : state) {
-    convert::ScratchFields fields;
-    benchmark::DoNotOptimize(convert::readScratchRecord(records[index++ % records.size()], fields));
-    benchmark::DoNotOptimize(fields);
-  }
-}
-BENCHMARK(readScratchRecord);
-
-void writeDecimalFieldAngle(benchmark::State &state) {
+void writeFixedTextAngle(benchmark::State &state) {
   const std::vector<std::string> fields = sampleFields();
   std::size_t index = 0;
   for (auto _ : state) {
-    const std::string_view digits = fields[index++ % fields.size()];
-    std::array<char, 12> field;
-    textio::writeDecimalField({false, digits.substr(0, 3), digits.substr(3)}, 5, field);
-    benchmark::DoNotOptimize(field);
+    std::array<char, 12> text;
+    benchmark::DoNotOptimize(textio::writeFixedTextOfDigitField(fields[index++ % fields.size()], 5,
+                                                                false, {12, 5}, text.data()));
+    benchmark::DoNotOptimize(text);
   }
 }
-BENCHMARK(writeDecimalFieldAngle);
+BENCHMARK(writeFixedTextAngle);
 
-// The whole of pass 2's work on a record: its fields read back, its line.
+// The whole of pass 2's work on a record: checked and right-justified.
 void scratchRecordToReportLine(benchmark::State &state) {
   const std::vector<std::string> records = sampleScratchRecords();
   std::size_t index = 0;
   for (auto _ : state) {
-    convert::ScratchFields fields;
-    benchmark::DoNotOptimize(convert::readScratchRecord(records[index++ % records.size()], fields));
-    convert::ReportLine line;
-    convert::writeReportLine(fields, line.data());
+    std::array<char, convert::OBSERVATION_REPORT.lineLength()> line;
+    benchmark::DoNotOptimize(convert::writeReportLineOfRecord(
+        convert::OBSERVATION_REPORT, records[index++ % records.size()], line.data()));
     benchmark::DoNotOptimize(line);
   }
 }

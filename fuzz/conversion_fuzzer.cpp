@@ -3,7 +3,9 @@
 // "scratch" and report exist, and Program::run ends through the runtime's end
 // of run. The run must end with status 0 or 1, never crash. What it must
 // give is worked out here by a plain reading of the layout, written apart
-// from the program's: lines split at CR LF, LF or a lone CR; GSI-16 ('*',
+// from the program's: lines split at CR LF, LF or a lone CR, a UTF-8
+// byte-order mark before the first taken off, the lines ending at a Ctrl-Z
+// after which only blanks and further Ctrl-Z may stand; GSI-16 ('*',
 // then 24-column words) or GSI-8 (16-column words); each line's kind; an
 // observation's id without its padding, and each value as a whole number
 // of its unit's last place, rounded half away from zero in integer
@@ -64,7 +66,7 @@ struct Word {
 
 // One line as this reading sees it.
 struct Reading {
-  enum Form { Blank, EndOfFileMark, Words, Malformed } form = Blank;
+  enum Form { Blank, Words, Malformed } form = Blank;
   bool gsi16 = false;
   std::vector<Word> words;
   // For a malformed line: the words of its flaw.
@@ -84,10 +86,6 @@ Reading readLine(const std::string &text, std::size_t line) {
   };
   if (text.size() > LONGEST_LINE)
     return malformed(ofLine(line) + " is longer than 65,536 bytes");
-  if (text == "\x1a") {
-    reading.form = Reading::EndOfFileMark;
-    return reading;
-  }
   reading.gsi16 = !text.empty() && text[0] == '*';
   const std::size_t first = reading.gsi16 ? 1 : 0;
   const std::size_t width = reading.gsi16 ? 24 : 16;
@@ -101,6 +99,7 @@ Reading readLine(const std::string &text, std::size_t line) {
   }
   // Word n covers width - 1 columns from first + (n - 1) * width, then a
   // blank; the line's words run on while a word starts before its end.
+  bool pointWordSeen = false;
   for (std::size_t number = 1;; ++number) {
     const std::size_t start = first + (number - 1) * width;
     if (start >= end)
@@ -116,8 +115,12 @@ Reading readLine(const std::string &text, std::size_t line) {
     const std::size_t after = start + width - 1;
     if (after < end && text[after] != ' ')
       return malformed(name + " is not followed by a blank");
-    reading.words.push_back(
-        {(word[0] - '0') * 10 + (word[1] - '0'), word[5], word[6] == '-', word.substr(7)});
+    const int index = (word[0] - '0') * 10 + (word[1] - '0');
+    if (index == 11 && pointWordSeen)
+      return malformed("word 11 (word " + std::to_string(number) + ") of " + ofLine(line) +
+                       " stands twice - two lines joined?");
+    pointWordSeen = pointWordSeen || index == 11;
+    reading.words.push_back({index, word[5], word[6] == '-', word.substr(7)});
   }
   reading.form = Reading::Words;
   return reading;
@@ -306,21 +309,40 @@ Expected convertImage(const std::string &image) {
   const std::vector<std::string> lines = linesOf(image);
   for (std::size_t at = 0; at < lines.size() && !expected.stop; ++at) {
     const std::size_t line = at + 1;
-    const Reading reading = readLine(lines[at], line);
-    if (endOfFileMarkLine != 0 && reading.form != Reading::Blank) {
-      expected.stop = textio::ErrorNumber::NotANumber;
-      expected.stopWords =
-          ofLine(endOfFileMarkLine) + " is an end-of-file mark (Ctrl-Z), but lines follow it";
-      break;
+    std::string text = lines[at];
+    if (at == 0 && text.starts_with("\xEF\xBB\xBF"))
+      text.erase(0, 3);
+    // A line too long to be held whole is malformed, whatever it holds.
+    if (text.size() <= LONGEST_LINE) {
+      if (endOfFileMarkLine != 0) {
+        if (text.find_first_not_of(" \x1a") != std::string::npos) {
+          expected.stop = textio::ErrorNumber::NotANumber;
+          expected.stopWords = ofLine(line) +
+                               " holds more than blanks after the end-of-file mark " +
+                               "(Ctrl-Z) of " + ofLine(endOfFileMarkLine);
+          break;
+        }
+        ++expected.linesRead;
+        continue;
+      }
+      const std::size_t mark = text.find('\x1a');
+      if (mark != std::string::npos) {
+        if (text.find_first_not_of(" \x1a", mark) != std::string::npos) {
+          expected.stop = textio::ErrorNumber::NotANumber;
+          expected.stopWords = ofLine(line) +
+                               " holds more than blanks after its end-of-file mark (Ctrl-Z) in " +
+                               "column " + std::to_string(mark + 1);
+          break;
+        }
+        endOfFileMarkLine = line;
+        text.resize(mark);
+      }
     }
+    const Reading reading = readLine(text, line);
     switch (reading.form) {
     case Reading::Malformed:
       expected.stop = textio::ErrorNumber::NotANumber;
       expected.stopWords = reading.flaw;
-      continue;
-    case Reading::EndOfFileMark:
-      endOfFileMarkLine = line;
-      ++expected.linesRead;
       continue;
     case Reading::Blank:
       ++expected.linesRead;

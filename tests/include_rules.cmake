@@ -3,7 +3,7 @@
 # their own headers and the standard library's; the program takes of the
 # numbers only the headers meant for it. Run with -DSOURCES=<src folder>.
 cmake_minimum_required(VERSION 3.20)
-set(NUMERIC_FOR_THE_PROGRAM decimal_field.h decimal_row.h digit_field.h)
+set(NUMERIC_FOR_THE_PROGRAM digit_field.h)
 
 file(GLOB_RECURSE files RELATIVE ${SOURCES} ${SOURCES}/*.h ${SOURCES}/*.cpp)
 set(broken "")

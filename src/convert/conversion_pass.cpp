@@ -1,5 +1,6 @@
-// Pass 2: every record of "scratch" read back and made into its report
-// line; the empty record of a line that is not an observation gives none.
+// Pass 2: every record of "scratch" read back, checked and right-justified
+// into its report line where the line is written; the empty record of a
+// line that is not an observation gives none.
 // Record n is GSI line n, so every stop here names the line to look at.
 #include <string>
 
@@ -32,8 +33,8 @@ void Program::runConversionPass() {
       continue;
     // The line made where it is written; a record that is not one of an
     // observation gives none.
-    if (!report.putRecordMadeIf<REPORT_LINE_LENGTH>(
-            [&](char *line) { return writeReportLineOfRecord(bytes, line); }))
+    if (!report.putRecordMadeIf<OBSERVATION_REPORT.lineLength()>(
+            [&](char *line) { return writeReportLineOfRecord(OBSERVATION_REPORT, bytes, line); }))
       stopAtRecord(textio::ErrorStop(textio::ErrorNumber::NotANumber, textio::Statement::Read,
                                      std::string(SCRATCH_NAME)),
                    record);

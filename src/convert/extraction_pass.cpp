@@ -1,8 +1,11 @@
 // Pass 1: every GSI line read into its words and made into one record of
-// "scratch" (convert/scratch_record.h): an observation's id and values, or
-// an empty record for a line of any other kind, which is counted. The pass
+// "scratch" (convert/scratch_record.h): an observation's fields of the
+// report, each made once into the text the report shows, or an empty
+// record for a line of any other kind, which is counted. The pass
 // ends at the first line that cannot be converted, and keeps the stop at it
 // for pass 2, which makes it once every line before it is in the report.
+// A UTF-8 byte-order mark before the first line is no part of it; an
+// end-of-file mark ends the file's lines where it stands.
 #include <string>
 #include <string_view>
 
@@ -29,23 +32,45 @@ void putEmptyRecord(textio::UnitConnection &scratch) {
   scratch.putRecord({});
 }
 
+// What may follow an end-of-file mark: blanks and further marks.
+bool isEndOfFilePadding(std::string_view bytes) {
+  constexpr char PADDING[] = {' ', END_OF_FILE_MARK};
+  return bytes.find_first_not_of(std::string_view(PADDING, sizeof PADDING)) ==
+         std::string_view::npos;
+}
+
 } // namespace
 
 bool Program::extractLine(std::string_view bytes, std::uint64_t line,
                           textio::UnitConnection &scratch) {
+  // A line too long to be held whole is malformed, whatever it holds.
+  if (bytes.size() <= LONGEST_GSI_LINE) {
+    if (endOfFileMarkLine_ != 0) {
+      if (!isEndOfFilePadding(bytes)) {
+        keepStop(textio::ErrorNumber::NotANumber,
+                 afterEndOfFileMarkWords(line, endOfFileMarkLine_));
+        return false;
+      }
+      putEmptyRecord(scratch);
+      return true;
+    }
+    const std::size_t mark = bytes.find(END_OF_FILE_MARK);
+    if (mark != std::string_view::npos) {
+      if (!isEndOfFilePadding(bytes.substr(mark + 1))) {
+        keepStop(textio::ErrorNumber::NotANumber, afterEndOfFileMarkWords(line, line, mark + 1));
+        return false;
+      }
+      endOfFileMarkLine_ = line;
+      bytes = bytes.substr(0, mark);
+    }
+  }
+
   GsiLine gsiLine;
   Observation observation = readObservation(bytes, gsiLine);
-  if (endOfFileMarkLine_ != 0 && gsiLine.form() != GsiLineForm::Blank) {
-    keepStop(textio::ErrorNumber::NotANumber, endOfFileMarkWords(endOfFileMarkLine_));
-    return false;
-  }
   switch (gsiLine.form()) {
   case GsiLineForm::Malformed:
     keepStop(textio::ErrorNumber::NotANumber, lineFlawWords(gsiLine, line));
     return false;
-  case GsiLineForm::EndOfFileMark:
-    endOfFileMarkLine_ = line;
-    [[fallthrough]];
   case GsiLineForm::Blank:
     putEmptyRecord(scratch);
     return true;
@@ -63,9 +88,10 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
     return false;
   }
   ScratchRecordBytes record;
-  const std::size_t length = writeScratchRecord(observation, record.data());
+  const std::size_t length =
+      writeScratchRecord(OBSERVATION_REPORT, observation, gsiLine, record.data());
   if (length == 0) {
-    judgeValues(observation, gsiLine);
+    judgeValues(OBSERVATION_REPORT, observation, gsiLine);
     keepStop(textio::ErrorNumber::NotANumber, observationFlawWords(observation, line));
     return false;
   }
@@ -82,7 +108,9 @@ void Program::runExtractionPass() {
   textio::UnitConnection &scratch = units.connectedUnit(UNIT_SCRATCH);
   std::uint64_t line = 0;
   while (!input.endOfFile()) {
-    const std::string_view bytes = input.takeWholeRecord(variables_.lineBuffer);
+    std::string_view bytes = input.takeWholeRecord(variables_.lineBuffer);
+    if (line == 0 && bytes.starts_with(UTF8_BYTE_ORDER_MARK))
+      bytes.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
     if (!extractLine(bytes, ++line, scratch))
       break;
   }

@@ -4,8 +4,10 @@
 // A word is its two-digit word index, four information characters (the
 // last of them the unit), a sign, its data (8 or 16 characters) and a
 // blank; the last word may lack that blank, and blanks after it are
-// nothing. Only the shape is judged here: what a word's data mean is the
-// caller's, who may be told each word's index as the walk finds it.
+// nothing. Only the shape is judged here, and that a line holds one point
+// word (11) at most: a second one is two lines whose line end was lost.
+// What a word's data mean is the caller's, who may be told each word's
+// index as the walk finds it.
 #pragma once
 
 #include <cassert>
@@ -18,15 +20,19 @@ namespace convert {
 // words take 289 bytes.
 inline constexpr std::size_t LONGEST_GSI_LINE = 65536;
 
-// The end-of-file mark of old text files, alone on a line.
+// The end-of-file mark of old text files (Ctrl-Z), wherever it stands: the
+// bytes before it are the file's last; only blanks, line ends and further
+// marks may follow it. Old downloads pad their last block with it.
 inline constexpr char END_OF_FILE_MARK = '\x1a';
+
+// What an editor may put before a file saved as UTF-8; it is no part of the
+// file's first line.
+inline constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 enum class GsiLineForm {
   Words,
   // Empty, or blanks only: no word at all.
   Blank,
-  // A lone end-of-file mark.
-  EndOfFileMark,
   Malformed,
 };
 
@@ -40,6 +46,8 @@ enum class GsiLineFlaw {
   NoWordIndex,
   NoSign,
   NoBlankAfter,
+  // A second point word: two lines joined, whose second would be lost.
+  PointWordTwice,
 };
 
 struct GsiWord {
@@ -52,6 +60,8 @@ struct GsiWord {
 
 class GsiLine {
 public:
+  // The word that starts a point's line.
+  static constexpr int POINT_WORD = 11;
   static constexpr std::size_t GSI8_WORD_WIDTH = 16;
   static constexpr std::size_t GSI16_WORD_WIDTH = 24;
   // Within a word: its index, then four information characters, the sign,
@@ -115,10 +125,6 @@ template <typename OnWord> GsiLine GsiLine::read(std::string_view bytes, OnWord 
   GsiLine line;
   if (bytes.size() > LONGEST_GSI_LINE)
     return line.malformed(GsiLineFlaw::TooLong, 0);
-  if (bytes.size() == 1 && bytes[0] == END_OF_FILE_MARK) {
-    line.form_ = GsiLineForm::EndOfFileMark;
-    return line;
-  }
   const bool gsi16 = !bytes.empty() && bytes[0] == '*';
   const std::size_t width = gsi16 ? GSI16_WORD_WIDTH : GSI8_WORD_WIDTH;
   // A word without its blank.
@@ -137,6 +143,7 @@ template <typename OnWord> GsiLine GsiLine::read(std::string_view bytes, OnWord 
   // still has all its bytes before lineEnd.
   const char *const wordsEnd = bytes.data() + end;
   std::size_t count = 0;
+  bool pointWordSeen = false;
   for (const char *word = line.firstWord_; word < wordsEnd; word += width) {
     ++count;
     if (static_cast<std::size_t>(lineEnd - word) < wordLength)
@@ -147,7 +154,13 @@ template <typename OnWord> GsiLine GsiLine::read(std::string_view bytes, OnWord 
       return line.malformed(GsiLineFlaw::NoSign, count);
     if (word + wordLength < wordsEnd && word[wordLength] != ' ')
       return line.malformed(GsiLineFlaw::NoBlankAfter, count);
-    onWord(count, indexAt(word));
+    const int index = indexAt(word);
+    if (index == POINT_WORD) {
+      if (pointWordSeen)
+        return line.malformed(GsiLineFlaw::PointWordTwice, count);
+      pointWordSeen = true;
+    }
+    onWord(count, index);
   }
   line.form_ = GsiLineForm::Words;
   line.wordCount_ = count;

@@ -37,6 +37,9 @@ std::string lineFlawWords(const GsiLine &gsiLine, std::uint64_t line) {
     return ofWord(word, line) + " has no '+' or '-' in its sign column";
   case GsiLineFlaw::NoBlankAfter:
     return ofWord(word, line) + " is not followed by a blank";
+  case GsiLineFlaw::PointWordTwice:
+    return "word " + twoDigits(GsiLine::POINT_WORD) + " (word " + std::to_string(word) + ") of " +
+           ofLine(line) + " stands twice - two lines joined?";
   case GsiLineFlaw::None:
     break;
   }
@@ -62,8 +65,12 @@ std::string observationFlawWords(const Observation &observation, std::uint64_t l
   return ofLine(line) + " cannot be reported";
 }
 
-std::string endOfFileMarkWords(std::uint64_t line) {
-  return ofLine(line) + " is an end-of-file mark (Ctrl-Z), but lines follow it";
+std::string afterEndOfFileMarkWords(std::uint64_t line, std::uint64_t markLine,
+                                    std::size_t markColumn) {
+  const std::string words = ofLine(line) + " holds more than blanks after ";
+  if (line == markLine)
+    return words + "its end-of-file mark (Ctrl-Z) in column " + std::to_string(markColumn);
+  return words + "the end-of-file mark (Ctrl-Z) of " + ofLine(markLine);
 }
 
 } // namespace convert

@@ -9,8 +9,6 @@
 namespace convert {
 namespace {
 
-constexpr int POINT_WORD = 11;
-
 bool isCodeWord(int index) {
   return index >= 41 && index <= 49;
 }
@@ -44,38 +42,29 @@ ObservationFlaw flawOfNumberData(std::string_view data) {
   return ObservationFlaw::NotANumber;
 }
 
-// What the walk over a line's words finds: the place, from 1, of the first
-// word of each index; 0 for an index the line lacks.
-struct WordsFound {
-  static constexpr std::size_t INDEX_COUNT = 100;
-  std::array<std::uint16_t, INDEX_COUNT> firstPlaces{};
-  static_assert(LONGEST_GSI_LINE / GsiLine::GSI8_WORD_WIDTH < 0xffff, "a place fits its slot");
+// The walk over a line's words notes the first place of each index.
+void addPlace(WordPlaces &places, std::size_t place, int index) {
+  std::uint16_t &first = places[static_cast<std::size_t>(index)];
+  if (first == 0)
+    first = static_cast<std::uint16_t>(place);
+}
 
-  void add(std::size_t place, int index) {
-    std::uint16_t &first = firstPlaces[static_cast<std::size_t>(index)];
-    if (first == 0)
-      first = static_cast<std::uint16_t>(place);
+bool holdsAny(const WordPlaces &places, int firstIndex, int lastIndex) {
+  for (int index = firstIndex; index <= lastIndex; ++index) {
+    if (places[static_cast<std::size_t>(index)] != 0)
+      return true;
   }
-  bool holdsAny(int firstIndex, int lastIndex) const {
-    for (int index = firstIndex; index <= lastIndex; ++index) {
-      if (firstPlaces[static_cast<std::size_t>(index)] != 0)
-        return true;
-    }
-    return false;
-  }
-};
+  return false;
+}
 
-// The word index of each value.
-constexpr std::array<int, MEASURED_VALUE_COUNT> VALUE_WORDS = {21, 22, 31, 87};
-
-LineKind kindOf(const WordsFound &found, int firstIndex) {
-  if (firstIndex == POINT_WORD && found.holdsAny(21, 22))
+LineKind kindOf(const WordPlaces &places, int firstIndex) {
+  if (firstIndex == POINT_WORD && holdsAny(places, 21, 22))
     return LineKind::Observation;
-  if (firstIndex == POINT_WORD && found.firstPlaces[31] != 0)
+  if (firstIndex == POINT_WORD && places[31] != 0)
     return LineKind::Observation;
-  if (found.holdsAny(84, 86))
+  if (holdsAny(places, 84, 86))
     return LineKind::Station;
-  if (found.holdsAny(81, 83))
+  if (holdsAny(places, 81, 83))
     return LineKind::Coordinate;
   return isCodeWord(firstIndex) ? LineKind::Code : LineKind::Other;
 }
@@ -99,42 +88,30 @@ int lengthDecimals(char unit) {
 }
 
 Observation readObservation(std::string_view bytes, GsiLine &line) {
-  WordsFound found;
-  line = GsiLine::read(bytes, [&](std::size_t place, int index) { found.add(place, index); });
   Observation observation;
+  line = GsiLine::read(
+      bytes, [&](std::size_t place, int index) { addPlace(observation.places, place, index); });
   if (line.form() != GsiLineForm::Words)
     return observation;
   const GsiWord first = line.word(1);
-  observation.kind = kindOf(found, first.index);
+  observation.kind = kindOf(observation.places, first.index);
   if (observation.kind != LineKind::Observation)
     return observation;
 
   observation.pointId = pointIdOf(line, first.data);
-  if (observation.pointId.size() > LONGEST_POINT_ID) {
+  if (observation.pointId.size() > LONGEST_POINT_ID)
     observation.flaw = ObservationFlaw::PointIdTooLong;
-    return observation;
-  }
-  for (std::size_t value = 0; value < MEASURED_VALUE_COUNT; ++value) {
-    const std::size_t place = found.firstPlaces[static_cast<std::size_t>(VALUE_WORDS[value])];
-    observation.places[value] = place;
-    if (place == 0)
-      continue;
-    const GsiWord word = line.word(place);
-    const bool angle = value == HZ || value == V;
-    observation.values[value] = MeasuredWord{
-        word.negative, word.data, angle ? angleDecimals(word.unit) : lengthDecimals(word.unit)};
-  }
   return observation;
 }
 
-bool judgeValues(Observation &observation, const GsiLine &line) {
+bool judgeValues(const ReportLayout &layout, Observation &observation, const GsiLine &line) {
   // The first flawed word is the one of the lowest place.
   std::size_t flawedPlace = 0;
-  for (std::size_t value = 0; value < MEASURED_VALUE_COUNT; ++value) {
-    const std::size_t place = observation.places[value];
+  for (const LayoutField &field : layout.fields.subspan(1)) {
+    const std::size_t place = observation.places[static_cast<std::size_t>(field.word)];
     if (place == 0 || (flawedPlace != 0 && place > flawedPlace))
       continue;
-    const ObservationFlaw flaw = flawOfNumberData(observation.values[value]->data);
+    const ObservationFlaw flaw = flawOfNumberData(line.word(place).data);
     if (flaw == ObservationFlaw::None)
       continue;
     flawedPlace = place;

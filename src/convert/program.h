@@ -33,10 +33,11 @@ struct ProgramVariables {
   CharacterValue<FILE_NAME_VARIABLE_LENGTH> inputName{};
   CharacterValue<FILE_NAME_VARIABLE_LENGTH> outputName{};
   // A GSI line that the input's view does not hold whole: one byte more
-  // than the longest line, so that a longer one shows as too long. Only the
+  // than the longest line, and room for a byte-order mark before the
+  // first, so that a longer one shows as too long once the mark is off. Only the
   // bytes of such a line are ever read from it, so it is not cleared: its
   // memory is used only when a line needs it.
-  CharacterValue<LONGEST_GSI_LINE + 1> lineBuffer;
+  CharacterValue<UTF8_BYTE_ORDER_MARK.size() + LONGEST_GSI_LINE + 1> lineBuffer;
   // The same for a record of "scratch".
   CharacterValue<LONGEST_SCRATCH_RECORD + 1> scratchBuffer;
 };
@@ -86,8 +87,8 @@ private:
   PassedOverLines passedOver_;
   std::uint64_t observations_ = 0;
   std::optional<textio::ErrorStop> stopAtEnd_;
-  // A lone end-of-file mark is passed over while only blank lines follow
-  // it; its line, 0 while there is none.
+  // The line of the end-of-file mark, after which only blanks and further
+  // marks may follow; 0 while there is none.
   std::uint64_t endOfFileMarkLine_ = 0;
 
   // --- The names of the run, before the banner and before the opens

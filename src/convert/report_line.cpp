@@ -1,79 +1,79 @@
-// The report line, field by field from its table.
+// The report line of a record, field by field from its layout's table.
 #include "convert/report_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
+#include "convert/scratch_record.h"
+
 namespace convert {
-
-void writeTextField(std::string_view value, std::span<char> field) {
-  if (value.size() >= field.size()) {
-    std::copy_n(value.begin(), field.size(), field.begin());
-    return;
-  }
-  const auto start = std::fill_n(field.begin(), field.size() - value.size(), ' ');
-  std::copy(value.begin(), value.end(), start);
-}
-
-std::string formatTextField(std::string_view value, std::size_t width) {
-  std::string field(width, ' ');
-  writeTextField(value, field);
-  return field;
-}
-
 namespace {
 
-// The line, made in bytes of its own with room after it, so that a number
-// field may be stored in a few moves that reach into the bytes after it,
-// which are written after it; then copied whole.
-using MadeLine = std::array<char, REPORT_LINE_LENGTH + textio::DECIMAL_FIELD_SLACK>;
-
-void writeValueFields(const ScratchFields &fields, MadeLine &made) {
-  for (std::size_t value = 0; value < MEASURED_VALUE_COUNT; ++value) {
-    const ReportField &field = REPORT_NUMBER_FIELDS[value];
-    char *const bytes = made.data() + field.at;
-    if (fields.values[value].empty())
-      std::fill_n(bytes, field.width, ' ');
-    else
-      textio::writeDecimalFieldOfText(fields.values[value], field.decimals, field.width, bytes);
-  }
+// text right-justified in the width bytes at field; it is no wider.
+void writeRightJustified(std::string_view text, std::size_t width, char *field) {
+  char *const start = std::fill_n(field, width - text.size(), ' ');
+  if (!text.empty())
+    std::memcpy(start, text.data(), text.size());
 }
 
-// The id and the commas around the value fields, and the line copied out.
-void finishLine(const ScratchFields &fields, MadeLine &made, char *line) {
-  writeTextField(fields.pointId, {made.data(), REPORT_POINT_ID_WIDTH});
-  for (const ReportField &field : REPORT_NUMBER_FIELDS)
-    made[field.at - 1] = ',';
-  std::memcpy(line, made.data(), REPORT_LINE_LENGTH);
+// The id at the start of record, between its apostrophes, each doubled one
+// taken once, right-justified in its field; record then holds what follows
+// it. False when it is not there or is wider than its field.
+bool writePointIdField(std::string_view &record, std::size_t width, char *field) {
+  if (record.empty() || record[0] != SCRATCH_QUOTE)
+    return false;
+  std::array<char, LONGEST_POINT_ID> id;
+  std::size_t length = 0;
+  for (std::size_t at = 1; at < record.size(); ++at) {
+    if (record[at] == SCRATCH_QUOTE) {
+      if (at + 1 == record.size() || record[at + 1] != SCRATCH_QUOTE) {
+        writeRightJustified({id.data(), length}, width, field);
+        record.remove_prefix(at + 1);
+        return true;
+      }
+      ++at;
+    }
+    if (length == width)
+      return false;
+    id[length++] = record[at];
+  }
+  return false;
+}
+
+// The value after the comma at the start of record, right-justified in its
+// field; record then holds what follows it.
+bool writeValueField(std::string_view &record, const LayoutField &layoutField, char *field) {
+  if (record.empty() || record[0] != SCRATCH_SEPARATOR)
+    return false;
+  record.remove_prefix(1);
+  // One pass to the next comma, each byte judged on the way.
+  std::size_t length = 0;
+  bool refused = false;
+  while (length < record.size() && record[length] != SCRATCH_SEPARATOR)
+    refused |= !textio::isFixedTextByte(record[length++]);
+  if (refused || length > layoutField.width)
+    return false;
+  const std::string_view text = record.substr(0, length);
+  writeRightJustified(text, layoutField.width, field);
+  record.remove_prefix(text.size());
+  return true;
 }
 
 } // namespace
 
-void writeReportLine(const ScratchFields &fields, char *line) {
-  MadeLine made;
-  writeValueFields(fields, made);
-  finishLine(fields, made, line);
-}
-
-bool writeReportLineOfRecord(std::string_view record, char *line) {
-  ScratchFields fields;
-  const std::optional<std::string_view> values = readScratchPointId(record, fields);
-  if (!values)
+bool writeReportLineOfRecord(const ReportLayout &layout, std::string_view record, char *line) {
+  const LayoutField &idField = layout.fields[0];
+  if (!writePointIdField(record, idField.width, line))
     return false;
-  MadeLine made;
-  if (!textio::writeFieldsOfDecimalRow(*values, ',', REPORT_NUMBER_FIELDS, made.data())) {
-    if (!readScratchValues(*values, fields))
+  line += idField.width;
+  for (const LayoutField &field : layout.fields.subspan(1)) {
+    *line++ = SCRATCH_SEPARATOR;
+    if (!writeValueField(record, field, line))
       return false;
-    writeValueFields(fields, made);
+    line += field.width;
   }
-  finishLine(fields, made, line);
-  return true;
-}
-
-ReportLine formatReportLine(const ScratchFields &fields) {
-  ReportLine line;
-  writeReportLine(fields, line.data());
-  return line;
+  return record.empty();
 }
 
 } // namespace convert

@@ -1,45 +1,98 @@
-// The test of a file's first line against the start of a GSI line.
+// The test of a file's first line that carries anything against the start
+// of a GSI line, made on the bytes as they are read.
 #include "convert/survey_file.h"
 
-#include <cstddef>
+#include <string>
 
 #include "convert/gsi_line.h"
 
 namespace convert {
 namespace {
 
-constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-
-// Where the first line that carries anything starts: the start of the line
-// that holds the first byte other than a blank or a line end.
-std::size_t firstLineWithContent(std::string_view bytes) {
-  const std::size_t content = bytes.find_first_not_of(" \t\r\n");
-  if (content == std::string_view::npos)
-    return std::string_view::npos;
-  const std::size_t lineEnd = bytes.find_last_of("\r\n", content);
-  return lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+bool isLineEnd(char byte) {
+  return byte == '\r' || byte == '\n';
 }
 
-// A word as a GSI line holds one: two digits, four information
-// characters, the sign, all on the line.
-bool beginsAsGsiWord(std::string_view line) {
-  line = line.substr(0, line.find_first_of("\r\n"));
-  return line.size() > GsiLine::SIGN_COLUMN && GsiLine::hasWordIndex(line.data()) &&
-         GsiLine::hasSign(line.data());
+bool isBlank(char byte) {
+  return byte == ' ' || byte == '\t';
 }
+
+// A GSI-8 word up to its sign; a GSI-16 line has '*' before it.
+constexpr std::size_t WORD_START_LENGTH = GsiLine::SIGN_COLUMN + 1;
+
+// The bytes read at a time: memory stays this, however far the first line
+// with content stands.
+constexpr std::size_t BLOCK_BYTES = 64 * 1024;
 
 } // namespace
 
-bool beginsAsGsiFile(std::string_view firstBytes) {
-  if (firstBytes.starts_with(UTF8_BYTE_ORDER_MARK))
-    firstBytes.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
-  const std::size_t start = firstLineWithContent(firstBytes);
-  if (start == std::string_view::npos)
-    return false;
-  std::string_view line = firstBytes.substr(start);
-  if (line.starts_with('*'))
-    line.remove_prefix(1);
-  return beginsAsGsiWord(line);
+std::optional<bool> SurveyStart::take(std::string_view bytes) {
+  for (const char byte : bytes) {
+    switch (phase_) {
+    case Phase::ByteOrderMark:
+      if (byte == UTF8_BYTE_ORDER_MARK[markBytesMatched_]) {
+        if (++markBytesMatched_ == UTF8_BYTE_ORDER_MARK.size())
+          phase_ = Phase::Blanks;
+        continue;
+      }
+      // A mark begun and broken off: its bytes start the first line, as
+      // no GSI line starts.
+      if (markBytesMatched_ > 0)
+        return false;
+      phase_ = Phase::Blanks;
+      [[fallthrough]];
+    case Phase::Blanks:
+      if (isLineEnd(byte)) {
+        blankOnLine_ = false;
+        continue;
+      }
+      if (isBlank(byte)) {
+        blankOnLine_ = true;
+        continue;
+      }
+      if (blankOnLine_)
+        return false;
+      phase_ = Phase::FirstLine;
+      [[fallthrough]];
+    case Phase::FirstLine:
+      if (isLineEnd(byte))
+        return headBeginsAsGsiLine();
+      head_[headLength_++] = byte;
+      if (headLength_ == (head_[0] == '*' ? WORD_START_LENGTH + 1 : WORD_START_LENGTH))
+        return headBeginsAsGsiLine();
+      continue;
+    }
+  }
+  return std::nullopt;
+}
+
+bool SurveyStart::atEnd() const {
+  return phase_ == Phase::FirstLine && headBeginsAsGsiLine();
+}
+
+bool SurveyStart::headBeginsAsGsiLine() const {
+  std::string_view head(head_.data(), headLength_);
+  if (head.starts_with('*'))
+    head.remove_prefix(1);
+  return head.size() == WORD_START_LENGTH && GsiLine::hasWordIndex(head.data()) &&
+         GsiLine::hasSign(head.data());
+}
+
+bool beginsAsGsiFile(std::string_view bytes) {
+  SurveyStart start;
+  return start.take(bytes).value_or(start.atEnd());
+}
+
+bool beginsAsGsiFile(const textio::ReadNextBytes &readNext) {
+  SurveyStart start;
+  std::string block(BLOCK_BYTES, '\0');
+  for (;;) {
+    const std::size_t count = readNext(block);
+    if (count == 0)
+      return start.atEnd();
+    if (const std::optional<bool> verdict = start.take(std::string_view(block.data(), count)))
+      return *verdict;
+  }
 }
 
 } // namespace convert

@@ -183,27 +183,29 @@ bool UnitTable::keptFileByRule(const std::string &name) {
   if (!opened.succeeded())
     return false;
   const FileHandle handle = opened.value;
-  std::string first;
   FailureCause readCause = FailureCause::None;
+  bool kept = false;
   const OpenedKind kind = platform_.openedKind(handle);
   if (kind != OpenedKind::Stream && kind != OpenedKind::Device &&
       !platform_.isCharacterDevice(handle)) {
-    first.resize(KEEP_RULE_BYTES);
-    std::size_t filled = 0;
-    while (filled < first.size()) {
+    std::uint64_t offset = 0;
+    const ReadNextBytes readNext = [&](std::span<char> buffer) -> std::size_t {
+      if (readCause != FailureCause::None)
+        return 0;
       const Outcome<std::size_t> read =
-          platform_.readAt(handle, filled, first.data() + filled, first.size() - filled);
+          platform_.readAt(handle, offset, buffer.data(), buffer.size());
       readCause = read.cause;
-      if (!read.succeeded() || read.value == 0)
-        break;
-      filled += read.value;
-    }
-    first.resize(filled);
+      if (!read.succeeded())
+        return 0;
+      offset += read.value;
+      return read.value;
+    };
+    kept = keepRule_(readNext);
   }
   platform_.close(handle);
   if (readCause != FailureCause::None)
     errorStop(ErrorNumber::ReadFailed, Statement::Read, name, readCause);
-  return !first.empty() && keepRule_(first);
+  return kept;
 }
 
 void UnitTable::checkSameFile(int unit, const NameMeaning &meaning, UnitAction action) {

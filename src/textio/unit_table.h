@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -43,11 +44,13 @@ enum class Existence { CreateIfMissing, MustExist };
 enum class EndOfFile { Untested, Tested };
 
 // The program's rule for an existing file that a unit opened for writing
-// would replace: true when the file must be kept. It is given the file's
-// first bytes, at most KEEP_RULE_BYTES of them; the runtime knows nothing of
-// what they mean.
-using KeepRule = bool (*)(std::string_view firstBytes);
-inline constexpr std::size_t KEEP_RULE_BYTES = 64 * 1024;
+// would replace: true when the file must be kept. It reads the file's bytes
+// from its start, as many as it needs, through readNext: each call fills
+// the buffer from where the last one ended and gives the count, 0 at the
+// end of the file (or at a failed read, which the runtime then reports).
+// The runtime knows nothing of what the bytes mean.
+using ReadNextBytes = std::function<std::size_t(std::span<char> buffer)>;
+using KeepRule = bool (*)(const ReadNextBytes &readNext);
 
 class UnitTable {
 public:

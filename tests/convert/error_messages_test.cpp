@@ -214,3 +214,31 @@ TEST(ErrorMessages, OtherCausesKeepTheUsualWordsOfTheirNumber) {
 }
 
 } // namespace
+
+namespace {
+
+// A stop at a record of "scratch" names its GSI line after what failed and
+// before what it may mean, where the words hold a " - " of their own.
+TEST(ErrorMessages, TheGsiLineStandsBeforeTheAdvice) {
+  struct Case {
+    textio::ErrorNumber number;
+    std::uint64_t record;
+    std::string words;
+  };
+  const Case cases[] = {
+      {textio::ErrorNumber::NotANumber, 7,
+       "a GSI line is not a row of GSI words, or a measured value is not a number (GSI line 7) - "
+       "often a file in another layout"},
+      {textio::ErrorNumber::TextTooLong, 65536,
+       "a GSI-16 point id is longer than 12 characters (GSI line 65536) - the report never cuts "
+       "an id"},
+      {textio::ErrorNumber::ReadFailed, 52, "the file could not be read (GSI line 52)"},
+  };
+  for (const Case &example : cases) {
+    textio::ErrorStop stop(example.number, textio::Statement::Read, "scratch");
+    stop.setRecordNumber(example.record);
+    EXPECT_EQ(convert::errorReportMessage(stop), example.words) << example.record;
+  }
+}
+
+} // namespace

@@ -64,6 +64,14 @@ TEST(GsiLine, ReadsTheWordsOfEachWidth) {
        true,
        {"11 2 + 00000000RIDGE042", "21 4 - 0000000004212300"}},
       {"GSI-16 data of any bytes", "*51....+000000000017+000 ", true, {"51 . + 000000000017+000"}},
+      {"word indices 90 to 99, as any other",
+       "900000+00000001 950000-00000002 990000+00000003 ",
+       false,
+       {"90 0 + 00000001", "95 0 - 00000002", "99 0 + 00000003"}},
+      {"a repeat of a word other than the point word",
+       GSI8_POINT + " " + GSI8_HZ + " " + GSI8_HZ,
+       false,
+       {"11 1 + 00001001", "21 4 + 21732048", "21 4 + 21732048"}},
   };
   for (const Case &c : cases) {
     const GsiLine line = readGsiLine(c.line);
@@ -86,9 +94,9 @@ TEST(GsiLine, ReadsAnyNumberOfWords) {
 TEST(GsiLine, TellsTheLinesThatCarryNoWord) {
   EXPECT_EQ(readGsiLine("").form(), GsiLineForm::Blank);
   EXPECT_EQ(readGsiLine("      ").form(), GsiLineForm::Blank);
-  EXPECT_EQ(readGsiLine("\x1a").form(), GsiLineForm::EndOfFileMark);
-  // A mark with more on its line is no mark, but a word cut short.
-  EXPECT_EQ(readGsiLine("\x1a ").flaw(), GsiLineFlaw::CutShort);
+  // The end-of-file mark is the pass's: it gives only the bytes before
+  // one, and one that reaches here is a byte like any other.
+  EXPECT_EQ(readGsiLine("\x1a").flaw(), GsiLineFlaw::CutShort);
 }
 
 TEST(GsiLine, NamesTheFlawAndTheWordOfAMalformedLine) {
@@ -106,6 +114,10 @@ TEST(GsiLine, NamesTheFlawAndTheWordOfAMalformedLine) {
       {"a blank in the word index", " 10001+00001001", GsiLineFlaw::NoWordIndex, 1},
       {"two blanks between words", GSI8_POINT + "  " + GSI8_HZ, GsiLineFlaw::NoWordIndex, 2},
       {"no sign", GSI8_POINT + " 21.324 21732048", GsiLineFlaw::NoSign, 2},
+      {"a comma in the sign column", GSI8_POINT + " 21.322,21732048", GsiLineFlaw::NoSign, 2},
+      {"a point in the sign column", GSI8_POINT + " 21.322.21732048", GsiLineFlaw::NoSign, 2},
+      {"of two flawed words, the first", GSI8_POINT + " 21.324 21732048 22.3", GsiLineFlaw::NoSign,
+       2},
       {"a digit where the sign stands", "11000100001001", GsiLineFlaw::CutShort, 1},
       {"a digit where the sign stands, whole length", "1100010000010010", GsiLineFlaw::NoSign, 1},
       {"no blank after a word", GSI8_POINT + "x" + GSI8_HZ, GsiLineFlaw::NoBlankAfter, 1},
@@ -113,8 +125,17 @@ TEST(GsiLine, NamesTheFlawAndTheWordOfAMalformedLine) {
       {"text after a digit pair", "12 is the station", GsiLineFlaw::NoSign, 1},
       {"a GSI-16 mark and no word", "*", GsiLineFlaw::NoWord, 0},
       {"a GSI-16 mark and blanks", "*    ", GsiLineFlaw::NoWord, 0},
-      {"longer than 65,536 bytes", std::string(convert::LONGEST_GSI_LINE + 1, ' '),
-       GsiLineFlaw::TooLong, 0},
+      {"longer than 65,536 bytes", std::string(65537, ' '), GsiLineFlaw::TooLong, 0},
+      {"a second point word: two lines joined",
+       GSI8_POINT + " " + GSI8_HZ + " " + GSI8_POINT + " " + GSI8_HZ, GsiLineFlaw::PointWordTwice,
+       3},
+      {"a point word after other words, then a second",
+       GSI8_HZ + " " + GSI8_POINT + " " + GSI8_HZ + " " + GSI8_POINT, GsiLineFlaw::PointWordTwice,
+       4},
+      {"a second GSI-16 point word", GSI16_POINT + " " + GSI16_HZ + " 110003+0000000000000003",
+       GsiLineFlaw::PointWordTwice, 3},
+      {"a second point word after a flawed word", GSI8_POINT + " 21.324 21732048 " + GSI8_POINT,
+       GsiLineFlaw::NoSign, 2},
   };
   for (const Case &c : cases) {
     const GsiLine line = readGsiLine(c.line);
@@ -122,8 +143,13 @@ TEST(GsiLine, NamesTheFlawAndTheWordOfAMalformedLine) {
     EXPECT_EQ(line.flaw(), c.flaw) << c.description;
     EXPECT_EQ(line.flawedWord(), c.word) << c.description;
   }
-  // The longest line that is held is read.
-  EXPECT_EQ(readGsiLine(std::string(convert::LONGEST_GSI_LINE, ' ')).form(), GsiLineForm::Blank);
+  // The longest line that is held is read: exactly 65,536 bytes.
+  EXPECT_EQ(readGsiLine(std::string(65536, ' ')).form(), GsiLineForm::Blank);
+  std::string longest;
+  for (int word = 0; word < 4096; ++word)
+    longest += "88..10+00001450 ";
+  ASSERT_EQ(longest.size(), 65536u);
+  EXPECT_EQ(readGsiLine(longest).wordCount(), 4096u);
 }
 
 } // namespace

@@ -89,6 +89,25 @@ TEST(NamesPointAt, ANameOfStandardErrorsFileIsRefusedBeforeTheBannerSayingStanda
   EXPECT_EQ(platform.callCount(CallKind::Open), 0u);
 }
 
+// gsi2csv in.gsi out.csv </dev/null >>in.gsi: the banner would be appended
+// to the survey. The first argument is checked before the banner too.
+TEST(NamesPointAt, AFirstArgumentThatIsStandardOutputsFileIsRefusedBeforeTheBanner) {
+  FakePlatform platform;
+  platform.addFile("in.gsi", testing_support::gsiLines(2));
+  platform.setStandardStreamFile(StandardStream::Output, "in.gsi");
+  platform.setArguments({"in.gsi", "out.csv"});
+  platform.setStandardInput({});
+  const ProgramRun run = testing_support::runProgram(platform);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardOutput, "");
+  EXPECT_EQ(run.standardError,
+            "\r\nrun-time error F6413: OPEN(in.gsi)\r\n- this is the file "
+            "standard output goes to - the console's lines would land in it\r\n");
+  EXPECT_EQ(platform.contents("in.gsi"), testing_support::gsiLines(2));
+  EXPECT_EQ(platform.callCount(CallKind::Open), 0u);
+  EXPECT_FALSE(platform.hasFile("out.csv"));
+}
+
 TEST(NamesPointAt, AReportOnStandardOutputsPipeSendsTheDialogueToStandardError) {
   FakePlatform platform;
   platform.addFile("in.gsi", testing_support::gsiLines(2));

@@ -1,6 +1,7 @@
 // What a line of words means: its kind by the word indices it holds, and
-// for an observation its id and values, each judged, the first of a
-// repeated word counting, and the places after the point by the unit.
+// for an observation its id and where its words stand, each judged, the
+// first of a repeated word counting, and the places after the point by the
+// unit.
 #include "convert/observation.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ Observation observationOf(const std::string &line) {
   Observation observation = convert::readObservation(kept, gsiLine);
   EXPECT_EQ(gsiLine.form(), convert::GsiLineForm::Words) << line;
   if (observation.kind == LineKind::Observation && observation.flaw == ObservationFlaw::None)
-    convert::judgeValues(observation, gsiLine);
+    convert::judgeValues(convert::OBSERVATION_REPORT, observation, gsiLine);
   return observation;
 }
 
@@ -89,12 +90,11 @@ TEST(Observation, TakesEachValueWhereItStandsAndTheFirstOfARepeatedWord) {
                     word8("31", '0', '+', "00000001"));
   ASSERT_EQ(observation.flaw, ObservationFlaw::None);
   EXPECT_EQ(observation.pointId, "00001001");
-  ASSERT_TRUE(observation.values[convert::HZ]);
-  EXPECT_TRUE(observation.values[convert::HZ]->negative);
-  EXPECT_EQ(observation.values[convert::HZ]->data, "    1234");
-  EXPECT_FALSE(observation.values[convert::V]);
-  EXPECT_EQ(observation.values[convert::SLOPE_DISTANCE]->data, "00106000");
-  EXPECT_EQ(observation.values[convert::TARGET_HEIGHT]->data, "00001300");
+  EXPECT_EQ(observation.places[11], 1u);
+  EXPECT_EQ(observation.places[87], 2u);
+  EXPECT_EQ(observation.places[31], 3u);
+  EXPECT_EQ(observation.places[21], 4u);
+  EXPECT_EQ(observation.places[22], 0u);
 }
 
 TEST(Observation, GivesEachUnitItsPlaces) {
@@ -106,10 +106,10 @@ TEST(Observation, GivesEachUnitItsPlaces) {
                                           {'7', 4}, {'8', 5}, {'9', 3}, {'x', 3}};
   for (const auto &[unit, decimals] : lengths)
     EXPECT_EQ(convert::lengthDecimals(unit), decimals) << unit;
-  const Observation observation =
-      observationOf(POINT + word8("21", '5', '+', "12345678") + word8("31", '6', '+', "00073493"));
-  EXPECT_EQ(observation.values[convert::HZ]->decimals, 4);
-  EXPECT_EQ(observation.values[convert::SLOPE_DISTANCE]->decimals, 4);
+  EXPECT_EQ(convert::unitDecimals(convert::FieldRole::Angle, '5'), 4u);
+  EXPECT_EQ(convert::unitDecimals(convert::FieldRole::Angle, '8'), 5u);
+  EXPECT_EQ(convert::unitDecimals(convert::FieldRole::Length, '8'), 5u);
+  EXPECT_EQ(convert::unitDecimals(convert::FieldRole::Length, '5'), 3u);
 }
 
 TEST(Observation, ShowsAGsi16IdWithoutThePaddingBeyondEight) {
@@ -151,9 +151,20 @@ TEST(Observation, JudgesTheIdFirstThenTheNumberWordsInTheirOrder) {
        ObservationFlaw::NotANumber, 2, 31},
       {"data of blanks only", POINT + HZ + word8("87", '0', '+', "        "),
        ObservationFlaw::NoDigits, 3, 87},
-      {"the first flawed word in the line",
+      {"a flawed word before a good one, whose flawed repeat is not read",
        POINT + word8("31", '0', '+', "0000000x") + HZ + word8("21", '2', '+', "0000000y"),
        ObservationFlaw::NotANumber, 2, 31},
+      // Of two flawed words, the first in the line, whatever the order of
+      // the report's fields.
+      {"two flawed words, the later field first",
+       POINT + word8("22", '2', '+', "0000000x") + word8("21", '2', '+', "0000000y"),
+       ObservationFlaw::NotANumber, 2, 22},
+      {"two flawed words, the earlier field first",
+       POINT + word8("21", '2', '+', "0000000y") + word8("87", '0', '+', "        "),
+       ObservationFlaw::NotANumber, 2, 21},
+      {"two flawed words, blanks first",
+       POINT + HZ + word8("87", '0', '+', "        ") + word8("31", '0', '+', "0000000x"),
+       ObservationFlaw::NoDigits, 3, 87},
       {"a repeated word is not read", POINT + HZ + word8("21", '2', '+', "not read"),
        ObservationFlaw::None, 0, 0},
       {"words of other indices are not judged", POINT + HZ + word8("51", '.', '+', "0017+000"),

@@ -214,6 +214,19 @@ TEST_F(ProgramTest, BlankAnswersTakeTheCommandLineArguments) {
   EXPECT_EQ(platform.contents("out.csv"), GOOD_LINE);
 }
 
+TEST_F(ProgramTest, ALoneDoubleDashIsNoNameAndTheQuestionsAreAskedAsWithoutIt) {
+  platform.setArguments({"--"});
+  platform.addFile("in.gsi", GOOD + "\r\n");
+  testing_support::ProgramRun outcome = run("in.gsi\nout.csv\n");
+  EXPECT_EQ(outcome.exitStatus, 0) << outcome.standardError;
+  EXPECT_EQ(outcome.standardOutput, ASTERISKS + " \r\n" + TITLE + "\r\n" + ASTERISKS +
+                                        " \r\n\r\nNome do ficheiro de input:  \r\n"
+                                        "Nome do ficheiro de output:  \r\n");
+  EXPECT_EQ(outcome.standardError, "");
+  EXPECT_EQ(platform.contents("out.csv"), GOOD_LINE);
+  EXPECT_EQ(platform.fileNames(), (std::vector<std::string>{"in.gsi", "out.csv", "scratch"}));
+}
+
 TEST_F(ProgramTest, AnInputWithoutAnAnswerLeavesEveryAnswerBlankWhenTheCommandLineHasNames) {
   // No input at all, only empty lines, only blanks, or a Ctrl-Z line at a
   // terminal: the names come from the arguments, and the console shows the
@@ -260,6 +273,9 @@ TEST_F(ProgramTest, TheEndOfInputAtAQuestionSaysHowToGiveTheNames) {
       {{"in.gsi", "out.csv"}, ",\n", "run-time error F6501: READ(CON)"},
       // One name: the report's name is asked for, and the input has ended.
       {{"in.gsi"}, "", "run-time error F6501: OPEN()"},
+      // A lone "--" is no name: as without it.
+      {{"--"}, "", "run-time error F6501: READ(CON)"},
+      {{"--", "in.gsi"}, "", "run-time error F6501: OPEN()"},
   };
   for (const Case &example : cases) {
     FakePlatform fake;

@@ -1,6 +1,8 @@
-// The record of "scratch": an observation written and read back, value by
-// value (signs, leading zeros and blanks, places, absent values, doubled
-// apostrophes), and every record that is not one refused rather than read.
+// The record of "scratch" written from GSI lines: each field of the report
+// as the report shows it, without its padding (every unit digit of an
+// angle and a length, signs, leading blanks, sixteen digits, rounding and
+// asterisks), an absent value an empty field, an id's apostrophes doubled;
+// and no record for a value that is not a number.
 #include "convert/scratch_record.h"
 
 #include <gtest/gtest.h>
@@ -9,91 +11,73 @@
 
 namespace {
 
-using convert::MeasuredWord;
-using convert::Observation;
-using convert::ScratchFields;
-
-Observation observation(std::string_view id) {
-  Observation made;
-  made.kind = convert::LineKind::Observation;
-  made.pointId = id;
-  return made;
-}
-
-std::string recordOf(const Observation &made) {
+// The record of one GSI line, or "<none>" when it has none.
+std::string recordOf(const std::string &line) {
+  convert::GsiLine gsiLine;
+  const convert::Observation observation = convert::readObservation(line, gsiLine);
+  EXPECT_EQ(observation.kind, convert::LineKind::Observation) << line;
+  EXPECT_EQ(observation.flaw, convert::ObservationFlaw::None) << line;
   convert::ScratchRecordBytes bytes;
-  return {bytes.data(), convert::writeScratchRecord(made, bytes.data())};
+  const std::size_t length =
+      convert::writeScratchRecord(convert::OBSERVATION_REPORT, observation, gsiLine, bytes.data());
+  return length == 0 ? "<none>" : std::string(bytes.data(), length);
 }
 
-TEST(ScratchRecord, WritesTheExactDecimalOfEachValue) {
+std::string word8(const std::string &index, char unit, char sign, const std::string &data) {
+  return index + "..." + unit + sign + data + " ";
+}
+
+TEST(ScratchRecord, HoldsEachFieldAsTheReportShowsItForEveryUnit) {
   struct Case {
-    MeasuredWord word;
-    std::string text;
+    char unit;
+    std::string angle;
+    std::string length;
   };
+  // 12345675 in each unit: the angle with 5 decimals, the length with 3.
   const Case cases[] = {
-      {{false, "12345678", 5}, "123.45678"},
-      {{false, "09012345", 5}, "90.12345"},
-      {{false, "00001500", 3}, "1.500"},
-      {{false, "00000000", 3}, ".000"},
-      {{true, "00001500", 3}, "-1.500"},
-      {{false, "  123456", 5}, "1.23456"},
-      {{false, "       1", 5}, ".00001"},
-      {{false, "0000000004212300", 5}, "42.12300"},
-      {{false, "0000000000073493", 4}, "7.3493"},
-      {{false, "9999999999999999", 3}, "9999999999999.999"},
+      {'0', "123.45675", "12345.675"}, {'1', "123.45675", "12345.675"},
+      {'2', "123.45675", "12345.675"}, {'3', "123.45675", "12345.675"},
+      {'4', "123.45675", "12345.675"}, {'5', "1234.56750", "12345.675"},
+      {'6', "123.45675", "1234.568"},  {'7', "123.45675", "1234.568"},
+      {'8', "123.45675", "123.457"},   {'9', "123.45675", "12345.675"},
+      {'.', "123.45675", "12345.675"},
   };
   for (const Case &c : cases) {
-    Observation made = observation("P1");
-    made.values[convert::V] = c.word;
-    EXPECT_EQ(recordOf(made), "'P1',," + c.text + ",,") << c.word.data;
-  }
-  // A value whose data are not digits after leading blanks gives no record.
-  for (const std::string_view data : {"0012 345", "0000000x", "        ", "0000+001"}) {
-    Observation made = observation("P1");
-    made.values[convert::HZ] = MeasuredWord{false, data, 5};
-    convert::ScratchRecordBytes bytes;
-    EXPECT_EQ(convert::writeScratchRecord(made, bytes.data()), 0u) << data;
+    const std::string line = word8("11", '.', '+', "00001001") +
+                             word8("21", c.unit, '+', "12345675") +
+                             word8("31", c.unit, '+', "12345675");
+    EXPECT_EQ(recordOf(line), "'00001001'," + c.angle + ",," + c.length + ",") << c.unit;
   }
 }
 
-TEST(ScratchRecord, ReadsBackWhatItWrites) {
-  Observation made = observation("A'B''");
-  made.values[convert::HZ] = MeasuredWord{true, "00012345", 5};
-  made.values[convert::TARGET_HEIGHT] = MeasuredWord{false, "00012500", 3};
-  const std::string record = recordOf(made);
-  EXPECT_EQ(record, "'A''B''''',-.12345,,,12.500");
-  ScratchFields fields;
-  ASSERT_TRUE(convert::readScratchRecord(record, fields));
-  EXPECT_EQ(fields.pointId, "A'B''");
-  EXPECT_EQ(fields.values, (std::array<std::string_view, convert::MEASURED_VALUE_COUNT>{
-                               "-.12345", "", "", "12.500"}));
-  // The longest id, all apostrophes, fits.
-  const std::string apostrophes(convert::LONGEST_POINT_ID, '\'');
-  ASSERT_TRUE(convert::readScratchRecord(recordOf(observation(apostrophes)), fields));
-  EXPECT_EQ(fields.pointId, apostrophes);
-}
-
-TEST(ScratchRecord, RefusesWhatIsNotARecordOfAnObservation) {
-  const std::string refused[] = {
-      "",
-      "'P1'",
-      "'P1',1.0,2.0,3.0",
-      "'P1',1.0,2.0,3.0,4.0,5.0",
-      "'P1',1.0,2.0,3.0,4.0 ",
-      "P1,1.0,2.0,3.0,4.0",
-      "'P1,1.0,2.0,3.0,4.0",
-      "'P1' ,1.0,2.0,3.0,4.0",
-      "'P1',1,2.0,3.0,4.0",
-      "'P1',1.,2.0,3.0,4.0",
-      "'P1',1.0.0,2.0,3.0,4.0",
-      "'P1',+1.0,2.0,3.0,4.0",
-      "'P1',--1.0,2.0,3.0,4.0",
-      "'P1',1.0e3,2.0,3.0,4.0",
-      "'ABCDEFGHIJKLM',1.0,2.0,3.0,4.0",
+TEST(ScratchRecord, HoldsRoundedTextsAbsentValuesAndDoubledApostrophes) {
+  struct Case {
+    std::string line;
+    std::string record;
   };
-  for (const std::string &record : refused) {
-    ScratchFields fields;
-    EXPECT_FALSE(convert::readScratchRecord(record, fields)) << record;
+  const Case cases[] = {
+      {word8("11", '.', '+', "    A'B'") + word8("22", '2', '-', "00000000") +
+           word8("87", '8', '-', "00000049"),
+       "'    A''B''',,.00000,,.000"},
+      {word8("11", '.', '+', "P1      ") + word8("31", '6', '-', "00000005") +
+           word8("87", '8', '+', "99999995"),
+       "'P1      ',,,-.001,1000.000"},
+      {word8("11", '.', '+', "00000002") + word8("21", '2', '+', "  123456") +
+           word8("31", '0', '+', "       1") + word8("87", '0', '+', "99999999"),
+       "'00000002',1.23456,,.001,99999.999"},
+      {"*110001+000000000RIDGE42 21.324+0000000004212300 22.324+9999999999999999 "
+       "31..06-0000099999999995 87..18+0000000000000150 ",
+       "'0RIDGE42',42.12300,************,*********,.002"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(recordOf(c.line), c.record) << c.line;
+}
+
+TEST(ScratchRecord, GivesNoRecordForAValueThatIsNotANumber) {
+  for (const std::string data : {"0012 345", "0000000x", "        ", "0000+001"}) {
+    const std::string line = word8("11", '.', '+', "00000001") + word8("21", '2', '+', "12345678") +
+                             word8("31", '0', '+', data);
+    EXPECT_EQ(recordOf(line), "<none>") << data;
   }
 }
 

@@ -179,13 +179,22 @@ TEST_F(EndToEnd, OpenFailuresByCause) {
   end_to_end::expectOpenFailuresByCause(directory, '/');
 }
 
+TEST_F(EndToEnd, LinesAreReadAsTheyStandJoinedPaddedOrMarked) {
+  end_to_end::expectLinesReadAsTheyStand(directory);
+}
+
+TEST_F(EndToEnd, ASurveyIsKeptHoweverFarDownItsFirstLineStands) {
+  end_to_end::expectASurveyFarDownIsKept(directory);
+}
+
 TEST_F(EndToEnd, LineEndsOfEveryKindAndOddBytesAreRecords) {
   std::string gsi = example("station.gsi");
   std::string first = gsi.substr(0, gsi.find("\r\n"));
-  // LF alone, a Ctrl-Z and a NUL inside the point id, a last line without
-  // its line end, a line of 3000 bytes and more, of words that are not read.
+  // LF alone, a shift-out and a NUL inside the point id, a last line
+  // without its line end, a line of 3000 bytes and more, of words that are
+  // not read. (A Ctrl-Z ends the file wherever it stands.)
   std::string odd = first;
-  odd[8] = '\x1a';
+  odd[8] = '\x0e';
   odd[9] = '\0';
   std::string longLine = first;
   while (longLine.size() < 3000)
@@ -195,7 +204,7 @@ TEST_F(EndToEnd, LineEndsOfEveryKindAndOddBytesAreRecords) {
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
   std::string line = example("station.csv").substr(0, 60);
   std::string oddLine = line;
-  oddLine[5] = '\x1a';
+  oddLine[5] = '\x0e';
   oddLine[6] = '\0';
   EXPECT_EQ(directory.read("odd.csv"), line + oddLine + line + line);
 }

@@ -102,4 +102,104 @@ inline void expectGsiLinesAsAnswersAreSaidToBeSo(const TemporaryDirectory &direc
   EXPECT_FALSE(directory.exists("out.csv"));
 }
 
+// A GSI file whose lines are read as they stand, its report and what
+// standard error says (empty when nothing).
+struct LineReadingCase {
+  std::string description;
+  std::string gsi;
+  int exitStatus;
+  std::string report;
+  std::string standardError;
+};
+
+inline std::string observationLine(char point) {
+  return std::string("11000") + point + "+0000100" + point +
+         " 21.322+21732048 22.322+09132707 31..00+00106000 87..10+00001300 ";
+}
+
+inline std::string reportLine(char point) {
+  return std::string("    0000100") + point + ",   217.32048,    91.32707,  106.000,    1.300\r\n";
+}
+
+inline std::string lineStop(const std::string &words) {
+  return "\r\nrun-time error F6103: READ(scratch)\r\n- " + words +
+         " - often a file in another layout\r\n";
+}
+
+inline std::vector<LineReadingCase> lineReadingCases() {
+  const std::string one = observationLine('1');
+  const std::string two = observationLine('2');
+  const std::string three = observationLine('3');
+  std::string twentyJoined;
+  for (int line = 0; line < 20; ++line)
+    twentyJoined += one;
+  return {
+      {"two observations joined on one line", one + "\r\n" + two + three + "\r\n", 1,
+       reportLine('1'),
+       lineStop("word 11 (word 6) of GSI line 2 stands twice - two lines joined?")},
+      {"twenty lines joined", twentyJoined + "\r\n", 1, "",
+       lineStop("word 11 (word 6) of GSI line 1 stands twice - two lines joined?")},
+      {"another word twice: its first counts", one + "21.322+00000001 31..00+00000002 \r\n", 0,
+       reportLine('1'), ""},
+      {"three observations, then Ctrl-Z padding",
+       one + "\r\n" + two + "\r\n" + three + "\r\n\x1a\x1a\x1a", 0,
+       reportLine('1') + reportLine('2') + reportLine('3'), ""},
+      {"a Ctrl-Z right after the last word", one + "\r\n" + two.substr(0, two.size() - 1) + "\x1a",
+       0, reportLine('1') + reportLine('2'), ""},
+      {"Ctrl-Z, then blanks, line ends and Ctrl-Z", one + "\r\n\x1a \r\n\r\n  \x1a\x1a\n", 0,
+       reportLine('1'), ""},
+      {"a line after a Ctrl-Z", one + "\r\n\x1a\r\n\r\n" + two + "\r\n", 1, reportLine('1'),
+       lineStop("GSI line 4 holds more than blanks after the end-of-file mark (Ctrl-Z) of GSI line "
+                "2")},
+      {"more after a Ctrl-Z on its line",
+       one + "\r\n" + two +
+           "\x1a"
+           "END\r\n",
+       1, reportLine('1'),
+       lineStop("GSI line 2 holds more than blanks after its end-of-file mark (Ctrl-Z) in column "
+                "81")},
+      {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + one + "\r\n" + two + "\r\n", 0,
+       reportLine('1') + reportLine('2'), ""},
+  };
+}
+
+// Each file converted by a run of its own, its report a new file.
+inline void expectLinesReadAsTheyStand(const TemporaryDirectory &directory) {
+  int number = 0;
+  for (const LineReadingCase &example : lineReadingCases()) {
+    const std::string gsi = "lines" + std::to_string(++number) + ".gsi";
+    const std::string report = "lines" + std::to_string(number) + ".csv";
+    directory.write(gsi, example.gsi);
+    auto run = runWithPipes(directory.path(), gsi + "\n" + report + "\n");
+    ASSERT_FALSE(run.timedOut) << example.description;
+    EXPECT_EQ(run.exitStatus, example.exitStatus) << example.description;
+    EXPECT_EQ(run.standardError, example.standardError) << example.description;
+    EXPECT_EQ(directory.read(report), example.report) << example.description;
+  }
+}
+
+// A survey given as the report is kept however far down its first line
+// stands: 33,000 empty lines (66,000 bytes) or 20,000 blank ones before it.
+// A report after as many empty lines is replaced.
+inline void expectASurveyFarDownIsKept(const TemporaryDirectory &directory) {
+  std::string emptyLines;
+  for (int line = 0; line < 33000; ++line)
+    emptyLines += "\r\n";
+  std::string blankLines;
+  for (int line = 0; line < 20000; ++line)
+    blankLines += "    \r\n";
+  for (const std::string &before : {emptyLines, blankLines}) {
+    const std::string survey = before + observationLine('1') + "\r\n";
+    directory.write("far.gsi", survey);
+    auto run = runWithPipes(directory.path(), "station.gsi\nfar.gsi\n");
+    EXPECT_EQ(run.exitStatus, 1) << before.size();
+    EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6413: OPEN(far.gsi)");
+    EXPECT_EQ(directory.read("far.gsi"), survey);
+  }
+  directory.write("far.csv", emptyLines + reportLine('1'));
+  auto run = runWithPipes(directory.path(), "station.gsi\nfar.csv\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(directory.read("far.csv"), example("station.csv"));
+}
+
 } // namespace end_to_end

@@ -82,6 +82,9 @@ const SurveyFile SURVEY_FILES[] = {
     {"malformed/blank_among_digits", Names::ArgumentsOnly, 1, FIRST_LINE},
     {"malformed/no_digits", Names::ArgumentsOnly, 1, FIRST_LINE},
     {"malformed/shape_before_numbers", Names::ArgumentsOnly, 1, FIRST_LINE},
+    // Two observations whose line end was lost: the second is never lost
+    // without a word.
+    {"malformed/joined_lines", Names::ArgumentsOnly, 1, FIRST_LINE},
     {"malformed/id_of_13", Names::Answered, 1, FIRST_LINE},
     {"malformed/text_line", Names::Answered, 1},
     // Kinds of line and layouts. The notice counts the lines left out.
@@ -95,6 +98,11 @@ const SurveyFile SURVEY_FILES[] = {
     // Lines that carry nothing, at the end or alone.
     {"trailing_empty_line", Names::Answered, 0},
     {"end_of_file_mark", Names::BlankAnswers, 0},
+    // Ctrl-Z padding the last block, right after a line end.
+    {"end_of_file_padding", Names::ArgumentsOnly, 0},
+    // A UTF-8 byte-order mark before a GSI-16 line, and a Ctrl-Z right
+    // after the last word.
+    {"byte_order_mark", Names::Answered, 0},
     {"blank_lines_only", Names::ArgumentsOnly, 0},
     {"malformed/end_of_file_mark_then_a_line", Names::ArgumentsOnly, 1, FIRST_LINE},
     {"malformed/after_a_station_line", Names::BlankAnswers, 1, FIRST_LINE},

@@ -85,17 +85,62 @@ void PrintTo(const Setting &setting, std::ostream *stream) {
 // A pipe hands the GSI file over in pieces that do not end with its lines.
 constexpr std::size_t PIPE_PIECE = 700;
 
-// The words of the report: a failed read of scratch names its GSI line.
-std::string reportWords(const Expectation &expected, Statement statement) {
-  textio::ErrorStop stop(expected.number, statement, expected.unit, expected.cause);
+// The words of the report, written out here by its number, and for
+// "scratch" by its own words where they differ; a failed read of scratch
+// names its GSI line.
+std::string reportWords(const Expectation &expected, Statement) {
+  const bool scratch = expected.unit == "scratch";
+  std::string words;
+  switch (expected.number) {
+  case ErrorNumber::InvalidName:
+    words = "the system rejects this file name, or it is longer than 259 bytes";
+    break;
+  case ErrorNumber::FileAlreadyConnected:
+    words = "its drive cannot tell whether this is a file named before - copy it to a local drive";
+    break;
+  case ErrorNumber::AccessDenied:
+    words = scratch ? "access denied to \"scratch\" - the current folder may not be writable (or "
+                      "\"scratch\" is a folder)"
+                    : "access denied - a folder, a file you may not open, or a pipe named as "
+                      "\"scratch\"";
+    break;
+  case ErrorNumber::FileNotFound:
+    words = scratch ? "\"scratch\" cannot be created - the current folder cannot hold files (as "
+                      "/proc), or it was removed"
+                    : "no such file, or a folder of the name does not exist";
+    break;
+  case ErrorNumber::TooManyOpenFiles:
+    words = "too many files are open";
+    break;
+  case ErrorNumber::OpenFailed:
+    words = "the file could not be opened";
+    break;
+  case ErrorNumber::WriteRefused:
+    words = "the file may not be written - is it read-only?";
+    break;
+  case ErrorNumber::DiskFull:
+    words = "the disk is full";
+    break;
+  case ErrorNumber::WriteFailed:
+    words = "the file could not be written";
+    break;
+  case ErrorNumber::CloseFailed:
+    words = "the file could not be closed";
+    break;
+  case ErrorNumber::ReadFailed:
+    words = "the file could not be read";
+    break;
+  default:
+    ADD_FAILURE() << "no words written out for " << static_cast<int>(expected.number);
+    break;
+  }
   if (expected.gsiLine)
-    stop.setRecordNumber(*expected.gsiLine);
-  return convert::errorReportMessage(stop);
+    words += " (GSI line " + std::to_string(*expected.gsiLine) + ")";
+  return words;
 }
 
 // The report's first line and the rest, built here rather than by the
-// runtime's formatter, so that a wrong label or number shows as such; the
-// words are the program's for that stop.
+// runtime's formatter, so that a wrong label or number shows as such.
 std::string errorReport(const Expectation &expected, Statement statement) {
   static const char *const LABELS[] = {": OPEN(",   ": READ(", ": WRITE(",
                                        ": REWIND(", ": EOF(",  ": CLOSE("};

@@ -1,5 +1,6 @@
 // Opening units: names asked for, existence, the access attempts, the error
 // numbers by cause, the same-file test and the limits of the unit table.
+#include <array>
 #include <gtest/gtest.h>
 
 #include "support/unit_fixture.h"
@@ -376,7 +377,10 @@ TEST_F(OpenTest, AFileThatOnlyItsOpenCouldTellIsCheckedByItsHandle) {
   platform.addFileNamedAsStream("survey.gsi", "110001+00000001 \r\n");
   platform.addHardLink("survey.gsi", "report.csv");
   platform.addFileNamedAsStream("earlier.csv", "an earlier report\r\n");
-  units.setKeepRule([](std::string_view first) { return first.starts_with("11"); });
+  units.setKeepRule([](const textio::ReadNextBytes &readNext) {
+    std::array<char, 2> first{};
+    return readNext(first) == first.size() && first[0] == '1' && first[1] == '1';
+  });
   open(100, "survey.gsi", textio::UnitAction::Read, Existence::MustExist);
   // Connected as a disk file, with its identity: read by offset.
   EXPECT_EQ(readRecord(100), "110001+00000001 ");

@@ -139,6 +139,14 @@ TEST_F(WindowsEndToEnd, CrAloneLfAloneAndCrLfFilesGiveTheSameReport) {
   end_to_end::expectEveryLineEndGivesTheSameReport(directory);
 }
 
+TEST_F(WindowsEndToEnd, LinesAreReadAsTheyStandJoinedPaddedOrMarked) {
+  end_to_end::expectLinesReadAsTheyStand(directory);
+}
+
+TEST_F(WindowsEndToEnd, ASurveyIsKeptHoweverFarDownItsFirstLineStands) {
+  end_to_end::expectASurveyFarDownIsKept(directory);
+}
+
 TEST_F(WindowsEndToEnd, ALastLineWithoutALineEndIsConverted) {
   std::string gsi = example("station.gsi");
   directory.write("open.gsi", gsi.substr(0, gsi.size() - 2));

@@ -1,18 +1,15 @@
 // A data field of decimal digits as an instrument writes one: the digits
 // '0' to '9' up to its last byte, after leading blanks if any; or blanks
-// only. What kind of field it is, and its exact decimal text once a number
-// of its last digits are taken as decimals. Fields of eight or sixteen
-// bytes, the data of a word, are judged and written a word at a time; the
-// byte-by-byte twins define the result.
+// only. What kind of field it is, and the text of the fixed-point field
+// (width w, d decimals) of the number it holds once its last digits are
+// taken as decimals: the exact decimal of every digit rounded half away
+// from zero, never through a binary number, so that sixteen digits are
+// shown as exactly as eight.
 #pragma once
 
-#include <bit>
+#include <array>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
-
-#include "textio/numeric/byte_words.h"
 
 namespace textio {
 
@@ -20,94 +17,45 @@ enum class DigitFieldKind { Digits, Blanks, NotDigits };
 
 DigitFieldKind kindOfDigitField(std::string_view field);
 
-// What writeDecimalOfDigitField may store past the bytes it writes.
-inline constexpr std::size_t DIGIT_FIELD_SLACK = 16;
+// The longest field taken, and the widest and most decimals of a text.
+inline constexpr std::size_t LONGEST_DIGIT_FIELD = 16;
+inline constexpr std::size_t WIDEST_FIXED_TEXT = 64;
 
-// The exact decimal of a field of the kind Digits, with its last decimals
-// digits after the point: a '-' when negative, the digits before them
-// without leading zeros (none for a value below 1), the point, and the
-// decimals, a leading blank among them being a zero. decimals is at least
-// 1 and below field.size(). Writes at most field.size() + 2 bytes at out,
-// and may store up to DIGIT_FIELD_SLACK bytes past them, whose values are
-// then undefined; returns the end of what it wrote. A field of another
-// kind gives nullptr, with the bytes at out undefined: the field is judged
-// as it is written.
-inline char *writeDecimalOfDigitField(std::string_view field, std::size_t decimals, bool negative,
-                                      char *out);
-
-namespace detail {
-
-// The same, byte by byte: the rules that the word-at-a-time paths for
-// fields of eight or sixteen bytes must match. The general writer stores
-// nothing past what it writes.
-DigitFieldKind kindOfDigitFieldGeneral(std::string_view field);
-char *writeDecimalOfDigitFieldGeneral(std::string_view field, std::size_t decimals, bool negative,
-                                      char *out);
-
-// The bytes of one word of a field judged: bit 7 of each byte that is a
-// blank, that is a blank or a '0', and that is not a digit.
-struct JudgedWord {
-  std::uint64_t bytes;
-  std::uint64_t blanks;
-  std::uint64_t padding;
-  std::uint64_t nonDigits;
+// A fixed-point field: its width and its decimals, at least 1.
+struct FixedFormat {
+  std::size_t width;
+  std::size_t decimals;
 };
 
-inline JudgedWord judged(const char *at) {
-  const std::uint64_t bytes = loadWord(at);
-  const std::uint64_t offsets = bytes ^ (EACH_BYTE * '0');
-  const std::uint64_t blanks = zeroBytes(bytes ^ (EACH_BYTE * ' '));
-  return {bytes, blanks, blanks | zeroBytes(offsets), nonDigitBytes(offsets)};
+// The number of a field of the kind Digits, its last places digits after
+// the point and a blank among the leading ones a zero, shown as the fixed
+// field shows it without the blanks that pad it on the left: a '-' when
+// negative and not shown as zero, the integer digits without leading zeros
+// (none for a value below 1, so 0.5 is ".50000"), the point and exactly
+// format.decimals decimals, the first dropped digit rounding half away
+// from zero; or format.width asterisks when that text is wider. Writes
+// at most format.width bytes at out and returns their end; a field of
+// another kind gives nullptr, with the bytes at out undefined: the field
+// is judged as it is read. places is below field.size(), which is at most
+// LONGEST_DIGIT_FIELD; format.width at most WIDEST_FIXED_TEXT.
+char *writeFixedTextOfDigitField(std::string_view field, std::size_t places, bool negative,
+                                 FixedFormat format, char *out);
+
+// Whether byte is one that a text of writeFixedTextOfDigitField holds:
+// '0' to '9', '.', '-' or '*'.
+inline constexpr std::array<bool, 256> FIXED_TEXT_BYTES = [] {
+  std::array<bool, 256> bytes{};
+  for (const char byte : std::string_view("0123456789.-*"))
+    bytes[static_cast<unsigned char>(byte)] = true;
+  return bytes;
+}();
+inline bool isFixedTextByte(char byte) {
+  return FIXED_TEXT_BYTES[static_cast<unsigned char>(byte)];
 }
 
-inline constexpr std::uint64_t ALL_BIT7S = EACH_BYTE * 0x80;
-
-// Whether the bytes whose bit 7 is set in bit7s come first in the word,
-// none after another.
-inline bool firstInWord(std::uint64_t bit7s) {
-  const std::uint64_t bytes = (bit7s >> 7) * 0xff;
-  return (bytes & (bytes + 1)) == 0;
-}
-
-// writeDecimalOfDigitField of a field of one word, the data of a GSI-8
-// word, in a few operations on that word: inline where values are
-// written, as most are such.
-inline char *writeDecimalOfOneWordField(const char *field, std::size_t decimals, bool negative,
-                                        char *out) {
-  const JudgedWord word = judged(field);
-  if (word.blanks == ALL_BIT7S || !firstInWord(word.blanks) || (word.nonDigits & ~word.blanks) != 0)
-    return nullptr;
-  const std::size_t integerEnd = WORD_BYTES - decimals;
-  // The first byte that is neither a blank nor a zero; past the field when
-  // there is none, which only a field of zeros has.
-  const std::uint64_t significant = ~word.padding & ALL_BIT7S;
-  const std::size_t first =
-      significant == 0 ? WORD_BYTES : static_cast<std::size_t>(std::countr_zero(significant)) / 8;
-  const std::size_t integerStart = first < integerEnd ? first : integerEnd;
-  *out = '-';
-  out += negative ? 1 : 0;
-  const std::uint64_t integer = word.bytes >> (8 * integerStart);
-  std::memcpy(out, &integer, WORD_BYTES);
-  out += integerEnd - integerStart;
-  *out++ = '.';
-  // A blank is a zero made 0x10 smaller; a digit has that bit already.
-  const std::uint64_t fraction = (word.bytes >> (8 * integerEnd)) | (EACH_BYTE * 0x10);
-  std::memcpy(out, &fraction, WORD_BYTES);
-  return out + decimals;
-}
-
-// writeDecimalOfDigitField of any other field, out of line.
-char *writeDecimalOfOtherDigitField(std::string_view field, std::size_t decimals, bool negative,
-                                    char *out);
-
-} // namespace detail
-
-inline char *writeDecimalOfDigitField(std::string_view field, std::size_t decimals, bool negative,
-                                      char *out) {
-  if (std::endian::native == std::endian::little && field.size() == WORD_BYTES && decimals >= 1 &&
-      decimals < WORD_BYTES)
-    return detail::writeDecimalOfOneWordField(field.data(), decimals, negative, out);
-  return detail::writeDecimalOfOtherDigitField(field, decimals, negative, out);
-}
+// Whether text is one that writeFixedTextOfDigitField can give in format:
+// at most its width of the bytes such a text is made of ('0' to '9', '.',
+// '-' and '*'). Only the bytes and the width are judged, not the order.
+bool isFixedTextOfWidth(std::string_view text, FixedFormat format);
 
 } // namespace textio
