@@ -14,6 +14,7 @@
 #include "convert/observation.h"
 #include "convert/program.h"
 #include "convert/scratch_record.h"
+#include "convert/unusual_line.h"
 
 namespace convert {
 
@@ -69,8 +70,7 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
   Observation observation = readObservation(bytes, gsiLine);
   switch (gsiLine.form()) {
   case GsiLineForm::Malformed:
-    keepStop(textio::ErrorNumber::NotANumber, lineFlawWords(gsiLine, line));
-    return false;
+    return extractUnusualLine(bytes, gsiLine, line, scratch);
   case GsiLineForm::Blank:
     putEmptyRecord(scratch);
     return true;
@@ -98,6 +98,21 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
   ++observations_;
   scratch.beginFileWrite();
   scratch.putRecord(std::string_view(record.data(), length));
+  return true;
+}
+
+bool Program::extractUnusualLine(std::string_view bytes, const GsiLine &gsiLine,
+                                 std::uint64_t line, textio::UnitConnection &scratch) {
+  // A line too long to be held whole is judged by no part of it.
+  std::optional<LineKind> kind;
+  if (gsiLine.flaw() != GsiLineFlaw::TooLong && splitWordTokens(bytes, variables_.tokens))
+    kind = kindOfUnusualLine(variables_.tokens);
+  if (!kind) {
+    keepStop(textio::ErrorNumber::NotANumber, lineFlawWords(gsiLine, line));
+    return false;
+  }
+  passedOver_.add(*kind, line, true);
+  putEmptyRecord(scratch);
   return true;
 }
 

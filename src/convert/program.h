@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/command_line.h"
 #include "convert/gsi_line.h"
 #include "convert/passed_over_lines.h"
 #include "convert/scratch_record.h"
+#include "convert/unusual_line.h"
 #include "textio/runtime.h"
 
 namespace convert {
@@ -38,6 +40,8 @@ struct ProgramVariables {
   // bytes of such a line are ever read from it, so it is not cleared: its
   // memory is used only when a line needs it.
   CharacterValue<UTF8_BYTE_ORDER_MARK.size() + LONGEST_GSI_LINE + 1> lineBuffer;
+  // The tokens of a line that is not a row of words, kept for their room.
+  std::vector<WordToken> tokens;
   // The same for a record of "scratch".
   CharacterValue<LONGEST_SCRATCH_RECORD + 1> scratchBuffer;
 };
@@ -68,6 +72,10 @@ private:
   // Pass 1's turn for one GSI line: its record written, or its kind
   // counted, or the stop at it kept for pass 2. False once the pass ends.
   bool extractLine(std::string_view bytes, std::uint64_t line, textio::UnitConnection &scratch);
+  // The same for a line that is not a row of words: left out when its
+  // tokens say it may be, else the stop at it kept.
+  bool extractUnusualLine(std::string_view bytes, const GsiLine &gsiLine, std::uint64_t line,
+                          textio::UnitConnection &scratch);
   void keepStop(textio::ErrorNumber number, std::string detail);
   // What pass 2 does after its last record: the stop kept by pass 1, the
   // stop for a file without an observation, or the notice of the lines
