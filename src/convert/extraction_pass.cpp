@@ -80,6 +80,8 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
 
   if (observation.kind != LineKind::Observation) {
     passedOver_.add(observation.kind, line);
+    if (tableChoice_.any())
+      return putTableRecord({}, observation.kind, gsiLine, observation, line, scratch);
     putEmptyRecord(scratch);
     return true;
   }
@@ -96,13 +98,37 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
     return false;
   }
   ++observations_;
+  if (tableChoice_.any())
+    return putTableRecord(std::string_view(record.data(), length), LineKind::Observation, gsiLine,
+                          observation, line, scratch);
   scratch.beginFileWrite();
   scratch.putRecord(std::string_view(record.data(), length));
   return true;
 }
 
-bool Program::extractUnusualLine(std::string_view bytes, const GsiLine &gsiLine,
-                                 std::uint64_t line, textio::UnitConnection &scratch) {
+bool Program::putTableRecord(std::string_view reportRecord, LineKind kind, const GsiLine &gsiLine,
+                             const Observation &observation, std::uint64_t line,
+                             textio::UnitConnection &scratch) {
+  tableRecord_.assign(reportRecord);
+  TableLineFacts facts;
+  appendRowSections(tableChoice_, kind, gsiLine, observation.places, tableRecord_, facts);
+  countTableLine(facts, line);
+  scratch.beginFileWrite();
+  scratch.putRecord(tableRecord_);
+  return true;
+}
+
+void Program::countTableLine(const TableLineFacts &facts, std::uint64_t line) {
+  if (facts.mixedLengthUnits)
+    mixedUnitLines_.add(line);
+  if (facts.valueNotANumber)
+    emptyValueLines_.add(line);
+  if (facts.pointRow)
+    ++pointLines_;
+}
+
+bool Program::extractUnusualLine(std::string_view bytes, const GsiLine &gsiLine, std::uint64_t line,
+                                 textio::UnitConnection &scratch) {
   // A line too long to be held whole is judged by no part of it.
   std::optional<LineKind> kind;
   if (gsiLine.flaw() != GsiLineFlaw::TooLong && splitWordTokens(bytes, variables_.tokens))
@@ -112,7 +138,17 @@ bool Program::extractUnusualLine(std::string_view bytes, const GsiLine &gsiLine,
     return false;
   }
   passedOver_.add(*kind, line, true);
-  putEmptyRecord(scratch);
+  if (!tableChoice_.any()) {
+    putEmptyRecord(scratch);
+    return true;
+  }
+  tableRecord_.clear();
+  TableLineFacts facts;
+  const bool gsi16 = !bytes.empty() && bytes[0] == '*';
+  appendTokenSections(tableChoice_, *kind, variables_.tokens, gsi16, tableRecord_, facts);
+  countTableLine(facts, line);
+  scratch.beginFileWrite();
+  scratch.putRecord(tableRecord_);
   return true;
 }
 

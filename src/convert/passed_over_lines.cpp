@@ -18,13 +18,13 @@ std::string counted(std::uint64_t count, std::string_view one, std::string_view 
 
 } // namespace
 
-void PassedOverLines::Kind::add(std::uint64_t line) {
+void PassedOverLines::CountedLines::add(std::uint64_t line) {
   if (count < NAMED_LINES)
     lines[count] = line;
   ++count;
 }
 
-std::string PassedOverLines::Kind::namedLines() const {
+std::string PassedOverLines::CountedLines::namedLines() const {
   std::string text = count == 1 ? " (GSI line " : " (GSI lines ";
   const std::size_t named = count < NAMED_LINES ? count : NAMED_LINES;
   for (std::size_t at = 0; at < named; ++at) {
@@ -48,7 +48,7 @@ void PassedOverLines::add(LineKind kind, std::uint64_t line, bool unusualLayout)
 std::string PassedOverLines::kinds() const {
   std::string text;
   for (std::size_t kind = 0; kind < PASSED_OVER_KIND_COUNT; ++kind) {
-    const Kind &counts = kinds_[kind];
+    const CountedLines &counts = kinds_[kind];
     if (counts.count == 0)
       continue;
     if (!text.empty())
@@ -56,7 +56,7 @@ std::string PassedOverLines::kinds() const {
     const std::string name(KIND_NAMES[kind]);
     text += counted(counts.count, name + " line", name + " lines");
     text += counts.namedLines();
-    const Kind &unusual = unusual_[kind];
+    const CountedLines &unusual = unusual_[kind];
     if (unusual.count == 1 && counts.count == 1)
       text += ", not in the usual layout";
     else if (unusual.count > 0)

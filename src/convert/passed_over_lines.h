@@ -21,6 +21,16 @@ public:
   // How many line numbers of a kind are named.
   static constexpr std::size_t NAMED_LINES = 5;
 
+  // A count of lines with the first few of them.
+  struct CountedLines {
+    std::uint64_t count = 0;
+    std::array<std::uint64_t, NAMED_LINES> lines{};
+
+    void add(std::uint64_t line);
+    // " (GSI lines 498, 499, ...)"
+    std::string namedLines() const;
+  };
+
   void add(LineKind kind, std::uint64_t line, bool unusualLayout = false);
   std::uint64_t count() const { return count_; }
 
@@ -35,16 +45,8 @@ public:
   std::string notice() const;
 
 private:
-  struct Kind {
-    std::uint64_t count = 0;
-    std::array<std::uint64_t, NAMED_LINES> lines{};
-
-    void add(std::uint64_t line);
-    // " (GSI lines 498, 499, ...)"
-    std::string namedLines() const;
-  };
-  std::array<Kind, PASSED_OVER_KIND_COUNT> kinds_{};
-  std::array<Kind, PASSED_OVER_KIND_COUNT> unusual_{};
+  std::array<CountedLines, PASSED_OVER_KIND_COUNT> kinds_{};
+  std::array<CountedLines, PASSED_OVER_KIND_COUNT> unusual_{};
   std::uint64_t count_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "convert/gsi_line.h"
 #include "convert/passed_over_lines.h"
 #include "convert/scratch_record.h"
+#include "convert/survey_tables.h"
 #include "convert/unusual_line.h"
 #include "textio/runtime.h"
 
@@ -20,6 +21,13 @@ namespace convert {
 inline constexpr int UNIT_INPUT = 100;
 inline constexpr int UNIT_SCRATCH = 200;
 inline constexpr int UNIT_REPORT = 300;
+// The survey tables, opened after the report when the options ask for them.
+inline constexpr int UNIT_OBSERVATIONS = 400;
+inline constexpr int UNIT_POINTS = 500;
+
+// The longest record of "scratch" with tables: a line's every word's data
+// in its code block, each double quote in it doubled, and its fields.
+inline constexpr std::size_t LONGEST_TABLE_RECORD = 2 * LONGEST_GSI_LINE + 1024;
 
 template <std::size_t Length> using CharacterValue = std::array<char, Length>;
 
@@ -51,7 +59,8 @@ public:
   // tables: the survey tables' files the command line names, beside the
   // report.
   explicit Program(textio::Runtime &runtime, TableNames tables = {})
-      : runtime_(runtime), tables_(std::move(tables)) {}
+      : runtime_(runtime), tables_(std::move(tables)), tableChoice_{!tables_.observations.empty(),
+                                                                    !tables_.points.empty()} {}
 
   // Dialogue, extraction pass, conversion pass. Failures end it through the
   // error stop; the end of run is the runtime's.
@@ -62,6 +71,7 @@ public:
   void runConversionPass();
 
   ProgramVariables &variables() { return variables_; }
+  std::uint64_t setUps() const { return setUps_; }
 
 private:
   // Opens the GSI file; a missing one whose answer reads as a GSI line
@@ -77,6 +87,17 @@ private:
   bool extractUnusualLine(std::string_view bytes, const GsiLine &gsiLine, std::uint64_t line,
                           textio::UnitConnection &scratch);
   void keepStop(textio::ErrorNumber number, std::string detail);
+  // With tables: the record of a line, the report's record (or nothing)
+  // and the sections the tables take of it, written to scratch.
+  bool putTableRecord(std::string_view reportRecord, LineKind kind, const GsiLine &gsiLine,
+                      const Observation &observation, std::uint64_t line,
+                      textio::UnitConnection &scratch);
+  void countTableLine(const TableLineFacts &facts, std::uint64_t line);
+  void openTables();
+  // Pass 2 with tables: the rows of each record, and its report line.
+  void convertRecordsWithTables();
+  void writeReportLine(std::string_view record, std::uint64_t number,
+                       textio::UnitConnection &report);
   // What pass 2 does after its last record: the stop kept by pass 1, the
   // stop for a file without an observation, or the notice of the lines
   // left out.
@@ -88,6 +109,21 @@ private:
 
   textio::Runtime &runtime_;
   const TableNames tables_;
+  const TableChoice tableChoice_;
+  // Pass 1's record with tables, its room kept from line to line, and the
+  // room pass 2 reads such a record into, taken only with tables.
+  std::string tableRecord_;
+  std::vector<char> tableScratchBuffer_;
+  // The lines whose lengths or coordinates mix metres and feet, and the
+  // lines that gave a point row.
+  PassedOverLines::CountedLines mixedUnitLines_;
+  // The lines with a value for the tables whose data are not a number.
+  PassedOverLines::CountedLines emptyValueLines_;
+  std::uint64_t pointLines_ = 0;
+  // The set-ups pass 2 found.
+  std::uint64_t setUps_ = 0;
+  std::string mixedUnitsNotice() const;
+  std::string emptyValuesNotice() const;
   ProgramVariables variables_;
   // What pass 1 found, for pass 2: the lines left out, whether a line gave
   // a record, and the stop at the line where pass 1 ended, which pass 2
