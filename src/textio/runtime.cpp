@@ -20,6 +20,15 @@ void Runtime::writeErrorReport(const std::string &report) {
   platform_.write(platform_.standardStream(StandardStream::Error), bytes.data(), bytes.size());
 }
 
+void Runtime::writeReportAwayFromStandardError(const std::string &report) {
+  const FileHandle output = platform_.standardStream(StandardStream::Output);
+  if (output == platform_.standardStream(StandardStream::Error) ||
+      !platform_.isCharacterDevice(output))
+    return;
+  const std::string bytes = platform_.standardErrorText(report);
+  platform_.write(output, bytes.data(), bytes.size());
+}
+
 void Runtime::writeNotice(std::string_view text) {
   // A notice that cannot be shown changes nothing of the run.
   writeErrorReport(formatNotice(text));
@@ -42,7 +51,10 @@ int Runtime::run(const std::function<void()> &program) {
   try {
     program();
   } catch (const ErrorStop &stop) {
-    writeErrorReport(formatErrorReport(stop, messages_));
+    if (stop.cause() == FailureCause::ReadFileIsStandardError)
+      writeReportAwayFromStandardError(formatErrorReport(stop, messages_));
+    else
+      writeErrorReport(formatErrorReport(stop, messages_));
     status = EXIT_AFTER_ERROR_STOP;
   }
   if (!endOfRun())

@@ -46,6 +46,10 @@ public:
 
 private:
   void writeErrorReport(const std::string &report);
+  // The report of a stop whose cause is that standard error is the file to
+  // be read: on standard output where that is a terminal or other device,
+  // which the file cannot be, else nowhere.
+  void writeReportAwayFromStandardError(const std::string &report);
   // Closes every unit, then writes the console's owed line end. Returns
   // false when a unit failed to close (each failure has been reported).
   bool endOfRun();
