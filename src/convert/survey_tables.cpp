@@ -405,6 +405,8 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
     case POINT_SECTION:
       if (!takeFields(rest, fields, POINT_FIELDS))
         return false;
+      if (planPoints_ != nullptr)
+        planPoints_->add(line, withoutBlanks(id), fields[0], fields[1], fields[2], fields[4]);
       if (points_ == nullptr)
         break;
       row_ = lineText;

@@ -152,6 +152,13 @@ enum class DeviceName {
 // A floating-point trap of one of the enabled kinds.
 enum class MathFault { InvalidOperation, DivisionByZero, Overflow };
 
+// A day of the calendar, as the local time of the machine gives it.
+struct LocalDate {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
 template <typename T> struct Outcome {
   T value{};
   FailureCause cause = FailureCause::None;
@@ -290,6 +297,10 @@ public:
   // is to receive it: in the console's code page where it is a console that
   // shows text in one.
   virtual std::string standardErrorText(std::string report) { return report; }
+
+  // --- The clock ---
+  // Today, in the machine's local time.
+  virtual LocalDate localDate() = 0;
 
   // --- The process ---
   // The command-line arguments as the platform splits them; 0 is the program.
