@@ -2,6 +2,8 @@
 // their rows (pass 2).
 #include "convert/survey_tables.h"
 
+#include <algorithm>
+#include <charconv>
 #include <optional>
 #include <span>
 
@@ -16,10 +18,30 @@ constexpr char OBSERVATION_SECTION = 'O';
 constexpr char POINT_SECTION = 'P';
 constexpr char SET_UP_SECTION = 'S';
 constexpr char CODE_BLOCK_SECTION = 'C';
-// The fields after each section's mark.
-constexpr std::size_t OBSERVATION_FIELDS = OBSERVATION_TABLE_VALUES.size() + 3;
-constexpr std::size_t POINT_FIELDS = 6;
-constexpr std::array<std::size_t, POINT_FIELDS> POINT_ROW_ORDER = {1, 2, 3, 4, 0, 5};
+constexpr char MEASURED_SECTION = 'M';
+
+// The values of the report's layout, after its id.
+constexpr std::size_t REPORT_VALUE_COUNT = OBSERVATION_REPORT_FIELDS.size() - 1;
+// For each value of the observations table, the field of the report that
+// shows the same word, or 0: an observation's section leaves such a value
+// empty where its text is the report field's, and pass 2 takes that.
+constexpr std::array<std::size_t, OBSERVATION_TABLE_VALUES.size()> REPORT_FIELD_OF_TABLE_VALUE =
+    [] {
+      std::array<std::size_t, OBSERVATION_TABLE_VALUES.size()> fields{};
+      for (std::size_t value = 0; value < OBSERVATION_TABLE_VALUES.size(); ++value) {
+        for (std::size_t field = 1; field < OBSERVATION_REPORT_FIELDS.size(); ++field) {
+          if (OBSERVATION_REPORT_FIELDS[field].word == OBSERVATION_TABLE_VALUES[value].word)
+            fields[value] = field;
+        }
+      }
+      return fields;
+    }();
+// The commas in an observation's section before its code.
+constexpr std::size_t COMMAS_BEFORE_CODE = OBSERVATION_TABLE_VALUES.size() + 2;
+
+constexpr std::string_view STATION_KIND = "station";
+constexpr std::string_view POINT_KIND = "point";
+constexpr std::string_view MEASURED_KIND = "measured";
 
 constexpr std::string_view MIXED_UNITS = "mixed";
 
@@ -95,14 +117,13 @@ bool hasDigit(std::string_view data) {
   return data.find_first_not_of(' ') != std::string_view::npos;
 }
 
-// The value of a field's word after its comma; nothing for a word the line
-// lacks, of blanks only, or of data that are not a number (an instrument's
-// "-----" for a height it has not), which facts notes. The report's own
-// words are judged for the report: they are numbers here.
+// The value of a field's word; nothing for a word the line lacks, of
+// blanks only, or of data that are not a number (an instrument's "-----"
+// for a height it has not), which facts notes. The report's own words are
+// judged for the report: they are numbers here.
 template <typename Words>
 void appendValue(const Words &words, const LayoutField &field, std::string &record,
                  TableLineFacts &facts) {
-  record += SCRATCH_SEPARATOR;
   const std::optional<GsiWord> word = words.word(field.word);
   if (!word)
     return;
@@ -110,28 +131,24 @@ void appendValue(const Words &words, const LayoutField &field, std::string &reco
   char *end = text;
   const ValueTextResult result =
       writeValueText(word->data, word->negative, unitDecimals(field.role, word->unit), text, end);
-  if (result == ValueTextResult::Written) {
+  if (result == ValueTextResult::Written)
     record.append(text, static_cast<std::size_t>(end - text));
-    return;
-  }
-  if (result == ValueTextResult::NotDigits)
+  else if (result == ValueTextResult::NotDigits)
     facts.valueNotANumber = true;
 }
 
+// The values, a comma between each two.
 template <typename Words, std::size_t Count>
 void appendValues(const Words &words, const std::array<LayoutField, Count> &fields,
                   std::string &record, TableLineFacts &facts) {
-  for (const LayoutField &field : fields)
-    appendValue(words, field, record, facts);
-}
-
-void appendField(std::string &record, std::string_view text) {
-  record += SCRATCH_SEPARATOR;
-  appendCsvField(record, text);
+  for (std::size_t at = 0; at < Count; ++at) {
+    if (at > 0)
+      record += SCRATCH_SEPARATOR;
+    appendValue(words, fields[at], record, facts);
+  }
 }
 
 void appendMark(std::string &record, char section) {
-  record += SCRATCH_SEPARATOR;
   record += SECTION_MARK;
   record += section;
 }
@@ -170,13 +187,84 @@ template <typename Words> std::string_view codeOf(const Words &words) {
   return word ? trimmedCode(word->data) : std::string_view();
 }
 
+// The point's coordinates and their unit.
+template <typename Words>
+void appendCoordinates(const Words &words, const std::array<LayoutField, 3> &fields,
+                       std::string &record, TableLineFacts &facts) {
+  appendValues(words, fields, record, facts);
+  std::array<int, 3> indices{};
+  for (std::size_t at = 0; at < fields.size(); ++at)
+    indices[at] = fields[at].word;
+  record += SCRATCH_SEPARATOR;
+  record += lengthUnitOf(words, indices, facts);
+  facts.pointRow = true;
+}
+
+// The report's field texts of an observation's record: after its id, the
+// fields between commas.
+std::array<std::string_view, REPORT_VALUE_COUNT> reportTextsOf(std::string_view record) {
+  std::array<std::string_view, REPORT_VALUE_COUNT> texts{};
+  std::size_t at = 1;
+  // The id's apostrophes come in pairs within it.
+  while (at < record.size()) {
+    if (record[at] == SCRATCH_QUOTE) {
+      if (at + 1 < record.size() && record[at + 1] == SCRATCH_QUOTE) {
+        at += 2;
+        continue;
+      }
+      break;
+    }
+    ++at;
+  }
+  ++at;
+  for (std::string_view &text : texts) {
+    if (at >= record.size() || record[at] != SCRATCH_SEPARATOR)
+      break;
+    ++at;
+    std::size_t end = at;
+    while (end < record.size() && record[end] != SCRATCH_SEPARATOR && record[end] != SECTION_MARK)
+      ++end;
+    text = record.substr(at, end - at);
+    at = end;
+  }
+  return texts;
+}
+
+// Whether the table's text of a value the report shows is the report's own
+// field text, with a zero before a leading point: the word's unit gives the
+// field's decimals, so nothing was rounded, and the value fits the field.
+bool tableTextIsTheReports(const std::optional<GsiWord> &word, const LayoutField &reportField,
+                           std::string_view reportText) {
+  return !word || (unitDecimals(reportField.role, word->unit) == reportField.decimals &&
+                   reportText.find('*') == std::string_view::npos);
+}
+
 template <typename Words>
 void appendObservationSection(const Words &words, std::string &record, TableLineFacts &facts) {
+  std::array<bool, OBSERVATION_TABLE_VALUES.size()> asReport{};
+  {
+    const std::array<std::string_view, REPORT_VALUE_COUNT> texts = reportTextsOf(record);
+    for (std::size_t at = 0; at < OBSERVATION_TABLE_VALUES.size(); ++at) {
+      const std::size_t reportField = REPORT_FIELD_OF_TABLE_VALUE[at];
+      asReport[at] =
+          reportField != 0 &&
+          tableTextIsTheReports(words.word(OBSERVATION_TABLE_VALUES[at].word),
+                                OBSERVATION_REPORT.fields[reportField], texts[reportField - 1]);
+    }
+  }
   appendMark(record, OBSERVATION_SECTION);
-  appendValues(words, OBSERVATION_TABLE_VALUES, record, facts);
-  appendField(record, angleUnitOf(words));
-  appendField(record, lengthUnitOf(words, LENGTH_WORDS, facts));
-  appendField(record, codeOf(words));
+  for (std::size_t at = 0; at < OBSERVATION_TABLE_VALUES.size(); ++at) {
+    if (at > 0)
+      record += SCRATCH_SEPARATOR;
+    if (!asReport[at])
+      appendValue(words, OBSERVATION_TABLE_VALUES[at], record, facts);
+  }
+  record += SCRATCH_SEPARATOR;
+  record += angleUnitOf(words);
+  record += SCRATCH_SEPARATOR;
+  record += lengthUnitOf(words, LENGTH_WORDS, facts);
+  record += SCRATCH_SEPARATOR;
+  appendCsvField(record, codeOf(words));
 }
 
 template <typename Words>
@@ -184,14 +272,11 @@ void appendPointSection(const Words &words, std::string_view kind,
                         const std::array<LayoutField, 3> &fields, std::string &record,
                         TableLineFacts &facts) {
   appendMark(record, POINT_SECTION);
-  appendField(record, kind);
-  appendValues(words, fields, record, facts);
-  std::array<int, 3> indices{};
-  for (std::size_t at = 0; at < fields.size(); ++at)
-    indices[at] = fields[at].word;
-  appendField(record, lengthUnitOf(words, indices, facts));
-  appendField(record, codeOf(words));
-  facts.pointRow = true;
+  appendCoordinates(words, fields, record, facts);
+  record += SCRATCH_SEPARATOR;
+  record += kind;
+  record += SCRATCH_SEPARATOR;
+  appendCsvField(record, codeOf(words));
 }
 
 template <typename Words>
@@ -215,7 +300,7 @@ template <typename Words> void appendCodeBlockSection(const Words &words, std::s
     text += code;
   });
   appendMark(record, CODE_BLOCK_SECTION);
-  appendField(record, text);
+  appendCsvField(record, text);
 }
 
 void appendQuotedId(std::string &record, std::string_view id) {
@@ -239,10 +324,17 @@ void appendSections(TableChoice choice, LineKind kind, const Words &words, std::
   const std::size_t sections = record.size();
   switch (kind) {
   case LineKind::Observation:
+    if (choice.points && holdsAny(words, POINT_TABLE_VALUES)) {
+      if (!choice.observations) {
+        appendPointSection(words, MEASURED_KIND, POINT_TABLE_VALUES, record, facts);
+        break;
+      }
+      // The point's code is the observation's, at the end of its section.
+      appendMark(record, MEASURED_SECTION);
+      appendCoordinates(words, POINT_TABLE_VALUES, record, facts);
+    }
     if (choice.observations)
       appendObservationSection(words, record, facts);
-    if (choice.points && holdsAny(words, POINT_TABLE_VALUES))
-      appendPointSection(words, "measured", POINT_TABLE_VALUES, record, facts);
     break;
   case LineKind::Station:
     if (choice.observations) {
@@ -250,11 +342,11 @@ void appendSections(TableChoice choice, LineKind kind, const Words &words, std::
       appendValue(words, tableValueOfWord(INSTRUMENT_HEIGHT_WORD), record, facts);
     }
     if (choice.points)
-      appendPointSection(words, "station", STATION_TABLE_VALUES, record, facts);
+      appendPointSection(words, STATION_KIND, STATION_TABLE_VALUES, record, facts);
     break;
   case LineKind::Coordinate:
     if (choice.points)
-      appendPointSection(words, "point", POINT_TABLE_VALUES, record, facts);
+      appendPointSection(words, POINT_KIND, POINT_TABLE_VALUES, record, facts);
     break;
   case LineKind::Code:
     if (choice.observations)
@@ -269,53 +361,48 @@ void appendSections(TableChoice choice, LineKind kind, const Words &words, std::
     record.resize(start);
 }
 
-// The next field of the sections, after its comma: a quoted one whole, with
-// its quotes, or the bytes up to the next comma. False when there is none.
-bool takeField(std::string_view &rest, std::string_view &field) {
-  if (rest.empty() || rest[0] != SCRATCH_SEPARATOR)
-    return false;
-  rest.remove_prefix(1);
-  std::size_t end = 0;
-  if (!rest.empty() && rest[0] == '"') {
-    end = 1;
-    for (;;) {
-      end = rest.find('"', end);
-      if (end == std::string_view::npos)
-        return false;
-      if (end + 1 < rest.size() && rest[end + 1] == '"') {
-        end += 2;
-        continue;
-      }
-      ++end;
-      break;
-    }
-  } else {
-    end = rest.find(SCRATCH_SEPARATOR);
-    if (end == std::string_view::npos)
-      end = rest.size();
-    if (rest.substr(0, end).find('"') != std::string_view::npos)
-      return false;
-  }
-  field = rest.substr(0, end);
-  rest.remove_prefix(end);
-  return rest.empty() || rest[0] == SCRATCH_SEPARATOR;
-}
-
-template <std::size_t Count>
-bool takeFields(std::string_view &rest, std::array<std::string_view, Count> &fields,
-                std::size_t count) {
-  for (std::size_t at = 0; at < count; ++at) {
-    if (!takeField(rest, fields[at]))
-      return false;
-  }
-  return true;
-}
-
 std::string_view withoutBlanks(std::string_view id) {
   const std::size_t first = id.find_first_not_of(' ');
   if (first == std::string_view::npos)
     return {};
   return id.substr(first, id.find_last_not_of(' ') + 1 - first);
+}
+
+// The text of a section that ends at the next mark, from at; at is then
+// at that mark or the record's end.
+std::string_view sectionUpToMark(std::string_view record, std::size_t &at) {
+  std::size_t end = record.find(SECTION_MARK, at);
+  if (end == std::string_view::npos)
+    end = record.size();
+  const std::string_view text = record.substr(at, end - at);
+  at = end;
+  return text;
+}
+
+// The field of text after its first commas, or nothing when it has fewer.
+std::optional<std::string_view> afterCommas(std::string_view text, std::size_t commas) {
+  std::size_t at = 0;
+  for (std::size_t comma = 0; comma < commas; ++comma) {
+    at = text.find(SCRATCH_SEPARATOR, at);
+    if (at == std::string_view::npos)
+      return std::nullopt;
+    ++at;
+  }
+  return text.substr(at);
+}
+
+// A point for the plan from its section's fields: easting, northing,
+// height and length unit, then, unless kind is given, its kind. The fields
+// are values and names, with no comma or quote in them.
+void keepPlanPoint(PlanPointList &points, std::uint64_t line, std::string_view id,
+                   std::string_view fields, std::string_view kind) {
+  std::array<std::string_view, 5> values{};
+  for (std::string_view &value : values) {
+    const std::size_t comma = fields.find(SCRATCH_SEPARATOR);
+    value = fields.substr(0, comma);
+    fields = comma == std::string_view::npos ? std::string_view() : fields.substr(comma + 1);
+  }
+  points.add(line, id, kind.empty() ? values[4] : kind, values[0], values[1], values[3]);
 }
 
 } // namespace
@@ -341,6 +428,40 @@ void SurveyTableWriter::writeHeaders() {
   }
 }
 
+bool SurveyTableWriter::appendObservationValues(
+    std::string_view text, const std::array<std::string_view, REPORT_VALUE_COUNT> &reportTexts) {
+  // text: the values after the instrument height, each after its comma,
+  // then the units and the code, taken as they stand.
+  std::size_t at = 0;
+  for (std::size_t value = 1; value < OBSERVATION_TABLE_VALUES.size(); ++value) {
+    if (at >= text.size() || text[at] != SCRATCH_SEPARATOR)
+      return false;
+    std::size_t end = text.find(SCRATCH_SEPARATOR, at + 1);
+    if (end == std::string_view::npos)
+      return false;
+    std::string_view own = text.substr(at + 1, end - at - 1);
+    row_ += SCRATCH_SEPARATOR;
+    const std::size_t reportField = REPORT_FIELD_OF_TABLE_VALUE[value];
+    if (own.empty() && reportField != 0) {
+      // The report's text, with the zero before a leading point it leaves
+      // out.
+      std::string_view shown = reportTexts[reportField - 1];
+      if (!shown.empty() && shown[0] == '-') {
+        row_ += '-';
+        shown.remove_prefix(1);
+      }
+      if (!shown.empty() && shown[0] == '.')
+        row_ += '0';
+      row_ += shown;
+    } else {
+      row_ += own;
+    }
+    at = end;
+  }
+  row_ += text.substr(at);
+  return true;
+}
+
 void SurveyTableWriter::writeRow(textio::UnitConnection *unit) {
   unit->beginFileWrite();
   unit->putRecord(row_);
@@ -355,85 +476,105 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
   std::string id;
   std::size_t at = 1;
   for (;;) {
-    if (at >= record.size())
+    const std::size_t quote = record.find(SCRATCH_QUOTE, at);
+    if (quote == std::string_view::npos)
       return false;
-    if (record[at] == SCRATCH_QUOTE) {
-      if (at + 1 < record.size() && record[at + 1] == SCRATCH_QUOTE) {
-        id += SCRATCH_QUOTE;
-        at += 2;
-        continue;
-      }
-      ++at;
-      break;
+    id.append(record.substr(at, quote - at));
+    if (quote + 1 < record.size() && record[quote + 1] == SCRATCH_QUOTE) {
+      id += SCRATCH_QUOTE;
+      at = quote + 2;
+      continue;
     }
-    id += record[at++];
+    at = quote + 1;
+    break;
   }
   // The report's fields, up to the first section's mark.
-  std::size_t reportEnd = at;
-  while (reportEnd < record.size() && record[reportEnd] == SCRATCH_SEPARATOR &&
-         (reportEnd + 1 == record.size() || record[reportEnd + 1] != SECTION_MARK)) {
-    const std::size_t next = record.find(SCRATCH_SEPARATOR, reportEnd + 1);
-    reportEnd = next == std::string_view::npos ? record.size() : next;
+  std::array<std::string_view, REPORT_VALUE_COUNT> reportTexts{};
+  if (at < record.size() && record[at] == SCRATCH_SEPARATOR) {
+    const std::size_t idEnd = at;
+    sectionUpToMark(record, at);
+    report = record.substr(0, at);
+    std::size_t field = 0;
+    for (std::size_t next = idEnd; next < at && field < REPORT_VALUE_COUNT; ++field) {
+      const std::size_t end = std::min(report.find(SCRATCH_SEPARATOR, next + 1), at);
+      reportTexts[field] = report.substr(next + 1, end - next - 1);
+      next = end;
+    }
   }
-  if (reportEnd > at)
-    report = record.substr(0, reportEnd);
   id_.clear();
   appendCsvField(id_, withoutBlanks(id));
-  const std::string lineText = std::to_string(line);
+  char lineText[24];
+  const std::string_view lineField(
+      lineText, static_cast<std::size_t>(
+                    std::to_chars(lineText, lineText + sizeof lineText, line).ptr - lineText));
 
-  std::string_view rest = record.substr(reportEnd);
-  std::array<std::string_view, OBSERVATION_FIELDS> fields{};
-  while (!rest.empty()) {
-    std::string_view mark;
-    if (!takeField(rest, mark) || mark.size() != 2 || mark[0] != SECTION_MARK)
+  std::string_view measured;
+  bool hasMeasured = false;
+  while (at < record.size()) {
+    if (record[at] != SECTION_MARK || at + 1 == record.size())
       return false;
-    switch (mark[1]) {
-    case OBSERVATION_SECTION: {
-      if (!takeFields(rest, fields, OBSERVATION_FIELDS))
-        return false;
-      if (observations_ == nullptr)
-        break;
-      row_ = lineText;
-      (((row_ += ',') += station_) += ',') += fields[0].empty() ? setUpHeight_ : fields[0];
-      (row_ += ',') += id_;
-      for (std::size_t field = 1; field < OBSERVATION_FIELDS; ++field)
-        (row_ += ',') += fields[field];
-      (row_ += ',') += codeBlock_;
-      writeRow(observations_);
-      break;
-    }
-    case POINT_SECTION:
-      if (!takeFields(rest, fields, POINT_FIELDS))
-        return false;
-      if (planPoints_ != nullptr)
-        planPoints_->add(line, withoutBlanks(id), fields[0], fields[1], fields[2], fields[4]);
-      if (points_ == nullptr)
-        break;
-      row_ = lineText;
-      (row_ += ',') += id_;
-      // The kind stands after the unit in the table, first in the section.
-      for (const std::size_t field : POINT_ROW_ORDER)
-        (row_ += ',') += fields[field];
-      writeRow(points_);
-      break;
+    const char section = record[at + 1];
+    at += 2;
+    switch (section) {
     case SET_UP_SECTION:
-      if (!takeFields(rest, fields, 1))
-        return false;
       station_ = id_;
-      setUpHeight_ = fields[0];
+      setUpHeight_ = sectionUpToMark(record, at);
       codeBlock_.clear();
       ++setUps_;
       break;
-    case CODE_BLOCK_SECTION:
-      if (!takeFields(rest, fields, 1))
+    case MEASURED_SECTION:
+      measured = sectionUpToMark(record, at);
+      hasMeasured = true;
+      if (planPoints_ != nullptr)
+        keepPlanPoint(*planPoints_, line, withoutBlanks(id), measured, MEASURED_KIND);
+      break;
+    case OBSERVATION_SECTION: {
+      // The last section: it runs to the record's end.
+      const std::string_view text = record.substr(at);
+      at = record.size();
+      const std::size_t heightEnd = text.find(SCRATCH_SEPARATOR);
+      const std::optional<std::string_view> code = afterCommas(text, COMMAS_BEFORE_CODE);
+      if (heightEnd == std::string_view::npos || !code)
         return false;
-      codeBlock_ = fields[0];
+      if (observations_ != nullptr) {
+        const std::string_view height = text.substr(0, heightEnd);
+        row_.assign(lineField);
+        (((row_ += ',') += station_) += ',') += height.empty() ? setUpHeight_ : height;
+        (row_ += ',') += id_;
+        if (!appendObservationValues(text.substr(heightEnd), reportTexts))
+          return false;
+        (row_ += ',') += codeBlock_;
+        writeRow(observations_);
+      }
+      if (hasMeasured && points_ != nullptr) {
+        row_.assign(lineField);
+        ((((row_ += ',') += id_) += ',') += measured) += ',';
+        ((row_ += MEASURED_KIND) += ',') += *code;
+        writeRow(points_);
+      }
+      hasMeasured = false;
+      break;
+    }
+    case POINT_SECTION:
+      if (planPoints_ != nullptr)
+        keepPlanPoint(*planPoints_, line, withoutBlanks(id), record.substr(at), {});
+      if (points_ != nullptr) {
+        row_.assign(lineField);
+        (((row_ += ',') += id_) += ',') += record.substr(at);
+        writeRow(points_);
+      }
+      at = record.size();
+      break;
+    case CODE_BLOCK_SECTION:
+      codeBlock_ = record.substr(at);
+      at = record.size();
       break;
     default:
       return false;
     }
   }
-  return true;
+  // A measured point's section stands before its observation's.
+  return !hasMeasured;
 }
 
 } // namespace convert

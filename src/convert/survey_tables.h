@@ -6,17 +6,20 @@
 // once; pass 2 writes each section to the table whose layout takes it.
 //
 // A record with tables is the report's record of an observation, or for
-// another line its id alone, then the line's sections, each field after a
-// comma, text as a CSV field (quoted where it must be):
-//   '1001',123.45678,90.12345,12.345,1.500,;O,,123.45678,90.12345,12.3452,,,1.500,gon,m,-----
-//   'STN04',;S,1.450,;P,station,100.000,200.000,118.004,m,
-// The sections: ;O an observation (its own instrument height, hz, v, the
-// slope and horizontal distances, the height difference, the target
-// height, the angle and length units, the code); ;P a point (its kind, the
-// easting, northing and height, the length unit, the code); ;S a set-up
-// (its instrument height; the id is the station's); ;C a code block (its
-// words' data joined by blanks). A section's fields are counted, so a code
-// that reads like a section's mark is still the code.
+// another line its id alone, then the line's sections, each a ';', a
+// letter and its fields, commas between them:
+//   '1001',123.45678,90.12345,12.345,1.500;O,123.45678,90.12345,12.3452,,,1.500,gon,m,-----
+//   'STN04';S1.450;P100.000,200.000,118.004,m,station,
+// ;S a set-up (its instrument height; the station is the record's id), ;M
+// a measured point's coordinates and their unit, then ;O the observation
+// (its own instrument height, hz, v, the slope and horizontal distances,
+// the height difference, the target height, the angle and length units,
+// the code); ;P a point (easting, northing, height, length unit, kind,
+// code); ;C a code block (its words' data joined by blanks). Only the last
+// section (;O, ;P or ;C) holds text of the survey's own, a CSV field as
+// the table shows it, and it runs to the record's end, so that no byte of
+// a code is ever taken for a mark; the fields of the others are values and
+// unit names.
 #pragma once
 
 #include <array>
@@ -122,6 +125,11 @@ public:
 
 private:
   void writeRow(textio::UnitConnection *unit);
+  // The values of an observation's section after its instrument height,
+  // into the row: each its own text, or where it is empty the report's.
+  bool appendObservationValues(
+      std::string_view text,
+      const std::array<std::string_view, OBSERVATION_REPORT_FIELDS.size() - 1> &reportTexts);
 
   textio::UnitConnection *observations_;
   textio::UnitConnection *points_;

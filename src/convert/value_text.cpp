@@ -68,6 +68,11 @@ ValueTextResult writeValueText(std::string_view data, bool negative, std::size_t
 std::string_view angleUnitName(char unit) {
   if (unit >= '2' && unit <= '5')
     return NAMED_ANGLE_UNITS[unit - '2'];
+  // A byte that a table would have to quote, or that does not print, names
+  // nothing at all.
+  const bool printable = unit > ' ' && unit < '\x7f';
+  if (!printable || unit == ',' || unit == '"' || unit == ';')
+    return {};
   return std::string_view(&EVERY_BYTE[static_cast<unsigned char>(unit)], 1);
 }
 
@@ -82,8 +87,6 @@ std::string_view trimmedCode(std::string_view data) {
   std::size_t start = 0;
   while (start < end && (data[start] == '0' || data[start] == ' '))
     ++start;
-  if (start == end && end > 0)
-    return data.substr(end - 1, 1);
   return data.substr(start, end - start);
 }
 

@@ -29,16 +29,17 @@ ValueTextResult writeValueText(std::string_view data, bool negative, std::size_t
 
 // The name of an angle unit digit: gon, deg (decimal degrees), dms
 // (degrees, minutes and seconds packed as ddd.mmsss) or mil; the digit
-// itself, or whatever byte the unit column holds, for one that names none
-// of them.
+// itself, or the unit column's byte where it is no digit, for one that
+// names none of them; nothing for a byte that does not print or that a
+// CSV field or the record of "scratch" would have to quote (, " ;).
 std::string_view angleUnitName(char unit);
 // The name of a length unit digit: ft for 1 (1/1000 ft) and 7
 // (1/10 000 ft), m for every other.
 std::string_view lengthUnitName(char unit);
 
 // A code's data without the zeros and blanks that pad it on the left and
-// the blanks after it: "00000000000-----" is "-----". A code of zeros only
-// is "0"; one of blanks only is empty.
+// the blanks after it: "00000000000-----" is "-----". A code of padding
+// only is empty.
 std::string_view trimmedCode(std::string_view data);
 
 } // namespace convert

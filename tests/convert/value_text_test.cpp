@@ -89,8 +89,10 @@ TEST(ValueText, AngleUnitsAreNamedOrShownByTheirDigit) {
     char unit;
     std::string_view expected;
   };
-  const Case cases[] = {{'2', "gon"}, {'3', "deg"}, {'4', "dms"}, {'5', "mil"}, {'0', "0"},
-                        {'1', "1"},   {'6', "6"},   {'9', "9"},   {'.', "."}};
+  const Case cases[] = {{'2', "gon"}, {'3', "deg"}, {'4', "dms"}, {'5', "mil"},
+                        {'0', "0"},   {'1', "1"},   {'6', "6"},   {'9', "9"},
+                        {'.', "."},   {',', ""},    {'"', ""},    {';', ""},
+                        {' ', ""},    {'\t', ""},   {'\x7f', ""}, {'~', "~"}};
   for (const Case &example : cases)
     EXPECT_EQ(convert::angleUnitName(example.unit), example.expected) << example.unit;
 }
@@ -119,9 +121,9 @@ TEST(ValueText, ACodeLosesTheZerosAndBlanksThatPadIt) {
       {"00 0 A 1", "A 1"},
       {"TREE    ", "TREE"},
       {"100", "100"},
-      // Nothing but padding: one zero stays, blanks give nothing.
-      {"00000000", "0"},
-      {"0000    ", "0"},
+      // Nothing but padding is no code.
+      {"00000000", ""},
+      {"0000    ", ""},
       {"        ", ""},
       {"", ""},
   };
