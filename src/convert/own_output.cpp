@@ -91,7 +91,8 @@ bool keptFromBatch(const textio::ReadNextBytes &readNext) {
     filled += count;
   }
   bytes.resize(filled);
-  return !beginsAsOwnOutput(bytes);
+  // An empty file holds nothing to lose.
+  return filled != 0 && !beginsAsOwnOutput(bytes);
 }
 
 } // namespace convert

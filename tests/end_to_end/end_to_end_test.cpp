@@ -260,6 +260,22 @@ TEST_F(EndToEnd, ASurveyIsKeptHoweverFarDownItsFirstLineStands) {
   end_to_end::expectASurveyFarDownIsKept(directory);
 }
 
+TEST_F(EndToEnd, ABatchConvertsEachFileByItselfWithOneLineEach) {
+  end_to_end::expectABatchConvertsEachFileByItself(directory);
+}
+
+TEST_F(EndToEnd, ABatchReplacesOnlyEmptyFilesAndItsOwnOutputs) {
+  end_to_end::expectABatchReplacesOnlyItsOwnOutputs(directory);
+}
+
+TEST_F(EndToEnd, ABatchThatCannotBeRunOpensNothing) {
+  end_to_end::expectABatchUsageErrorOpensNothing(directory);
+}
+
+TEST_F(EndToEnd, APlanBesideTheReportInARunAndInABatch) {
+  end_to_end::expectAPlanBesideTheReport(directory);
+}
+
 TEST_F(EndToEnd, LineEndsOfEveryKindAndOddBytesAreRecords) {
   std::string gsi = example("station.gsi");
   std::string first = gsi.substr(0, gsi.find("\r\n"));
