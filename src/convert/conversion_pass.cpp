@@ -31,9 +31,9 @@ void Program::convertRecordsWithTables() {
   textio::UnitTable &units = runtime_.units();
   textio::UnitConnection &scratch = units.connectedUnit(UNIT_SCRATCH);
   textio::UnitConnection &report = units.connectedUnit(UNIT_REPORT);
-  SurveyTableWriter tables(tableChoice_.observations ? &units.connectedUnit(UNIT_OBSERVATIONS)
-                                                     : nullptr,
-                           tableChoice_.points ? &units.connectedUnit(UNIT_POINTS) : nullptr);
+  SurveyTableWriter tables(
+      tableChoice_.observations ? &units.connectedUnit(UNIT_OBSERVATIONS) : nullptr,
+      tableChoice_.points ? &units.connectedUnit(UNIT_POINTS) : nullptr, LONGEST_TABLE_RECORD);
   tables.writeHeaders();
   tableScratchBuffer_.resize(LONGEST_TABLE_RECORD + 1);
   std::uint64_t record = 0;
