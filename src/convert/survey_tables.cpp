@@ -114,8 +114,10 @@ std::optional<std::string_view> idDataOf(const TokenWords &words) {
   return words.idData();
 }
 
+// Whether data hold more than blanks: a number's data have no blank after
+// a digit, so the last byte tells.
 bool hasDigit(std::string_view data) {
-  return data.find_first_not_of(' ') != std::string_view::npos;
+  return !data.empty() && data.back() != ' ';
 }
 
 // The value of a field's word; nothing for a word the line lacks, of
@@ -243,7 +245,16 @@ bool tableTextIsTheReports(const std::optional<GsiWord> &word, const LayoutField
 template <typename Words>
 void appendObservationSection(const Words &words, std::string &record, TableLineFacts &facts) {
   std::array<bool, OBSERVATION_TABLE_VALUES.size()> asReport{};
-  {
+  // A record without an asterisk has every value in its field; one with
+  // one is read field by field.
+  if (record.find('*') == std::string::npos) {
+    for (std::size_t at = 0; at < OBSERVATION_TABLE_VALUES.size(); ++at) {
+      const std::size_t reportField = REPORT_FIELD_OF_TABLE_VALUE[at];
+      asReport[at] =
+          reportField != 0 && tableTextIsTheReports(words.word(OBSERVATION_TABLE_VALUES[at].word),
+                                                    OBSERVATION_REPORT.fields[reportField], {});
+    }
+  } else {
     const std::array<std::string_view, REPORT_VALUE_COUNT> texts = reportTextsOf(record);
     for (std::size_t at = 0; at < OBSERVATION_TABLE_VALUES.size(); ++at) {
       const std::size_t reportField = REPORT_FIELD_OF_TABLE_VALUE[at];
