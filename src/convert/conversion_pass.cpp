@@ -32,9 +32,9 @@ void Program::convertRecordsWithTables() {
   textio::UnitTable &units = runtime_.units();
   textio::UnitConnection &scratch = units.connectedUnit(UNIT_SCRATCH);
   textio::UnitConnection &report = units.connectedUnit(UNIT_REPORT);
-  SurveyTableWriter tables(tableChoice_.observations ? &units.connectedUnit(UNIT_OBSERVATIONS)
-                                                     : nullptr,
-                           tables_.points.empty() ? nullptr : &units.connectedUnit(UNIT_POINTS));
+  SurveyTableWriter tables(
+      tableChoice_.observations ? &units.connectedUnit(UNIT_OBSERVATIONS) : nullptr,
+      tables_.points.empty() ? nullptr : &units.connectedUnit(UNIT_POINTS), LONGEST_TABLE_RECORD);
   if (writesPlan())
     tables.keepPointsIn(&planPoints_);
   tables.writeHeaders();

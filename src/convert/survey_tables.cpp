@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -113,8 +114,10 @@ std::optional<std::string_view> idDataOf(const TokenWords &words) {
   return words.idData();
 }
 
+// Whether data hold more than blanks: a number's data have no blank after
+// a digit, so the last byte tells.
 bool hasDigit(std::string_view data) {
-  return data.find_first_not_of(' ') != std::string_view::npos;
+  return !data.empty() && data.back() != ' ';
 }
 
 // The value of a field's word; nothing for a word the line lacks, of
@@ -242,7 +245,16 @@ bool tableTextIsTheReports(const std::optional<GsiWord> &word, const LayoutField
 template <typename Words>
 void appendObservationSection(const Words &words, std::string &record, TableLineFacts &facts) {
   std::array<bool, OBSERVATION_TABLE_VALUES.size()> asReport{};
-  {
+  // A record without an asterisk has every value in its field; one with
+  // one is read field by field.
+  if (record.find('*') == std::string::npos) {
+    for (std::size_t at = 0; at < OBSERVATION_TABLE_VALUES.size(); ++at) {
+      const std::size_t reportField = REPORT_FIELD_OF_TABLE_VALUE[at];
+      asReport[at] =
+          reportField != 0 && tableTextIsTheReports(words.word(OBSERVATION_TABLE_VALUES[at].word),
+                                                    OBSERVATION_REPORT.fields[reportField], {});
+    }
+  } else {
     const std::array<std::string_view, REPORT_VALUE_COUNT> texts = reportTextsOf(record);
     for (std::size_t at = 0; at < OBSERVATION_TABLE_VALUES.size(); ++at) {
       const std::size_t reportField = REPORT_FIELD_OF_TABLE_VALUE[at];
@@ -391,18 +403,26 @@ std::optional<std::string_view> afterCommas(std::string_view text, std::size_t c
   return text.substr(at);
 }
 
-// A point for the plan from its section's fields: easting, northing,
-// height and length unit, then, unless kind is given, its kind. The fields
-// are values and names, with no comma or quote in them.
-void keepPlanPoint(PlanPointList &points, std::uint64_t line, std::string_view id,
+// A point for the plan from its id as scratch holds it and its section's
+// fields: easting, northing, height and length unit, then, unless kind is
+// given, its kind. The fields are values and names, with no comma or quote
+// in them.
+void keepPlanPoint(PlanPointList &points, std::uint64_t line, std::string_view scratchId,
                    std::string_view fields, std::string_view kind) {
+  std::string id;
+  for (std::size_t at = 0; at < scratchId.size(); ++at) {
+    id += scratchId[at];
+    if (scratchId[at] == SCRATCH_QUOTE)
+      ++at;
+  }
   std::array<std::string_view, 5> values{};
   for (std::string_view &value : values) {
     const std::size_t comma = fields.find(SCRATCH_SEPARATOR);
     value = fields.substr(0, comma);
     fields = comma == std::string_view::npos ? std::string_view() : fields.substr(comma + 1);
   }
-  points.add(line, id, kind.empty() ? values[4] : kind, values[0], values[1], values[3]);
+  points.add(line, withoutBlanks(id), kind.empty() ? values[4] : kind, values[0], values[1],
+             values[3]);
 }
 
 } // namespace
@@ -417,92 +437,130 @@ void appendTokenSections(TableChoice choice, LineKind kind, const std::vector<Wo
   appendSections(choice, kind, TokenWords(tokens, gsi16), record, facts);
 }
 
-void SurveyTableWriter::writeHeaders() {
-  if (observations_ != nullptr) {
-    row_ = OBSERVATIONS_HEADER;
-    writeRow(observations_);
-  }
-  if (points_ != nullptr) {
-    row_ = POINTS_HEADER;
-    writeRow(points_);
-  }
+SurveyTableWriter::SurveyTableWriter(textio::UnitConnection *observations,
+                                     textio::UnitConnection *points, std::size_t longestRecord)
+    : observations_(observations), points_(points),
+      // The station and the code block come from records as long; the line
+      // number and the commas are the rest.
+      row_(3 * longestRecord + 64) {}
+
+namespace {
+
+char *put(char *out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
-bool SurveyTableWriter::appendObservationValues(
-    std::string_view text, const std::array<std::string_view, REPORT_VALUE_COUNT> &reportTexts) {
+char *putField(char *out, std::string_view text) {
+  *out++ = SCRATCH_SEPARATOR;
+  return put(out, text);
+}
+
+// The end of the bytes from at that are no comma and no mark.
+std::size_t endOfPlainField(std::string_view text, std::size_t at) {
+  while (at < text.size() && text[at] != SCRATCH_SEPARATOR && text[at] != SECTION_MARK)
+    ++at;
+  return at;
+}
+
+} // namespace
+
+void SurveyTableWriter::writeHeaders() {
+  if (observations_ != nullptr)
+    writeRow(observations_, put(row_.data(), OBSERVATIONS_HEADER));
+  if (points_ != nullptr)
+    writeRow(points_, put(row_.data(), POINTS_HEADER));
+}
+
+char *SurveyTableWriter::writeObservationValues(
+    std::string_view text, const std::array<std::string_view, REPORT_VALUE_COUNT> &reportTexts,
+    char *out) const {
   // text: the values after the instrument height, each after its comma,
   // then the units and the code, taken as they stand.
   std::size_t at = 0;
   for (std::size_t value = 1; value < OBSERVATION_TABLE_VALUES.size(); ++value) {
     if (at >= text.size() || text[at] != SCRATCH_SEPARATOR)
-      return false;
-    std::size_t end = text.find(SCRATCH_SEPARATOR, at + 1);
-    if (end == std::string_view::npos)
-      return false;
-    std::string_view own = text.substr(at + 1, end - at - 1);
-    row_ += SCRATCH_SEPARATOR;
+      return nullptr;
+    const std::size_t end = endOfPlainField(text, at + 1);
+    *out++ = SCRATCH_SEPARATOR;
     const std::size_t reportField = REPORT_FIELD_OF_TABLE_VALUE[value];
-    if (own.empty() && reportField != 0) {
+    if (end == at + 1 && reportField != 0) {
       // The report's text, with the zero before a leading point it leaves
       // out.
       std::string_view shown = reportTexts[reportField - 1];
       if (!shown.empty() && shown[0] == '-') {
-        row_ += '-';
+        *out++ = '-';
         shown.remove_prefix(1);
       }
       if (!shown.empty() && shown[0] == '.')
-        row_ += '0';
-      row_ += shown;
+        *out++ = '0';
+      out = put(out, shown);
     } else {
-      row_ += own;
+      out = put(out, text.substr(at + 1, end - at - 1));
     }
     at = end;
   }
-  row_ += text.substr(at);
-  return true;
+  return put(out, text.substr(at));
 }
 
-void SurveyTableWriter::writeRow(textio::UnitConnection *unit) {
+void SurveyTableWriter::writeRow(textio::UnitConnection *unit, const char *end) {
   unit->beginFileWrite();
-  unit->putRecord(row_);
+  unit->putRecord(std::string_view(row_.data(), static_cast<std::size_t>(end - row_.data())));
 }
 
 bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t line,
                                           std::string_view &report) {
   report = {};
-  // The id between its apostrophes, each doubled one taken once.
+  // The id between its apostrophes, each doubled one taken once; as a CSV
+  // field it is its bytes less the blanks that pad it, unless it holds a
+  // doubled apostrophe or a byte that CSV quotes.
   if (record.empty() || record[0] != SCRATCH_QUOTE)
     return false;
-  std::string id;
   std::size_t at = 1;
-  for (;;) {
-    const std::size_t quote = record.find(SCRATCH_QUOTE, at);
-    if (quote == std::string_view::npos)
+  bool doubled = false;
+  bool quoted = false;
+  for (;; ++at) {
+    if (at >= record.size())
       return false;
-    id.append(record.substr(at, quote - at));
-    if (quote + 1 < record.size() && record[quote + 1] == SCRATCH_QUOTE) {
-      id += SCRATCH_QUOTE;
-      at = quote + 2;
-      continue;
+    const char byte = record[at];
+    if (byte == SCRATCH_QUOTE) {
+      if (at + 1 < record.size() && record[at + 1] == SCRATCH_QUOTE) {
+        doubled = true;
+        ++at;
+        continue;
+      }
+      break;
     }
-    at = quote + 1;
-    break;
+    quoted |= byte == ',' || byte == '"';
   }
+  // The id as scratch holds it, its apostrophes doubled.
+  const std::string_view scratchId = record.substr(1, at - 1);
+  std::string_view idField = withoutBlanks(scratchId);
+  if (doubled || quoted) {
+    std::string id;
+    for (std::size_t byte = 1; byte < at; ++byte) {
+      id += record[byte];
+      if (record[byte] == SCRATCH_QUOTE)
+        ++byte;
+    }
+    id_.clear();
+    appendCsvField(id_, withoutBlanks(id));
+    idField = id_;
+  }
+  ++at;
   // The report's fields, up to the first section's mark.
   std::array<std::string_view, REPORT_VALUE_COUNT> reportTexts{};
   if (at < record.size() && record[at] == SCRATCH_SEPARATOR) {
-    const std::size_t idEnd = at;
-    sectionUpToMark(record, at);
-    report = record.substr(0, at);
-    std::size_t field = 0;
-    for (std::size_t next = idEnd; next < at && field < REPORT_VALUE_COUNT; ++field) {
-      const std::size_t end = std::min(report.find(SCRATCH_SEPARATOR, next + 1), at);
-      reportTexts[field] = report.substr(next + 1, end - next - 1);
-      next = end;
+    for (std::string_view &text : reportTexts) {
+      if (at >= record.size() || record[at] != SCRATCH_SEPARATOR)
+        break;
+      const std::size_t end = endOfPlainField(record, at + 1);
+      text = record.substr(at + 1, end - at - 1);
+      at = end;
     }
+    at = endOfPlainField(record, at);
+    report = record.substr(0, at);
   }
-  id_.clear();
-  appendCsvField(id_, withoutBlanks(id));
   char lineText[24];
   const std::string_view lineField(
       lineText, static_cast<std::size_t>(
@@ -517,7 +575,7 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
     at += 2;
     switch (section) {
     case SET_UP_SECTION:
-      station_ = id_;
+      station_ = idField;
       setUpHeight_ = sectionUpToMark(record, at);
       codeBlock_.clear();
       ++setUps_;
@@ -526,43 +584,54 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
       measured = sectionUpToMark(record, at);
       hasMeasured = true;
       if (planPoints_ != nullptr)
-        keepPlanPoint(*planPoints_, line, withoutBlanks(id), measured, MEASURED_KIND);
+        keepPlanPoint(*planPoints_, line, scratchId, measured, MEASURED_KIND);
       break;
     case OBSERVATION_SECTION: {
       // The last section: it runs to the record's end.
       const std::string_view text = record.substr(at);
       at = record.size();
-      const std::size_t heightEnd = text.find(SCRATCH_SEPARATOR);
-      const std::optional<std::string_view> code = afterCommas(text, COMMAS_BEFORE_CODE);
-      if (heightEnd == std::string_view::npos || !code)
+      const std::size_t heightEnd = endOfPlainField(text, 0);
+      if (heightEnd == text.size())
         return false;
+      const std::string_view height = text.substr(0, heightEnd);
+      std::string_view code;
       if (observations_ != nullptr) {
-        const std::string_view height = text.substr(0, heightEnd);
-        row_.assign(lineField);
-        (((row_ += ',') += station_) += ',') += height.empty() ? setUpHeight_ : height;
-        (row_ += ',') += id_;
-        if (!appendObservationValues(text.substr(heightEnd), reportTexts))
+        char *out = put(row_.data(), lineField);
+        out = putField(out, station_);
+        out = putField(out, height.empty() ? std::string_view(setUpHeight_) : height);
+        out = putField(out, idField);
+        char *const values = out;
+        out = writeObservationValues(text.substr(heightEnd), reportTexts, out);
+        if (out == nullptr)
           return false;
-        (row_ += ',') += codeBlock_;
-        writeRow(observations_);
-      }
-      if (hasMeasured && points_ != nullptr) {
-        row_.assign(lineField);
-        ((((row_ += ',') += id_) += ',') += measured) += ',';
-        ((row_ += MEASURED_KIND) += ',') += *code;
-        writeRow(points_);
+        const std::optional<std::string_view> codeField = afterCommas(
+            std::string_view(values, static_cast<std::size_t>(out - values)), COMMAS_BEFORE_CODE);
+        if (!codeField)
+          return false;
+        code = *codeField;
+        if (hasMeasured && points_ != nullptr) {
+          // The measured point's row is made after the observation's, so
+          // the code is copied before the room is used again.
+          const std::string codeText(code);
+          out = putField(out, codeBlock_);
+          writeRow(observations_, out);
+          out = put(row_.data(), lineField);
+          out = putField(putField(putField(out, idField), measured), MEASURED_KIND);
+          writeRow(points_, putField(out, codeText));
+          hasMeasured = false;
+          break;
+        }
+        writeRow(observations_, putField(out, codeBlock_));
       }
       hasMeasured = false;
       break;
     }
     case POINT_SECTION:
       if (planPoints_ != nullptr)
-        keepPlanPoint(*planPoints_, line, withoutBlanks(id), record.substr(at), {});
-      if (points_ != nullptr) {
-        row_.assign(lineField);
-        (((row_ += ',') += id_) += ',') += record.substr(at);
-        writeRow(points_);
-      }
+        keepPlanPoint(*planPoints_, line, scratchId, record.substr(at), {});
+      if (points_ != nullptr)
+        writeRow(points_,
+                 putField(putField(put(row_.data(), lineField), idField), record.substr(at)));
       at = record.size();
       break;
     case CODE_BLOCK_SECTION:

@@ -108,9 +108,10 @@ void appendTokenSections(TableChoice choice, LineKind kind, const std::vector<Wo
 // records before gave.
 class SurveyTableWriter {
 public:
-  // A null unit is a table not written.
-  SurveyTableWriter(textio::UnitConnection *observations, textio::UnitConnection *points)
-      : observations_(observations), points_(points) {}
+  // A null unit is a table not written. longestRecord bounds the records
+  // given, so that a row is made in room taken once.
+  SurveyTableWriter(textio::UnitConnection *observations, textio::UnitConnection *points,
+                    std::size_t longestRecord);
 
   // The points table's rows are also kept in points, for the plan, whether
   // or not the table is written.
@@ -124,12 +125,14 @@ public:
   std::uint64_t setUps() const { return setUps_; }
 
 private:
-  void writeRow(textio::UnitConnection *unit);
+  void writeRow(textio::UnitConnection *unit, const char *end);
   // The values of an observation's section after its instrument height,
-  // into the row: each its own text, or where it is empty the report's.
-  bool appendObservationValues(
+  // at out: each its own text, or where it is empty the report's. The end
+  // of what was written, or nullptr when text is not such a section.
+  char *writeObservationValues(
       std::string_view text,
-      const std::array<std::string_view, OBSERVATION_REPORT_FIELDS.size() - 1> &reportTexts);
+      const std::array<std::string_view, OBSERVATION_REPORT_FIELDS.size() - 1> &reportTexts,
+      char *out) const;
 
   textio::UnitConnection *observations_;
   textio::UnitConnection *points_;
@@ -139,8 +142,12 @@ private:
   std::string station_;
   std::string setUpHeight_;
   std::string codeBlock_;
+  // The record's id as a CSV field, where it is not its bytes in the
+  // record as they stand.
   std::string id_;
-  std::string row_;
+  // Room for the longest row: a record's text, with the line number, the
+  // station, the id and the code block it is joined with.
+  std::vector<char> row_;
   std::uint64_t setUps_ = 0;
 };
 

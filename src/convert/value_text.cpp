@@ -26,41 +26,42 @@ constexpr std::array<char, 256> EVERY_BYTE = [] {
 
 ValueTextResult writeValueText(std::string_view data, bool negative, std::size_t decimals,
                                char *out, char *&end) {
-  assert(decimals < LONGEST_VALUE_DATA);
+  assert(decimals >= 1 && decimals < LONGEST_VALUE_DATA);
   end = out;
+  const std::size_t size = data.size();
   std::size_t first = 0;
-  while (first < data.size() && data[first] == ' ')
+  while (first < size && data[first] == ' ')
     ++first;
-  if (first == data.size())
+  if (first == size)
     return ValueTextResult::NoDigits;
-  if (data.size() > LONGEST_VALUE_DATA)
+  if (size > LONGEST_VALUE_DATA)
     return ValueTextResult::NotDigits;
-  bool anyNonZero = false;
-  for (std::size_t at = first; at < data.size(); ++at) {
-    if (!isDigit(data[at]))
+  // One walk: every byte a digit, and where the first that is not zero
+  // stands (size when none is).
+  std::size_t firstNonZero = size;
+  for (std::size_t at = first; at < size; ++at) {
+    const char byte = data[at];
+    if (!isDigit(byte))
       return ValueTextResult::NotDigits;
-    anyNonZero |= data[at] != '0';
+    if (byte != '0' && firstNonZero == size)
+      firstNonZero = at;
   }
   // Leading blanks are zeros: the data's full length places the point.
-  const std::size_t integerEnd = data.size() > decimals ? data.size() - decimals : 0;
-  std::size_t integerStart = first;
-  while (integerStart < integerEnd && data[integerStart] == '0')
-    ++integerStart;
+  const std::size_t integerEnd = size > decimals ? size - decimals : 0;
   char *next = out;
-  if (negative && anyNonZero)
+  if (negative && firstNonZero != size)
     *next++ = '-';
-  if (integerStart >= integerEnd)
+  if (firstNonZero >= integerEnd)
     *next++ = '0';
-  for (std::size_t at = integerStart; at < integerEnd; ++at)
+  for (std::size_t at = firstNonZero; at < integerEnd; ++at)
     *next++ = data[at];
-  if (decimals > 0) {
-    *next++ = '.';
-    // Decimals the data do not reach, and blanks among them, are zeros.
-    for (std::size_t place = decimals; place > 0; --place) {
-      const char digit = place <= data.size() ? data[data.size() - place] : '0';
-      *next++ = digit == ' ' ? '0' : digit;
-    }
-  }
+  *next++ = '.';
+  // Decimals the data do not reach, and blanks among them, are zeros.
+  const std::size_t decimalsStart = size - (size < decimals ? size : decimals);
+  for (std::size_t missing = decimals - (size - decimalsStart); missing > 0; --missing)
+    *next++ = '0';
+  for (std::size_t at = decimalsStart; at < size; ++at)
+    *next++ = data[at] == ' ' ? '0' : data[at];
   end = next;
   return ValueTextResult::Written;
 }

@@ -23,7 +23,7 @@ enum class ValueTextResult { Written, NoDigits, NotDigits };
 // a '-' only on a negative value that is not zero, every decimal kept
 // ("57.8473", "-0.407"). end is set past the text. Data of blanks only
 // give NoDigits and nothing written; data of anything else, or longer than
-// LONGEST_VALUE_DATA, NotDigits. decimals is below LONGEST_VALUE_DATA.
+// LONGEST_VALUE_DATA, NotDigits. decimals is 1 to LONGEST_VALUE_DATA - 1.
 ValueTextResult writeValueText(std::string_view data, bool negative, std::size_t decimals,
                                char *out, char *&end);
 

@@ -182,8 +182,9 @@ TEST_P(SurveyFiles, GiveTheirReportAndWordsByteForByte) {
   for (const std::string_view table : TABLES) {
     const std::string written = name + "." + std::string(table) + ".csv";
     EXPECT_EQ(directory.exists(written), file.tables) << written;
-    if (file.tables)
+    if (file.tables) {
       EXPECT_EQ(directory.read(written), fixtureBytes(file.tableFixture(table))) << written;
+    }
   }
 }
 
