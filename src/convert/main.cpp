@@ -13,11 +13,13 @@ int main(int argumentCount, char **arguments) {
   const convert::CommandLine commandLine = convert::readCommandLine(*platform);
   if (commandLine.request != convert::CommandLineRequest::Convert)
     return convert::answerCommandLine(*platform, commandLine);
-  textio::prepareProcess(textio::Runtime::onMathTrap);
-  if (commandLine.batch)
+  if (commandLine.batch) {
+    textio::prepareProcess(textio::Runtime::onMathTrap);
     return convert::runBatch(*platform, commandLine, true);
+  }
   textio::Runtime runtime(*platform, convert::errorReportMessage, convert::mathFaultMessage);
   runtime.becomeProcessRuntime();
+  textio::prepareProcess(textio::Runtime::onMathTrap);
   convert::Program program(runtime, commandLine.tables);
   return runtime.run([&program] { program.run(); });
 }

@@ -504,8 +504,10 @@ inline void expectAPlanBesideTheReport(const TemporaryDirectory &directory) {
   EXPECT_EQ(bare.standardError, "\r\nno plan: no point has both an easting and a northing\r\n");
   EXPECT_EQ(directory.read("bare.svg"), "");
   // Points and no observation: an empty report, and the plan.
-  directory.write("marks.gsi", "110001+0000PT01 81..10+00001000 82..10+00002000 \r\n"
-                               "110002+0000PT02 81..10+00003000 82..10+00001000 \r\n");
+  // Ids with an apostrophe and a comma, which scratch and CSV each mark
+  // in their way, stand in the plan as their bytes.
+  directory.write("marks.gsi", "110001+0000PT'1 81..10+00001000 82..10+00002000 \r\n"
+                               "110002+0000PT,2 81..10+00003000 82..10+00001000 \r\n");
   auto marks =
       runWithoutInput(directory.path(), NoInput::NullDevice, {"--batch", "--plan", "marks.gsi"});
   EXPECT_EQ(marks.exitStatus, 0) << marks.standardError;
@@ -513,7 +515,10 @@ inline void expectAPlanBesideTheReport(const TemporaryDirectory &directory) {
                                  "lines, the report is empty: 2 coordinate lines (GSI lines 1, "
                                  "2)\r\n");
   EXPECT_EQ(directory.read("marks.csv"), "");
-  EXPECT_NE(directory.read("marks.svg").find("2 points, "), std::string::npos);
+  const std::string marksPlan = directory.read("marks.svg");
+  EXPECT_NE(marksPlan.find("2 points, "), std::string::npos);
+  EXPECT_NE(marksPlan.find(">0000PT&apos;1<"), std::string::npos);
+  EXPECT_NE(marksPlan.find(">0000PT,2<"), std::string::npos);
 }
 
 } // namespace end_to_end
