@@ -374,10 +374,13 @@ void appendSections(TableChoice choice, LineKind kind, const Words &words, std::
 }
 
 std::string_view withoutBlanks(std::string_view id) {
-  const std::size_t first = id.find_first_not_of(' ');
-  if (first == std::string_view::npos)
-    return {};
-  return id.substr(first, id.find_last_not_of(' ') + 1 - first);
+  std::size_t first = 0;
+  std::size_t end = id.size();
+  while (first < end && id[first] == ' ')
+    ++first;
+  while (end > first && id[end - 1] == ' ')
+    --end;
+  return id.substr(first, end - first);
 }
 
 // The text of a section that ends at the next mark, from at; at is then
@@ -503,6 +506,26 @@ char *SurveyTableWriter::writeObservationValues(
   return put(out, text.substr(at));
 }
 
+std::string_view SurveyTableWriter::lineNumberText(std::uint64_t line) {
+  // Most records follow the one before: its number plus one, in its text.
+  if (line == lineNumber_ + 1 && lineNumberLength_ > 0) {
+    std::size_t at = lineNumberLength_;
+    while (at > 0 && lineNumberText_[at - 1] == '9')
+      lineNumberText_[--at] = '0';
+    if (at > 0) {
+      ++lineNumberText_[at - 1];
+      lineNumber_ = line;
+      return {lineNumberText_.data(), lineNumberLength_};
+    }
+  }
+  lineNumber_ = line;
+  lineNumberLength_ = static_cast<std::size_t>(
+      std::to_chars(lineNumberText_.data(), lineNumberText_.data() + lineNumberText_.size(), line)
+          .ptr -
+      lineNumberText_.data());
+  return {lineNumberText_.data(), lineNumberLength_};
+}
+
 void SurveyTableWriter::writeRow(textio::UnitConnection *unit, const char *end) {
   unit->beginFileWrite();
   unit->putRecord(std::string_view(row_.data(), static_cast<std::size_t>(end - row_.data())));
@@ -561,10 +584,7 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
     at = endOfPlainField(record, at);
     report = record.substr(0, at);
   }
-  char lineText[24];
-  const std::string_view lineField(
-      lineText, static_cast<std::size_t>(
-                    std::to_chars(lineText, lineText + sizeof lineText, line).ptr - lineText));
+  const std::string_view lineField = lineNumberText(line);
 
   std::string_view measured;
   bool hasMeasured = false;
@@ -594,7 +614,6 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
       if (heightEnd == text.size())
         return false;
       const std::string_view height = text.substr(0, heightEnd);
-      std::string_view code;
       if (observations_ != nullptr) {
         char *out = put(row_.data(), lineField);
         out = putField(out, station_);
@@ -604,17 +623,15 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
         out = writeObservationValues(text.substr(heightEnd), reportTexts, out);
         if (out == nullptr)
           return false;
-        const std::optional<std::string_view> codeField = afterCommas(
-            std::string_view(values, static_cast<std::size_t>(out - values)), COMMAS_BEFORE_CODE);
-        if (!codeField)
-          return false;
-        code = *codeField;
         if (hasMeasured && points_ != nullptr) {
-          // The measured point's row is made after the observation's, so
-          // the code is copied before the room is used again.
-          const std::string codeText(code);
-          out = putField(out, codeBlock_);
-          writeRow(observations_, out);
+          // The measured point's code is the observation's, its last field;
+          // it is copied before the room is used again for the point's row.
+          const std::optional<std::string_view> code = afterCommas(
+              std::string_view(values, static_cast<std::size_t>(out - values)), COMMAS_BEFORE_CODE);
+          if (!code)
+            return false;
+          const std::string codeText(*code);
+          writeRow(observations_, putField(out, codeBlock_));
           out = put(row_.data(), lineField);
           out = putField(putField(putField(out, idField), measured), MEASURED_KIND);
           writeRow(points_, putField(out, codeText));

@@ -149,6 +149,11 @@ private:
   // station, the id and the code block it is joined with.
   std::vector<char> row_;
   std::uint64_t setUps_ = 0;
+  // The GSI line's number as text, kept from record to record.
+  std::string_view lineNumberText(std::uint64_t line);
+  std::uint64_t lineNumber_ = 0;
+  std::array<char, 24> lineNumberText_{};
+  std::size_t lineNumberLength_ = 0;
 };
 
 } // namespace convert

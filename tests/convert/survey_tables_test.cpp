@@ -108,6 +108,11 @@ TEST(SurveyTables, EachKindOfLineGivesItsRowsWithItsSetUpAndCodeBlock) {
               "110002+  P,12   21.322+01000000 71....+00\"A,B\" "}),
        "2,\"STN\"\"A,B1\",,\"P,12\",10.00000,,,,,,gon,,\"\"\"A,B\"\"\",\r\n",
        "1,\"STN\"\"A,B1\",100.000,,,m,station,\r\n"},
+      // A value too wide for its report field, or negative below 1, is
+      // still every digit here.
+      {lines({"*110001+0000000000000001 21.322-0000000000012345 31..00+1234567890123456 "
+              "87..10-0000000000000000 "}),
+       "1,,,00000001,-0.12345,,1234567890123.456,,,0.000,gon,m,,\r\n", ""},
       // A coordinate line's point, GSI-16, its id as the report shows one;
       // a height of dashes is an empty field.
       {lines({"*110001+0000000000009001 81..10+0000000698460332 83..10+00000000000----- ",
@@ -220,6 +225,35 @@ TEST(SurveyTables, ATableNamedAsAnotherFileOfTheRunStopsAtItsOpen) {
     EXPECT_EQ(platform.contents("in.gsi"), gsi) << shown;
     EXPECT_EQ(platform.contents("out.csv"), "earlier report\r\n") << shown;
   }
+}
+
+TEST(SurveyTables, ALineNotInTheUsualLayoutIsLeftOutWithOrWithoutTables) {
+  const std::string gsi = lines({"110001+00000101 21.322+01000000 ",
+                                 "110002+STN00001 84..10+00100000  86..+00000500 88..10+00001450 ",
+                                 "41+21 42..+BP04", "110004+00000102 21.322+02000000 "});
+  const std::string report = "    00000101,    10.00000,            ,         ,         \r\n"
+                             "    00000102,    20.00000,            ,         ,         \r\n";
+  const std::string notice =
+      "\r\n2 lines are not observations and are not in the report: 1 station line (GSI line 2), "
+      "not in the usual layout, 1 code line (GSI line 3), not in the usual layout\r\n";
+  const TablesRun plain = runWith({}, gsi);
+  EXPECT_EQ(plain.outcome.exitStatus, 0);
+  EXPECT_EQ(plain.report, report);
+  EXPECT_EQ(plain.outcome.standardError, notice);
+  const TablesRun tables = runWith(BOTH, gsi);
+  EXPECT_EQ(tables.report, report);
+  EXPECT_EQ(tables.outcome.standardError, notice);
+  // The station's id and its words of the full form; the 86 of two
+  // information characters is empty. The code block's tokens are its words.
+  EXPECT_EQ(tables.observations, OBSERVATIONS_HEADER +
+                                     "1,,,00000101,10.00000,,,,,,gon,,,\r\n"
+                                     "4,STN00001,1.450,00000102,20.00000,,,,,,gon,,,21 BP04\r\n");
+  EXPECT_EQ(tables.points, POINTS_HEADER + "2,STN00001,100.000,,,m,station,\r\n");
+  // A line of text among them stops the run as before.
+  const TablesRun stopped =
+      runWith(BOTH, lines({"110001+00000101 21.322+01000000 ", "84..10+00100000 station four"}));
+  EXPECT_EQ(stopped.outcome.exitStatus, 1);
+  EXPECT_NE(stopped.outcome.standardError.find("F6103"), std::string::npos);
 }
 
 TEST(SurveyTables, WithoutTablesScratchHoldsOnlyTheReportsRecords) {
