@@ -14,6 +14,11 @@ Runtime::Runtime(Platform &platform, MessageLookup messages, MathMessageLookup m
     : platform_(platform), messages_(messages), mathMessages_(mathMessages), console_(platform),
       units_(platform, console_, &console_) {}
 
+Runtime::~Runtime() {
+  if (processRuntime == this)
+    processRuntime = nullptr;
+}
+
 void Runtime::writeErrorReport(const std::string &report) {
   // Nothing is left to tell a failure of the error report to.
   const std::string bytes = platform_.standardErrorText(report);

@@ -25,6 +25,10 @@ public:
   explicit Runtime(Platform &platform, MessageLookup messages = nullptr,
                    MathMessageLookup mathMessages = nullptr);
 
+  // A runtime that a floating-point trap ends is that no more: a batch
+  // makes one after another.
+  ~Runtime();
+
   Runtime(const Runtime &) = delete;
   Runtime &operator=(const Runtime &) = delete;
 
