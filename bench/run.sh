@@ -31,6 +31,9 @@
 #                                  realistic files: the medians and the
 #                                  median of the pair ratios
 #   bench/run.sh --micro           the Google Benchmark micro-benchmarks
+#   bench/run.sh --plan [POINTS]   the time to write the plan of a survey of
+#                                  POINTS points (default 100000), and the
+#                                  plan itself as plan.svg in build-bench
 #
 # Figures only: nothing here passes or fails.
 set -euo pipefail
@@ -100,6 +103,9 @@ report() { # label A, label B, lines, pair file
 case "${1:-}" in
 --micro)
   exec "$build/bench/micro_benchmark"
+  ;;
+--plan)
+  exec "$build/bench/plan_benchmark" "${2:-100000}" 7 "$build/plan.svg"
   ;;
 --instructions)
   lines=${2:-100000}

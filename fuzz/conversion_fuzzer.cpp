@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "convert/error_messages.h"
+#include "convert/program_errors.h"
 #include "fuzz_check.h"
 #include "support/fake_platform.h"
 #include "support/program_run.h"
@@ -216,7 +217,7 @@ ObservationResult readObservation(const Reading &reading, std::size_t line) {
   ObservationResult result;
   const std::string id = pointIdOf(reading);
   if (id.size() > 12) {
-    result.stop = textio::ErrorNumber::TextTooLong;
+    result.stop = convert::POINT_ID_TOO_LONG;
     result.stopWords =
         "the point id of " + ofLine(line) + " has " + std::to_string(id.size()) + " characters";
     return result;
@@ -235,14 +236,14 @@ ObservationResult readObservation(const Reading &reading, std::size_t line) {
                              std::to_string(place + 1) + ") of " + ofLine(line);
     const std::size_t firstDigit = word.data.find_first_not_of(' ');
     if (firstDigit == std::string::npos) {
-      result.stop = textio::ErrorNumber::NotANumber;
+      result.stop = convert::MALFORMED_LINE;
       result.stopWords = name + " holds no digits";
       return result;
     }
     Value value{word.negative, 0, decimalsOf(word.index, word.unit)};
     for (std::size_t at = firstDigit; at < word.data.size(); ++at) {
       if (!isDigit(word.data[at])) {
-        result.stop = textio::ErrorNumber::NotANumber;
+        result.stop = convert::MALFORMED_LINE;
         result.stopWords = name + " is not a number: its data must be digits after leading blanks";
         return result;
       }
@@ -362,7 +363,7 @@ Expected convertImage(const std::string &image) {
     if (text.size() <= LONGEST_LINE) {
       if (endOfFileMarkLine != 0) {
         if (text.find_first_not_of(" \x1a") != std::string::npos) {
-          expected.stop = textio::ErrorNumber::NotANumber;
+          expected.stop = convert::MALFORMED_LINE;
           expected.stopWords = ofLine(line) +
                                " holds more than blanks after the end-of-file mark " +
                                "(Ctrl-Z) of " + ofLine(endOfFileMarkLine);
@@ -374,7 +375,7 @@ Expected convertImage(const std::string &image) {
       const std::size_t mark = text.find('\x1a');
       if (mark != std::string::npos) {
         if (text.find_first_not_of(" \x1a", mark) != std::string::npos) {
-          expected.stop = textio::ErrorNumber::NotANumber;
+          expected.stop = convert::MALFORMED_LINE;
           expected.stopWords = ofLine(line) +
                                " holds more than blanks after its end-of-file mark (Ctrl-Z) in " +
                                "column " + std::to_string(mark + 1);
@@ -393,7 +394,7 @@ Expected convertImage(const std::string &image) {
         ++expected.linesRead;
         continue;
       }
-      expected.stop = textio::ErrorNumber::NotANumber;
+      expected.stop = convert::MALFORMED_LINE;
       expected.stopWords = reading.flaw;
       continue;
     case Reading::Blank:
@@ -431,7 +432,7 @@ Expected convertImage(const std::string &image) {
     return expected;
   }
   if (leftOut.count() > 0) {
-    expected.stop = textio::ErrorNumber::NoUsableRecord;
+    expected.stop = convert::NO_OBSERVATION_LINE;
     expected.stopWords = "no observation lines: " + leftOut.kinds();
     return expected;
   }
@@ -445,7 +446,7 @@ std::string errorReportOf(textio::ErrorNumber number, const std::string &words) 
   const std::string usual(convert::errorMessage(number));
   const std::size_t reason = usual.find(" - ");
   return "\r\nrun-time error F" + std::to_string(static_cast<int>(number)) +
-         ": READ(scratch)\r\n- " + words +
+         ": READ(in.gsi)\r\n- " + words +
          (reason == std::string::npos ? std::string() : usual.substr(reason)) + "\r\n";
 }
 

@@ -76,7 +76,7 @@ folder=$work/zip/gsi2csv-$version-windows-x86_64
 (cd "$folder" && find . -type f | sort) >"$work/zip.list"
 printf '%s\n' ./CHANGELOG.txt ./LICENSE.txt ./MANUAL.txt ./README.txt ./examples/station.csv ./examples/station.gsi \
   ./gsi2csv.exe | diff - "$work/zip.list"
-for pair in README.txt:packaging/windows/README.txt MANUAL.txt:README.md LICENSE.txt:LICENSE CHANGELOG.txt:CHANGELOG.md; do
+for pair in README.txt:packaging/windows/README.txt LICENSE.txt:LICENSE CHANGELOG.txt:CHANGELOG.md; do
   text=${pair%:*}
   if grep -q -v $'\r$' "$folder/$text"; then
     echo "$text in $zip has a line without CR LF" >&2
@@ -84,6 +84,28 @@ for pair in README.txt:packaging/windows/README.txt MANUAL.txt:README.md LICENSE
   fi
   tr -d '\r' <"$folder/$text" | cmp - "${pair#*:}"
 done
+# MANUAL.txt is the manual page as Notepad shows it: CR LF, at most 100
+# columns, the WINDOWS section first after the synopsis, nothing of apt or sudo.
+manual=$folder/MANUAL.txt
+if grep -q -v $'\r$' "$manual"; then
+  echo "MANUAL.txt in $zip has a line without CR LF" >&2
+  exit 1
+fi
+plain_manual=$(tr -d '\r' <"$manual")
+if awk 'length($0) > 100 { found = 1 } END { exit !found }' <<<"$plain_manual"; then
+  echo "MANUAL.txt in $zip has a line wider than 100 columns" >&2
+  exit 1
+fi
+if grep -q -w -E 'apt|apt-get|sudo' <<<"$plain_manual"; then
+  echo "MANUAL.txt in $zip tells of apt or sudo" >&2
+  exit 1
+fi
+headings=$(grep -E '^(NAME|SYNOPSIS|WINDOWS|DESCRIPTION|DIAGNOSTICS)$' <<<"$plain_manual" | tr '\n' ' ')
+if [ "$headings" != "NAME SYNOPSIS WINDOWS DESCRIPTION DIAGNOSTICS " ]; then
+  echo "MANUAL.txt in $zip has its sections in the order: $headings" >&2
+  exit 1
+fi
+grep -q -E '^ +6416 ' <<<"$plain_manual"
 # Notepad and any console show plain ASCII the same in every code page.
 if LC_ALL=C grep -q -n '[^[:print:][:space:]]' "$folder/README.txt"; then
   echo "README.txt in $zip is not plain ASCII text" >&2

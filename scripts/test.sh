@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test command. Installs what is missing (see scripts/common.sh), then
 # runs, one stage after the other:
-#   - the unit, end-to-end and document tests in a normal build (build/);
+#   - the unit, end-to-end and document tests in a normal build (build/),
+#     the plan among them drawn by headless Chromium;
 #   - the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #     (build-sanitize/);
 #   - the packages (scripts/package.sh) and their checks: lintian, the
@@ -41,6 +42,11 @@ command -v mandoc >/dev/null || missing+=(mandoc)
 command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
 command -v lintian >/dev/null || missing+=(lintian)
 require_packages "${missing[@]}"
+# The browser in which a test looks at the plan as a person would. Where it
+# cannot be installed, that test says it is skipped and everything else runs.
+if ! command -v chromium >/dev/null && ! command -v chromium-browser >/dev/null; then
+  (require_packages chromium) || echo "chromium not installed: the plan's browser test is skipped"
+fi
 prefer_ninja
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}

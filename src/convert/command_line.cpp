@@ -22,8 +22,10 @@ constexpr std::string_view SHORT_HELP_OPTION = "-h";
 constexpr std::string_view SHORT_VERSION_OPTION = "-V";
 
 // The texts end their lines in LF; the console layer writes each line end
-// as the system ends lines of text.
-constexpr std::string_view USAGE_TEXT =
+// as the system ends lines of text. The usage text of each platform has the
+// same words, with the examples in the forms of its shells and the manual
+// where it is found there.
+constexpr std::string_view USAGE_INTRO =
     "Usage: gsi2csv [--] [GSI-FILE [REPORT-FILE]]\n"
     "       gsi2csv --help | -h | --version | -V\n"
     "       gsi2csv [--observations FILE] [--points FILE] [--] GSI-FILE ...\n"
@@ -39,11 +41,23 @@ constexpr std::string_view USAGE_TEXT =
     "or pipe them in, one per line. A blank answer (a lone comma) takes the next\n"
     "name from the command line; when standard input holds no answer at all\n"
     "(empty or closed), every answer is blank, so both names come from there:\n"
-    "\n"
+    "\n";
+
+constexpr std::string_view POSIX_EXAMPLES =
     "  printf 'station.gsi\\nstation.csv\\n' | gsi2csv\n"
     "  printf ',\\n,\\n' | gsi2csv station.gsi station.csv\n"
     "  gsi2csv station.gsi station.csv </dev/null\n"
-    "\n"
+    "\n";
+
+constexpr std::string_view WINDOWS_EXAMPLES =
+    "  gsi2csv < answers.txt                    (cmd; the names one per line)\n"
+    "  type answers.txt | gsi2csv               (cmd)\n"
+    "  Get-Content answers.txt | .\\gsi2csv      (PowerShell)\n"
+    "  gsi2csv station.gsi station.csv < nul    (cmd)\n"
+    "  \",\", \",\" | .\\gsi2csv station.gsi station.csv    (PowerShell)\n"
+    "\n";
+
+constexpr std::string_view USAGE_RULES =
     "With two names the second is the report. A report never replaces a GSI\n"
     "file: gsi2csv *.gsi in a folder of two GSI files is refused (error 6413)\n"
     "with nothing written. Any other file of the report's name is replaced.\n"
@@ -69,8 +83,13 @@ constexpr std::string_view USAGE_TEXT =
     "its file; 1 after a failure, reported on standard error with its number;\n"
     "2 for a command line that cannot be run (more than two names, an empty\n"
     "one, an unknown option, or an option without its file).\n"
-    "\n"
+    "\n";
+
+constexpr std::string_view POSIX_MANUAL =
     "The manual: man gsi2csv, and the README (README.txt beside gsi2csv.exe).\n";
+
+constexpr std::string_view WINDOWS_MANUAL =
+    "The manual: MANUAL.txt and README.txt, beside gsi2csv.exe.\n";
 
 constexpr std::string_view VERSION_TEXT = "gsi2csv " GSI2CSV_VERSION "\n";
 
@@ -227,7 +246,7 @@ CommandLine readCommandLine(textio::Platform &platform) {
 int answerCommandLine(textio::Platform &platform, const CommandLine &commandLine) {
   switch (commandLine.request) {
   case CommandLineRequest::Help:
-    return answerOnStandardOutput(platform, USAGE_TEXT, "the usage text");
+    return answerOnStandardOutput(platform, usageText(), "the usage text");
   case CommandLineRequest::Version:
     return answerOnStandardOutput(platform, VERSION_TEXT, "the version");
   case CommandLineRequest::TooManyNames:
@@ -247,8 +266,14 @@ int answerCommandLine(textio::Platform &platform, const CommandLine &commandLine
   return textio::EXIT_NORMAL;
 }
 
-std::string_view usageText() {
-  return USAGE_TEXT;
+std::string_view usageText(textio::NameRules rules) {
+  const auto text = [](std::string_view examples, std::string_view manual) {
+    return std::string(USAGE_INTRO) + std::string(examples) + std::string(USAGE_RULES) +
+           std::string(manual);
+  };
+  static const std::string posix = text(POSIX_EXAMPLES, POSIX_MANUAL);
+  static const std::string windows = text(WINDOWS_EXAMPLES, WINDOWS_MANUAL);
+  return rules == textio::NameRules::Windows ? windows : posix;
 }
 
 std::string_view versionText() {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "textio/platform/platform.h"
+#include "textio/unit_names.h"
 
 namespace convert {
 
@@ -59,7 +60,9 @@ int answerCommandLine(textio::Platform &platform, const CommandLine &commandLine
 
 // The texts, with lines ending in LF; the system's line end replaces each
 // LF as they are written.
-std::string_view usageText();
+// The usage text shows the examples and the manual of the platform whose
+// name rules are given.
+std::string_view usageText(textio::NameRules rules = textio::NATIVE_NAME_RULES);
 std::string_view versionText();
 std::string tooManyNamesText();
 // The words for an empty name at argument index.

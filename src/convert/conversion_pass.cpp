@@ -6,6 +6,7 @@
 
 #include "convert/error_messages.h"
 #include "convert/program.h"
+#include "convert/program_errors.h"
 #include "convert/report_line.h"
 #include "convert/scratch_record.h"
 
@@ -22,9 +23,9 @@ void Program::writeReportLine(std::string_view record, std::uint64_t number,
   // observation gives none.
   if (!report.putRecordMadeIf<OBSERVATION_REPORT.lineLength()>(
           [&](char *line) { return writeReportLineOfRecord(OBSERVATION_REPORT, record, line); }))
-    stopAtRecord(textio::ErrorStop(textio::ErrorNumber::NotANumber, textio::Statement::Read,
-                                   std::string(SCRATCH_NAME)),
-                 number);
+    stopAtRecord(
+        textio::ErrorStop(MALFORMED_LINE, textio::Statement::Read, std::string(SCRATCH_NAME)),
+        number);
 }
 
 void Program::convertRecordsWithTables() {
@@ -36,8 +37,12 @@ void Program::convertRecordsWithTables() {
       tableChoice_.points ? &units.connectedUnit(UNIT_POINTS) : nullptr, LONGEST_TABLE_RECORD);
   tables.writeHeaders();
   tableScratchBuffer_.resize(LONGEST_TABLE_RECORD + 1);
+  // Pass 1 made the meter before its first line.
+  textio::ProgressMeter &progress = *progress_;
+  progress.beginSecondPass(scratch);
   std::uint64_t record = 0;
   while (!scratch.endOfFile()) {
+    progress.afterRecord();
     ++record;
     std::string_view bytes;
     try {
@@ -49,9 +54,9 @@ void Program::convertRecordsWithTables() {
       continue;
     std::string_view reportRecord;
     if (!tables.writeRowsOfRecord(bytes, record, reportRecord))
-      stopAtRecord(textio::ErrorStop(textio::ErrorNumber::NotANumber, textio::Statement::Read,
-                                     std::string(SCRATCH_NAME)),
-                   record);
+      stopAtRecord(
+          textio::ErrorStop(MALFORMED_LINE, textio::Statement::Read, std::string(SCRATCH_NAME)),
+          record);
     if (!reportRecord.empty())
       writeReportLine(reportRecord, record, report);
   }
@@ -67,8 +72,12 @@ void Program::runConversionPass() {
   textio::UnitTable &units = runtime_.units();
   textio::UnitConnection &scratch = units.connectedUnit(UNIT_SCRATCH);
   textio::UnitConnection &report = units.connectedUnit(UNIT_REPORT);
+  // Pass 1 made the meter before its first line.
+  textio::ProgressMeter &progress = *progress_;
+  progress.beginSecondPass(scratch);
   std::uint64_t record = 0;
   while (!scratch.endOfFile()) {
+    progress.afterRecord();
     ++record;
     std::string_view bytes;
     try {
@@ -101,8 +110,8 @@ void Program::endConversion() {
     return;
   }
   if (passedOver_.count() > 0) {
-    textio::ErrorStop stop(textio::ErrorNumber::NoUsableRecord, textio::Statement::Read,
-                           std::string(SCRATCH_NAME));
+    const std::string_view gsiFile = runtime_.units().connectedUnit(UNIT_INPUT).name();
+    textio::ErrorStop stop(NO_OBSERVATION_LINE, textio::Statement::Read, std::string(gsiFile));
     stop.setDetail("no observation lines: " + passedOver_.kinds());
     throw stop;
   }

@@ -24,6 +24,7 @@ void readAnswer(textio::Console &console, CharacterValue<FILE_NAME_VARIABLE_LENG
   reader.beginFreeFormatRead();
   reader.readCharacterValue(answer);
   reader.endFreeFormatRead();
+  console.noteAnswer(std::string_view(answer.data(), answer.size()));
 }
 
 // Whether the command line holds a name besides the program's own.

@@ -1,5 +1,6 @@
 // The messages of the error reports, one line each.
 #include "convert/error_messages.h"
+#include "convert/program_errors.h"
 
 #include <array>
 #include <string>
@@ -36,6 +37,8 @@ enum class Occasion {
 bool isPortName(std::string_view name) {
   const std::optional<textio::DeviceName> device =
       textio::classifyFileName(std::string(name)).device;
+  if (textio::isSystemPortSpelling(name))
+    return true;
   return device && *device != textio::DeviceName::Console &&
          *device != textio::DeviceName::StandardError && *device != textio::DeviceName::Null;
 }
@@ -95,13 +98,12 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
     {textio::ErrorNumber::RepeatCountTooLarge, "repeat count before '*' is too large"},
     {textio::ErrorNumber::RepeatCountNotInteger,
      "text before '*' is not a whole number (a name with '*'?)"},
-    {textio::ErrorNumber::NotANumber,
+    {MALFORMED_LINE,
      "a GSI line is not a row of GSI words, or a measured value is not a number - often a "
      "file in another layout"},
-    {textio::ErrorNumber::TextTooLong,
+    {POINT_ID_TOO_LONG,
      "a GSI-16 point id is longer than 12 characters - the report never cuts an id"},
-    {textio::ErrorNumber::NoUsableRecord,
-     "the GSI file has lines but no observation line - nothing to report"},
+    {NO_OBSERVATION_LINE, "the GSI file has lines but no observation line - nothing to report"},
     {textio::ErrorNumber::SecondRadixMark, "second '#' in a repeat count"},
     {textio::ErrorNumber::RadixOutOfRange, "base of a repeat count is not 2 to 36"},
     {textio::ErrorNumber::UnitNumberOutOfRange, "unit number is outside -32767 to 32767"},
@@ -121,14 +123,26 @@ constexpr std::array MESSAGES = std::to_array<MessageEntry>({
      "this is the file standard error goes to - the error reports would land in it", Occasion::Any,
      textio::FailureCause::IsStandardError},
     {textio::ErrorNumber::FileAlreadyConnected,
+     "the GSI file is the file standard error goes to - nothing is written into it, not even "
+     "this report",
+     Occasion::Any, textio::FailureCause::ReadFileIsStandardError},
+    {textio::ErrorNumber::FileAlreadyConnected,
      "the GSI file is a stream of the program's own - its standard input, output or error",
      Occasion::Any, textio::FailureCause::IsOwnStream},
+    {textio::ErrorNumber::FileAlreadyConnected,
+     "scratch holds GSI lines and is never emptied - a survey named scratch? Rename it and run "
+     "again",
+     Occasion::Scratch, textio::FailureCause::KeptFile},
     {textio::ErrorNumber::FileAlreadyConnected,
      "this file holds GSI lines and is never replaced by a report - name the report with a "
      "name of its own, such as station.csv",
      Occasion::Any, textio::FailureCause::KeptFile},
     {textio::ErrorNumber::FileAlreadyConnected,
      "the same file named twice, a file named \"scratch\", or the file standard output goes to"},
+    {textio::ErrorNumber::AccessDenied,
+     "scratch is a link to another file - remove the name scratch (the file it links to stays) "
+     "and run again",
+     Occasion::Any, textio::FailureCause::LinkedFile},
     {textio::ErrorNumber::AccessDenied,
      "access denied to \"scratch\" - the current folder may not be writable (or \"scratch\" "
      "is a folder)",

@@ -13,13 +13,17 @@
 #include "convert/line_messages.h"
 #include "convert/observation.h"
 #include "convert/program.h"
+#include "convert/program_errors.h"
 #include "convert/scratch_record.h"
 #include "convert/unusual_line.h"
 
 namespace convert {
 
+// A fault of the GSI file is reported as a read of the GSI file, which is
+// where it stands, though pass 2 makes the stop.
 void Program::keepStop(textio::ErrorNumber number, std::string detail) {
-  textio::ErrorStop stop(number, textio::Statement::Read, std::string(SCRATCH_NAME));
+  const std::string_view gsiFile = runtime_.units().connectedUnit(UNIT_INPUT).name();
+  textio::ErrorStop stop(number, textio::Statement::Read, std::string(gsiFile));
   stop.setDetail(std::move(detail));
   stopAtEnd_ = std::move(stop);
 }
@@ -48,8 +52,7 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
   if (bytes.size() <= LONGEST_GSI_LINE) {
     if (endOfFileMarkLine_ != 0) {
       if (!isEndOfFilePadding(bytes)) {
-        keepStop(textio::ErrorNumber::NotANumber,
-                 afterEndOfFileMarkWords(line, endOfFileMarkLine_));
+        keepStop(MALFORMED_LINE, afterEndOfFileMarkWords(line, endOfFileMarkLine_));
         return false;
       }
       putEmptyRecord(scratch);
@@ -58,7 +61,7 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
     const std::size_t mark = bytes.find(END_OF_FILE_MARK);
     if (mark != std::string_view::npos) {
       if (!isEndOfFilePadding(bytes.substr(mark + 1))) {
-        keepStop(textio::ErrorNumber::NotANumber, afterEndOfFileMarkWords(line, line, mark + 1));
+        keepStop(MALFORMED_LINE, afterEndOfFileMarkWords(line, line, mark + 1));
         return false;
       }
       endOfFileMarkLine_ = line;
@@ -86,7 +89,7 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
     return true;
   }
   if (observation.flaw == ObservationFlaw::PointIdTooLong) {
-    keepStop(textio::ErrorNumber::TextTooLong, observationFlawWords(observation, line));
+    keepStop(POINT_ID_TOO_LONG, observationFlawWords(observation, line));
     return false;
   }
   ScratchRecordBytes record;
@@ -94,7 +97,7 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
       writeScratchRecord(OBSERVATION_REPORT, observation, gsiLine, record.data());
   if (length == 0) {
     judgeValues(OBSERVATION_REPORT, observation, gsiLine);
-    keepStop(textio::ErrorNumber::NotANumber, observationFlawWords(observation, line));
+    keepStop(MALFORMED_LINE, observationFlawWords(observation, line));
     return false;
   }
   ++observations_;
@@ -134,7 +137,7 @@ bool Program::extractUnusualLine(std::string_view bytes, const GsiLine &gsiLine,
   if (gsiLine.flaw() != GsiLineFlaw::TooLong && splitWordTokens(bytes, variables_.tokens))
     kind = kindOfUnusualLine(variables_.tokens);
   if (!kind) {
-    keepStop(textio::ErrorNumber::NotANumber, lineFlawWords(gsiLine, line));
+    keepStop(MALFORMED_LINE, lineFlawWords(gsiLine, line));
     return false;
   }
   passedOver_.add(*kind, line, true);
@@ -157,6 +160,15 @@ void Program::runExtractionPass() {
   textio::UnitTable &units = runtime_.units();
   textio::UnitConnection &input = units.connectedUnit(UNIT_INPUT);
   textio::UnitConnection &scratch = units.connectedUnit(UNIT_SCRATCH);
+  // How far the reading is, on standard error, where the report does not
+  // show on the same screen.
+  textio::ProgressMeter &progress = progress_.emplace(runtime_, input);
+  progress.quietWhileWriting(units.connectedUnit(UNIT_REPORT));
+  // The tables are written where the line would stand as the report is.
+  if (tableChoice_.observations)
+    progress.quietWhileWriting(units.connectedUnit(UNIT_OBSERVATIONS));
+  if (tableChoice_.points)
+    progress.quietWhileWriting(units.connectedUnit(UNIT_POINTS));
   std::uint64_t line = 0;
   while (!input.endOfFile()) {
     std::string_view bytes = input.takeWholeRecord(variables_.lineBuffer);
@@ -164,6 +176,7 @@ void Program::runExtractionPass() {
       bytes.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
     if (!extractLine(bytes, ++line, scratch))
       break;
+    progress.afterRecord();
   }
   units.rewindUnit(UNIT_SCRATCH);
 }

@@ -7,6 +7,7 @@
 
 #include "convert/error_messages.h"
 #include "convert/program.h"
+#include "convert/report_line.h"
 #include "convert/scratch_record.h"
 #include "convert/survey_file.h"
 #include "textio/unit_names.h"
@@ -18,7 +19,9 @@ template <std::size_t Length> std::string_view text(const CharacterValue<Length>
   return std::string_view(value.data(), Length);
 }
 
-// The argument that a report name of this run is the second of.
+// The arguments that the GSI file's and the report's names are when both
+// answers are blank.
+constexpr std::size_t GSI_ARGUMENT = 1;
 constexpr std::size_t REPORT_ARGUMENT = 2;
 
 } // namespace
@@ -28,12 +31,17 @@ void Program::checkNamesBeforeTheBanner() {
   textio::Platform &platform = runtime_.platform();
   // A refused name must not find the banner and the questions already in
   // the user's file.
+  // The first argument is the GSI file's name whenever the names are given
+  // as arguments (the answers blank or absent): as a file to be read, it
+  // gets no error report written into it either.
   for (std::size_t index = 1; index < platform.argumentCount(); ++index)
-    units.checkNotStandardStreamFile(platform.argument(index));
+    units.checkNotStandardStreamFile(platform.argument(index), index == GSI_ARGUMENT
+                                                                   ? textio::UnitAction::Read
+                                                                   : textio::UnitAction::ReadWrite);
   for (const std::string *table : {&tables_.observations, &tables_.points}) {
     if (table->empty())
       continue;
-    units.checkNotStandardStreamFile(*table);
+    units.checkNotStandardStreamFile(*table, textio::UnitAction::Write);
     // A table on standard output gets nothing but its rows there.
     if (units.namesStandardOutput(*table))
       platform.sendStandardOutputToError();
@@ -106,7 +114,9 @@ void Program::openFilesForExtraction() {
       units.checkReplaceable(*table);
   }
   openGsiFile();
-  units.openUnit(UNIT_SCRATCH, SCRATCH_NAME, textio::UnitAction::ReadWrite);
+  // "scratch" is this program's alone: never a link to a file of another
+  // name, never a survey that happens to bear its name.
+  units.openOwnFile(UNIT_SCRATCH, SCRATCH_NAME);
   units.openUnit(UNIT_REPORT, text(variables.outputName), textio::UnitAction::Write);
   openTables();
   holdScratchForThisRun();
@@ -120,6 +130,9 @@ void Program::openFilesForExtraction() {
     units.truncateUnit(UNIT_OBSERVATIONS);
   if (tableChoice_.points)
     units.truncateUnit(UNIT_POINTS);
+  // Every report line is of one length: a run ended early by a failed write
+  // or a signal leaves whole lines, never a value cut in the middle.
+  units.keepWholeRecords(UNIT_REPORT, OBSERVATION_REPORT.lineLength());
 }
 
 // Each table is opened as the report is, after it: a name that leads to a

@@ -130,13 +130,57 @@ void Console::endOfInput() {
   errorStop(ErrorNumber::EndOfInput, Statement::Read, CONSOLE_NAME);
 }
 
+std::size_t Console::readRedirectedInput(char *buffer, std::size_t count) {
+  if (!utf16_)
+    return readStandardInput(buffer, count);
+  char bytes[CONSOLE_LINE_SIZE];
+  while (!utf16_->hasText() && !utf16BytesEnded_) {
+    const std::size_t received = readStandardInput(bytes, sizeof bytes);
+    if (received == 0) {
+      utf16_->finish();
+      utf16BytesEnded_ = true;
+    } else {
+      utf16_->feed(std::string_view(bytes, received));
+    }
+  }
+  return utf16_->take(buffer, count);
+}
+
+std::size_t Console::decodedWhenUtf16(std::size_t count) {
+  // Notepad's "UTF-16 LE" and PowerShell 5.1's > write every character in
+  // two bytes: read as bytes, a name would hold a NUL after each letter.
+  // A pipe may hand over the mark's first byte alone.
+  ConsoleChannel &channel = *input_;
+  while (count < UTF16_BYTE_ORDER_MARK_SIZE && !endBehindBuffer_) {
+    const std::size_t more = readStandardInput(channel.buffer + count, CONSOLE_LINE_SIZE - count);
+    if (more == 0)
+      endBehindBuffer_ = true;
+    count += more;
+  }
+  const std::optional<ByteOrder> order = utf16ByteOrder(std::string_view(channel.buffer, count));
+  if (!order)
+    return count;
+  utf16_.emplace(*order);
+  utf16_->feed(std::string_view(channel.buffer, count).substr(UTF16_BYTE_ORDER_MARK_SIZE));
+  // The end of the bytes is not yet the end of the text they decode to.
+  if (endBehindBuffer_) {
+    utf16_->finish();
+    utf16BytesEnded_ = true;
+    endBehindBuffer_ = false;
+  }
+  count = readRedirectedInput(channel.buffer, CONSOLE_LINE_SIZE);
+  if (count == 0)
+    endOfInput();
+  return count;
+}
+
 std::size_t Console::topUpRedirectedPiece(std::size_t count) {
   ConsoleChannel &channel = *input_;
   // A pipe may hand over a line in pieces. Only the end of the data may
   // complete a line with a supplied line end; a piece is topped up instead,
   // so that a name is never cut where a read happened to stop.
   while (!endBehindBuffer_ && count < CONSOLE_LINE_SIZE && channel.buffer[count - 1] != '\n') {
-    const std::size_t more = readStandardInput(channel.buffer + count, CONSOLE_LINE_SIZE - count);
+    const std::size_t more = readRedirectedInput(channel.buffer + count, CONSOLE_LINE_SIZE - count);
     if (more == 0)
       endBehindBuffer_ = true;
     count += more;
@@ -158,7 +202,7 @@ std::size_t Console::withoutByteOrderMark(std::size_t count) {
   if (count == 0) {
     if (endBehindBuffer_)
       endOfInput();
-    count = readStandardInput(channel.buffer, CONSOLE_LINE_SIZE);
+    count = readRedirectedInput(channel.buffer, CONSOLE_LINE_SIZE);
     if (count == 0)
       endOfInput();
   }
@@ -169,10 +213,14 @@ void Console::refillConsoleBuffer() {
   ConsoleChannel &channel = *input_;
   if (inputEnded_ || endBehindBuffer_)
     endOfInput();
-  std::size_t count = readStandardInput(channel.buffer, CONSOLE_LINE_SIZE);
+  std::size_t count = inputIsCharacterDevice_
+                          ? readStandardInput(channel.buffer, CONSOLE_LINE_SIZE)
+                          : readRedirectedInput(channel.buffer, CONSOLE_LINE_SIZE);
   if (count == 0)
     endOfInput();
   if (!inputIsCharacterDevice_) {
+    if (atStartOfInput_)
+      count = decodedWhenUtf16(count);
     count = topUpRedirectedPiece(count);
     if (atStartOfInput_)
       count = withoutByteOrderMark(count);
@@ -330,9 +378,17 @@ std::string Console::askFileName(int unit) {
       throw ErrorStop(stop.number(), Statement::Open, "", stop.cause());
     }
     std::string name(withoutOuterBlanks(answer.take()));
-    if (!name.empty())
+    if (!name.empty()) {
+      noteAnswer(name);
       return name;
+    }
   }
+}
+
+void Console::noteAnswer(std::string_view answer) {
+  const std::string prepared = prepareFileName(answer);
+  if (!prepared.empty())
+    platform_.noteAnswer(prepared, inputIsCharacterDevice_);
 }
 
 void Console::finishConsole() {

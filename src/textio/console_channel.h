@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "textio/file_name_supplier.h"
 #include "textio/platform/platform.h"
 #include "textio/record_source.h"
+#include "textio/utf16_input.h"
 
 namespace textio {
 
@@ -59,6 +61,10 @@ public:
   char nextChar();
   void unreadChar();
 
+  // Tells the platform of an answer that a read statement took, in the
+  // order the answers came, so that it can read the names they give.
+  void noteAnswer(std::string_view answer);
+
   // A name for an open whose name was blank: the next command-line argument,
   // else asked on the console until the answer is not empty.
   std::string askFileName(int unit) override;
@@ -83,6 +89,13 @@ private:
   // The end of the input has been seen: nothing of the buffer is handed out
   // again, and the read statement stops with end of input.
   [[noreturn]] void endOfInput();
+  // One read of redirected input as the reader takes it: the bytes as they
+  // came, or the UTF-8 of an input in UTF-16; 0 once the data has ended.
+  std::size_t readRedirectedInput(char *buffer, std::size_t count);
+  // The first piece of redirected input, count bytes long, read as UTF-16
+  // from here on when it starts with a UTF-16 byte-order mark; gives its
+  // new length.
+  std::size_t decodedWhenUtf16(std::size_t count);
   // Reads on until the piece of redirected input in the buffer ends a
   // line, fills the buffer, or ends the data; gives its new length.
   std::size_t topUpRedirectedPiece(std::size_t count);
@@ -113,6 +126,10 @@ private:
   // the last bytes written to standard output did not end a line, and no
   // typed line ended on the same screen since.
   bool lineOpen_ = false;
+  // Redirected input that opened with a UTF-16 byte-order mark, and whether
+  // its bytes have ended.
+  std::optional<Utf16Input> utf16_;
+  bool utf16BytesEnded_ = false;
 };
 
 // Writes text whose lines end in LF to the standard stream, each line end

@@ -262,9 +262,41 @@ bool DiskConnection::hasUnwrittenBytes() const {
 
 FailureCause DiskConnection::writeBlock() {
   const std::size_t count = position();
-  if (!sequential_)
-    return platform_.writeAt(handle_, blockStart_, buffer_.data(), count);
-  return streamWriteFailure(platform_.write(handle_, buffer_.data(), count), count);
+  if (sequential_)
+    return streamWriteFailure(platform_.write(handle_, buffer_.data(), count), count);
+  const FailureCause cause = platform_.writeAt(handle_, blockStart_, buffer_.data(), count);
+  if (cause != FailureCause::None || !wholeRecords_)
+    return cause;
+  writtenExtent_ = std::max(writtenExtent_, blockStart_ + count);
+  platform_.cutAtInterrupt(handle_, lengthOfWholeRecords());
+  return cause;
+}
+
+void DiskConnection::keepWholeRecords(std::size_t recordLength) {
+  if (sequential_)
+    return;
+  wholeRecords_ = WholeRecords{logicalPosition(), recordLength + RECORD_END.size()};
+  writtenExtent_ = logicalPosition();
+  platform_.cutAtInterrupt(handle_, lengthOfWholeRecords());
+}
+
+std::uint64_t DiskConnection::lengthOfWholeRecords() const {
+  const WholeRecords &records = *wholeRecords_;
+  const std::uint64_t written = writtenExtent_ > records.start ? writtenExtent_ - records.start : 0;
+  return records.start + written / records.length * records.length;
+}
+
+// A write that failed part way may have given the file more than the
+// blocks before it: the file's size says how much, up to the end of the
+// buffer. The cut's own failure is not reported: the failed write is the
+// news, and the cut only keeps its part of a record from looking whole.
+void DiskConnection::cutBackToWholeRecords() {
+  if (!wholeRecords_)
+    return;
+  const Outcome<std::uint64_t> size = platform_.fileSize(handle_);
+  if (size.succeeded())
+    writtenExtent_ = std::max(writtenExtent_, std::min(size.value, blockStart_ + position()));
+  (void)platform_.truncate(handle_, lengthOfWholeRecords());
 }
 
 // The buffer as it stands goes to the file at blockStart. After a failure
@@ -273,8 +305,10 @@ FailureCause DiskConnection::writeBlock() {
 void DiskConnection::writeBuffer(Statement statement) {
   writtenUpTo_ = position();
   const FailureCause cause = writeBlock();
-  if (cause != FailureCause::None)
-    errorStop(writeErrorFor(cause), statement, name_, cause);
+  if (cause == FailureCause::None)
+    return;
+  cutBackToWholeRecords();
+  errorStop(writeErrorFor(cause), statement, name_, cause);
 }
 
 void DiskConnection::truncate() {
@@ -322,9 +356,13 @@ void DiskConnection::close(std::vector<ErrorStop> &failures) {
   if (hasUnwrittenBytes()) {
     writtenUpTo_ = position();
     const FailureCause cause = writeBlock();
-    if (cause != FailureCause::None)
+    if (cause != FailureCause::None) {
+      cutBackToWholeRecords();
       failures.emplace_back(writeErrorFor(cause), Statement::Close, name_, cause);
+    }
   }
+  if (wholeRecords_)
+    platform_.stopCutAtInterrupt();
   if (const FailureCause cause = platform_.close(handle_); cause != FailureCause::None)
     failures.emplace_back(ErrorNumber::CloseFailed, Statement::Close, name_, cause);
 }

@@ -31,12 +31,21 @@ public:
 
   // What the same-file test of later opens compares with.
   const std::optional<FileIdentity> &identity() const { return identity_; }
+  // A stream: read or written in sequence, without a size.
+  bool sequential() const { return sequential_; }
   // The bytes of the file before the next one to be read or written.
   std::uint64_t logicalPosition() const { return blockStart_ + position(); }
   // Places the empty buffer of a connection that has taken nothing yet at
   // offset, as if the bytes before had been read or written: lets a test
   // reach offsets that byte by byte would take long, such as beyond 4 GiB.
   void placeAt(std::uint64_t offset) { blockStart_ = offset; }
+
+  // From now on the file holds whole records of recordLength bytes and
+  // their record end, from the logical position on, also when the run ends
+  // early: a failed write, or a signal or console event that ends the
+  // process, cuts it back to the whole records that reached it. A stream has
+  // nothing to cut and is left as it is.
+  void keepWholeRecords(std::size_t recordLength);
 
   // --- RecordSource ---
   bool bringMoreOfRecord() override;
@@ -70,6 +79,11 @@ private:
   void switchToWriting();
   bool hasUnwrittenBytes() const;
   FailureCause writeBlock();
+  // The length of the file that holds only the whole records of those that
+  // reached it.
+  std::uint64_t lengthOfWholeRecords() const;
+  // After a failed write: what of a record reached the file is removed.
+  void cutBackToWholeRecords();
   void writeBuffer(Statement statement);
 
   Platform &platform_;
@@ -93,6 +107,16 @@ private:
   // after a failed write they are gone, reported once, not again by the
   // close.
   std::size_t writtenUpTo_ = 0;
+  // Where the whole records kept by keepWholeRecords start, and the length
+  // of each with its record end; nothing while none are kept.
+  struct WholeRecords {
+    std::uint64_t start = 0;
+    std::size_t length = 0;
+  };
+  std::optional<WholeRecords> wholeRecords_;
+  // The bytes of the file that writes have given it: the end of the last
+  // block written.
+  std::uint64_t writtenExtent_ = 0;
   // The reader has been given the line end that completes a last record
   // without one. That LF is not a byte of the file: it never enters the
   // buffer and never counts in the logical position.

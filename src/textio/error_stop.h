@@ -14,13 +14,12 @@
 namespace textio {
 
 // The stable numbers that the error report shows after the letter F. Numbers
-// marked "ours" cover causes that have no number of their own.
+// marked "ours" cover causes that have no number of their own. A program
+// on this runtime may stop with numbers of its own beside these (6103 to
+// 6105 are taken so).
 enum class ErrorNumber {
   RepeatCountTooLarge = 6100,
   RepeatCountNotInteger = 6101,
-  NotANumber = 6103,
-  TextTooLong = 6104,    // ours: a text value longer than the program may show, never cut
-  NoUsableRecord = 6105, // ours: records were read, but none of the kind the program converts
   SecondRadixMark = 6302,
   RadixOutOfRange = 6303,
   UnitNumberOutOfRange = 6314,

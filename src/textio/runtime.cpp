@@ -12,12 +12,23 @@ Runtime *processRuntime = nullptr;
 
 Runtime::Runtime(Platform &platform, MessageLookup messages, MathMessageLookup mathMessages)
     : platform_(platform), messages_(messages), mathMessages_(mathMessages), console_(platform),
-      units_(platform, console_, &console_) {}
+      units_(platform, console_, &console_), statusLine_(platform, console_) {}
 
 void Runtime::writeErrorReport(const std::string &report) {
+  // The report starts where the status line stood, not behind its text.
+  statusLine_.clear();
   // Nothing is left to tell a failure of the error report to.
   const std::string bytes = platform_.standardErrorText(report);
   platform_.write(platform_.standardStream(StandardStream::Error), bytes.data(), bytes.size());
+}
+
+void Runtime::writeReportAwayFromStandardError(const std::string &report) {
+  const FileHandle output = platform_.standardStream(StandardStream::Output);
+  if (output == platform_.standardStream(StandardStream::Error) ||
+      !platform_.isCharacterDevice(output))
+    return;
+  const std::string bytes = platform_.standardErrorText(report);
+  platform_.write(output, bytes.data(), bytes.size());
 }
 
 void Runtime::writeNotice(std::string_view text) {
@@ -26,6 +37,8 @@ void Runtime::writeNotice(std::string_view text) {
 }
 
 bool Runtime::endOfRun() {
+  // The run's last word on standard error is never a line of progress.
+  statusLine_.clear();
   bool closedCleanly = true;
   // A unit that fails to close is reported, and the others are still closed:
   // one lost flush must not cost the other files their data.
@@ -42,7 +55,10 @@ int Runtime::run(const std::function<void()> &program) {
   try {
     program();
   } catch (const ErrorStop &stop) {
-    writeErrorReport(formatErrorReport(stop, messages_));
+    if (stop.cause() == FailureCause::ReadFileIsStandardError)
+      writeReportAwayFromStandardError(formatErrorReport(stop, messages_));
+    else
+      writeErrorReport(formatErrorReport(stop, messages_));
     status = EXIT_AFTER_ERROR_STOP;
   }
   if (!endOfRun())

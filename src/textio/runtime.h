@@ -9,6 +9,7 @@
 #include "textio/console_channel.h"
 #include "textio/error_stop.h"
 #include "textio/platform/platform.h"
+#include "textio/status_line.h"
 #include "textio/unit_table.h"
 
 namespace textio {
@@ -29,6 +30,9 @@ public:
   Platform &platform() { return platform_; }
   Console &console() { return console_; }
   UnitTable &units() { return units_; }
+  // The line on standard error that long work rewrites in place; cleared
+  // before every notice and error report, and at the end of run.
+  StatusLine &statusLine() { return statusLine_; }
 
   // A line on standard error that tells of the run without ending it. It
   // starts on a line of its own, as an error report does, since the console
@@ -46,6 +50,10 @@ public:
 
 private:
   void writeErrorReport(const std::string &report);
+  // The report of a stop whose cause is that standard error is the file to
+  // be read: on standard output where that is a terminal or other device,
+  // which the file cannot be, else nowhere.
+  void writeReportAwayFromStandardError(const std::string &report);
   // Closes every unit, then writes the console's owed line end. Returns
   // false when a unit failed to close (each failure has been reported).
   bool endOfRun();
@@ -55,6 +63,7 @@ private:
   MathMessageLookup mathMessages_;
   Console console_;
   UnitTable units_;
+  StatusLine statusLine_;
 };
 
 } // namespace textio

@@ -60,6 +60,16 @@ bool deviceWithExtension(const ReservedName &reserved, NameRules rules) {
   return rules == NameRules::Windows && reserved.withExtension == WithExtension::DeviceOnWindows;
 }
 
+// Windows takes a device name of its own with a colon after it, as NUL: or
+// PRN:, for the device. USER, ERR and LINE are this program's names alone.
+bool isSystemDeviceWithColon(std::string_view prepared, NameRules rules) {
+  if (rules != NameRules::Windows || !prepared.ends_with(':'))
+    return false;
+  const ReservedName *reserved = reservedName(prepared.substr(0, prepared.size() - 1));
+  return reserved && reserved->name != "USER" && reserved->name != "ERR" &&
+         reserved->name != "LINE";
+}
+
 } // namespace
 
 std::string_view withoutOuterBlanks(std::string_view text) {
@@ -75,6 +85,8 @@ std::string prepareFileName(std::string_view name) {
 }
 
 NameMeaning classifyFileName(std::string prepared, NameRules rules) {
+  if (isSystemDeviceWithColon(prepared, rules))
+    prepared.pop_back();
   const std::size_t dot = prepared.rfind('.');
   const std::string_view stem = std::string_view(prepared).substr(0, dot);
   const ReservedName *reserved = reservedName(stem);
@@ -92,6 +104,20 @@ NameMeaning classifyFileName(std::string prepared, NameRules rules) {
   if (reserved->name == "USER")
     return {"CON", reserved->device};
   return {std::string(stem), reserved->device};
+}
+
+bool isSystemPortSpelling(std::string_view name, NameRules rules) {
+  if (rules != NameRules::Windows)
+    return false;
+  const std::size_t folderEnd = name.find_last_of("\\/:");
+  std::string_view last = folderEnd == std::string_view::npos ? name : name.substr(folderEnd + 1);
+  last = last.substr(0, last.find('.'));
+  while (last.ends_with(' '))
+    last.remove_suffix(1);
+  if (last.size() != 4 || !std::isdigit(static_cast<unsigned char>(last[3])))
+    return false;
+  const std::string kind = upperCase(last.substr(0, 3));
+  return kind == "COM" || kind == "LPT";
 }
 
 } // namespace textio

@@ -48,4 +48,10 @@ inline constexpr NameRules NATIVE_NAME_RULES = NameRules::Posix;
 // line.dat, user.gsi and lpt1.txt are files.
 NameMeaning classifyFileName(std::string prepared, NameRules rules = NATIVE_NAME_RULES);
 
+// Whether Windows takes the name for a serial or printer port of its own,
+// whatever the folder or extension: COM or LPT and one digit (COM5,
+// lpt1.txt, dir\com9.csv). Such a name that is not there is a missing
+// device, not a missing file. No name is one under POSIX rules.
+bool isSystemPortSpelling(std::string_view name, NameRules rules = NATIVE_NAME_RULES);
+
 } // namespace textio

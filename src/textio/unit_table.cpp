@@ -110,6 +110,16 @@ NameMeaning UnitTable::meaningOf(std::string_view name) {
 
 void UnitTable::openUnit(int unit, std::string_view name, UnitAction action, Existence existence,
                          EndOfFile endOfFile) {
+  openUnitAs(unit, name, action, existence, endOfFile, false);
+}
+
+void UnitTable::openOwnFile(int unit, std::string_view name) {
+  openUnitAs(unit, name, UnitAction::ReadWrite, Existence::CreateIfMissing, EndOfFile::Untested,
+             true);
+}
+
+void UnitTable::openUnitAs(int unit, std::string_view name, UnitAction action, Existence existence,
+                           EndOfFile endOfFile, bool ownFile) {
   const std::string prepared = platform_.nameText(prepareFileName(name));
   if (unit < -UNIT_NUMBER_LIMIT || unit > UNIT_NUMBER_LIMIT)
     errorStop(ErrorNumber::UnitNumberOutOfRange, Statement::Open, prepared);
@@ -121,19 +131,34 @@ void UnitTable::openUnit(int unit, std::string_view name, UnitAction action, Exi
   checkSameFile(unit, meaning, action);
   std::unique_ptr<UnitConnection> opened =
       meaning.device ? openDevice(meaning)
-                     : openDiskFile(meaning.name, action, existence, endOfFile);
+                     : openDiskFile(meaning.name, action, existence, endOfFile, ownFile);
   addConnection(unit, std::move(opened));
 }
 
-void UnitTable::checkNotStandardStreamFile(std::string_view name) {
+void UnitTable::tellOfCreatedFile(const std::string &name) {
+  // A notice that cannot be shown changes nothing of the run.
+  const std::optional<std::string> notice = platform_.createdFileNotice(name);
+  if (!notice)
+    return;
+  const std::string bytes = platform_.standardErrorText(formatNotice(*notice));
+  platform_.write(platform_.standardStream(StandardStream::Error), bytes.data(), bytes.size());
+}
+
+void UnitTable::checkNotStandardStreamFile(std::string_view name, UnitAction action) {
   const NameMeaning meaning = meaningOf(name);
   if (meaning.device || meaning.name.empty())
     return;
   if (const std::optional<FileIdentity> identity = platform_.probeIdentity(meaning.name))
-    refuseStandardStreamFile(meaning.name, *identity);
+    refuseStandardStreamFile(meaning.name, *identity, action);
 }
 
-void UnitTable::refuseStandardStreamFile(const std::string &name, const FileIdentity &identity) {
+void UnitTable::refuseStandardStreamFile(const std::string &name, const FileIdentity &identity,
+                                         UnitAction action) {
+  // The error report of the stop must not land in the file to be read.
+  if (action == UnitAction::Read &&
+      platform_.standardFileIdentity(StandardStream::Error) == identity)
+    errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name,
+              FailureCause::ReadFileIsStandardError);
   if (platform_.standardFileIdentity(StandardStream::Output) == identity)
     errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name,
               FailureCause::IsStandardOutput);
@@ -183,6 +208,16 @@ bool UnitTable::keptFileByRule(const std::string &name) {
   if (!opened.succeeded())
     return false;
   const FileHandle handle = opened.value;
+  const Outcome<bool> kept = keptByRuleOnHandle(handle);
+  platform_.close(handle);
+  if (!kept.succeeded())
+    errorStop(ErrorNumber::ReadFailed, Statement::Read, name, kept.cause);
+  return kept.value;
+}
+
+// The rule is given the file's bytes block by block from its start, read by
+// offset so that the handle's own position is left as it was.
+Outcome<bool> UnitTable::keptByRuleOnHandle(FileHandle handle) {
   FailureCause readCause = FailureCause::None;
   bool kept = false;
   const OpenedKind kind = platform_.openedKind(handle);
@@ -202,10 +237,21 @@ bool UnitTable::keptFileByRule(const std::string &name) {
     };
     kept = keepRule_(readNext);
   }
+  return {kept, readCause};
+}
+
+// Read through the handle the open gave, so that what is judged is the
+// file that would be written.
+void UnitTable::refuseKeptOwnFile(const std::string &name, FileHandle handle) {
+  if (!keepRule_)
+    return;
+  const Outcome<bool> kept = keptByRuleOnHandle(handle);
+  if (kept.succeeded() && !kept.value)
+    return;
   platform_.close(handle);
-  if (readCause != FailureCause::None)
-    errorStop(ErrorNumber::ReadFailed, Statement::Read, name, readCause);
-  return kept;
+  if (!kept.succeeded())
+    errorStop(ErrorNumber::ReadFailed, Statement::Read, name, kept.cause);
+  errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name, FailureCause::KeptFile);
 }
 
 void UnitTable::checkSameFile(int unit, const NameMeaning &meaning, UnitAction action) {
@@ -264,6 +310,9 @@ void UnitTable::refuseConnectedIdentity(const std::string &name, const FileIdent
   // file here; a terminal or device has no identity and is refused, if at
   // all, as a device.
   if (action == UnitAction::Read) {
+    if (platform_.standardFileIdentity(StandardStream::Error) == identity)
+      errorStop(ErrorNumber::FileAlreadyConnected, Statement::Open, name,
+                FailureCause::ReadFileIsStandardError);
     for (const StandardStream stream :
          {StandardStream::Input, StandardStream::Output, StandardStream::Error}) {
       if (platform_.standardStreamIdentity(stream) == identity)
@@ -273,7 +322,7 @@ void UnitTable::refuseConnectedIdentity(const std::string &name, const FileIdent
   }
   // The console's own writes would land in such a file at the console's
   // offset, over the unit's records.
-  refuseStandardStreamFile(name, identity);
+  refuseStandardStreamFile(name, identity, action);
   for (const Slot &slot : slots_) {
     const UnitConnection *other = slot.connection.get();
     if (!other || other->kind() != ConnectionKind::DiskFile)
@@ -317,11 +366,15 @@ void UnitTable::refuseDeviceWithoutEnd(FileHandle handle, OpenedKind opened,
 
 std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name, UnitAction action,
                                                         Existence existence, EndOfFile endOfFile,
+                                                        bool ownFile,
                                                         bool afterCreateFoundTheNameTaken) {
   const Outcome<NameKind> query = platform_.queryName(name);
   if (!query.succeeded())
     errorStop(openErrorFor(query.cause), Statement::Open, name, query.cause);
   const NameKind kind = query.value;
+  // An own file's name must be no link at all, to nothing or to a file.
+  if (ownFile && kind == NameKind::LinkToNothing)
+    errorStop(ErrorNumber::AccessDenied, Statement::Open, name, FailureCause::LinkedFile);
   // Refused before anything is created: the number is the one the open
   // would have stopped with, the cause says why.
   if (kind == NameKind::LinkToNothing)
@@ -343,18 +396,24 @@ std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name,
   const Disposition disposition = existed ? Disposition::OpenExisting : Disposition::CreateNew;
   FailureCause lastCause = FailureCause::Other;
   for (const Access access : sequential ? streamAccess(action) : diskAccess(action)) {
-    const Outcome<FileHandle> outcome = platform_.open(name, disposition, access);
+    const Outcome<FileHandle> outcome = ownFile ? platform_.openOwnFile(name, disposition, access)
+                                                : platform_.open(name, disposition, access);
     // Another process, such as a second run in this folder, created the
     // file since the name was probed: it is opened again as what it has
     // become, once. A name that is taken but still probes as missing (a
     // link to nothing) then ends with its create's cause.
     if (outcome.cause == FailureCause::AlreadyExists && !afterCreateFoundTheNameTaken)
-      return openDiskFile(name, action, existence, endOfFile, true);
+      return openDiskFile(name, action, existence, endOfFile, ownFile, true);
+    // Another way of opening would lead to the same linked file.
+    if (outcome.cause == FailureCause::LinkedFile)
+      errorStop(ErrorNumber::AccessDenied, Statement::Open, name, FailureCause::LinkedFile);
     if (!outcome.succeeded()) {
       lastCause = outcome.cause;
       continue;
     }
     const FileHandle handle = outcome.value;
+    if (disposition == Disposition::CreateNew)
+      tellOfCreatedFile(name);
     const OpenedKind opened = platform_.openedKind(handle);
     if (endOfFile == EndOfFile::Tested)
       refuseDeviceWithoutEnd(handle, opened, name);
@@ -368,6 +427,8 @@ std::unique_ptr<UnitConnection> UnitTable::openDiskFile(const std::string &name,
     // tell, a stream's name is a stream.
     if (opened == OpenedKind::File && sequential && !platform_.isCharacterDevice(handle))
       return diskFileFoundAtItsOpen(name, handle, action);
+    if (ownFile && existed && !sequential)
+      refuseKeptOwnFile(name, handle);
     const Outcome<FileIdentity> identity = platform_.identify(handle);
     return std::make_unique<DiskConnection>(platform_, name, handle, existed, sequential,
                                             identity.succeeded() ? std::optional(identity.value)

@@ -70,6 +70,16 @@ public:
                 Existence existence = Existence::CreateIfMissing,
                 EndOfFile endOfFile = EndOfFile::Untested);
 
+  // Connects unit, for reading and writing, to a file that only this
+  // program writes, such as its work file, and that is known by its one
+  // name. A name that is a symbolic link, or a file of more than one name
+  // (a hard link), stops the run at this open with AccessDenied (cause
+  // LinkedFile), told by what the open itself found, so that nothing is
+  // ever written to a file of another name; an existing file that the keep
+  // rule keeps stops it with FileAlreadyConnected (cause KeptFile). Both
+  // before anything is written.
+  void openOwnFile(int unit, std::string_view name);
+
   // From now on, an open for writing only refuses an existing, non-empty
   // regular file that rule keeps, with FileAlreadyConnected.
   void setKeepRule(KeepRule rule) { keepRule_ = rule; }
@@ -80,7 +90,9 @@ public:
   // name passes both.
   // The name is not the regular file behind standard output or standard
   // error, where the console's lines and the error reports go.
-  void checkNotStandardStreamFile(std::string_view name);
+  // A name to be read that standard error's file is stops with the cause
+  // ReadFileIsStandardError, whose report is not written there.
+  void checkNotStandardStreamFile(std::string_view name, UnitAction action = UnitAction::ReadWrite);
   // The name is no file that the keep rule keeps; its open then does not
   // look again.
   void checkReplaceable(std::string_view name);
@@ -103,6 +115,16 @@ public:
   // Truncates the unit's file to nothing as the first write statement
   // would. A file that is already empty is not cut.
   void truncateUnit(int unit) { connected(unit).truncate(); }
+
+  // From now on the file of a unit connected to a regular file holds whole
+  // records of recordLength bytes (and their record end) from where it
+  // stands, also when the run ends early: a failed write, or an interrupt,
+  // termination or hang-up that ends the process, cuts it back to the whole
+  // records that reached it. Other units are left as they are.
+  void keepWholeRecords(int unit, std::size_t recordLength) {
+    if (DiskConnection *disk = diskConnection(unit))
+      disk->keepWholeRecords(recordLength);
+  }
 
   // The system's advisory lock on the file of a unit connected to a disk
   // file, held until the unit is closed at the end of run, or the process
@@ -152,7 +174,11 @@ private:
   // The prepared name in the platform's form, refused when it is longer
   // than an open takes, and what it denotes.
   NameMeaning meaningOf(std::string_view name);
-  void refuseStandardStreamFile(const std::string &name, const FileIdentity &identity);
+  // Shows the platform's line about a file just created under name, if it
+  // has one.
+  void tellOfCreatedFile(const std::string &name);
+  void refuseStandardStreamFile(const std::string &name, const FileIdentity &identity,
+                                UnitAction action);
   void checkSameFile(int unit, const NameMeaning &meaning, UnitAction action);
   // The identity of the file a name leads to, found before its open;
   // nothing for a name that is missing, a stream or a device. A file that
@@ -163,15 +189,23 @@ private:
   bool keptByRule(const std::string &name);
   // The keep rule on the first bytes of a name known to be a regular file.
   bool keptFileByRule(const std::string &name);
+  // Whether the rule keeps the file open on handle, from its first bytes;
+  // the cause of a read that failed.
+  Outcome<bool> keptByRuleOnHandle(FileHandle handle);
+  void openUnitAs(int unit, std::string_view name, UnitAction action, Existence existence,
+                  EndOfFile endOfFile, bool ownFile);
   void refuseDeviceWithoutEnd(FileHandle handle, OpenedKind opened, const std::string &name);
   std::unique_ptr<UnitConnection> openDevice(const NameMeaning &meaning);
   std::unique_ptr<UnitConnection> openDiskFile(const std::string &name, UnitAction action,
                                                Existence existence, EndOfFile endOfFile,
+                                               bool ownFile,
                                                bool afterCreateFoundTheNameTaken = false);
   // A name that only its open could tell (on Windows, one in the system's
   // namespaces) that led to a disk file: connected as one, with its identity.
   std::unique_ptr<UnitConnection> diskFileFoundAtItsOpen(const std::string &name, FileHandle handle,
                                                          UnitAction action);
+  // An own file just opened on handle, refused where the keep rule keeps it.
+  void refuseKeptOwnFile(const std::string &name, FileHandle handle);
   std::unique_ptr<UnitConnection> streamFoundAtItsOpen(const std::string &name, FileHandle handle,
                                                        UnitAction action);
   void addConnection(int unit, std::unique_ptr<UnitConnection> connection);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/command_line_requests.h"
 #include "support/fake_platform.h"
 #include "support/program_run.h"
@@ -244,27 +246,59 @@ TEST(CommandLine, AnAnswerThatDoesNotReachStandardOutputIsNoSuccess) {
 }
 
 TEST(CommandLine, TheUsageTextNamesWhatAUserNeedsInLinesOfAtMost80Columns) {
-  const std::string_view text = convert::usageText();
-  for (const std::string_view needed :
-       {"Usage: gsi2csv [--] [GSI-FILE [REPORT-FILE]]",
-        "gsi2csv [--observations FILE] [--points FILE] [--] GSI-FILE", "--observations=FILE",
-        "--points=FILE", "a file of such a name is given as ./--name", "Nome do ficheiro de input:",
-        "Nome do ficheiro de output:", "A blank answer (a lone comma)", "</dev/null",
-        "the second is the report", "A report never replaces a GSI", "gsi2csv *.gsi", "is refused",
-        "nul (discards the report)", "Exit status: 0", "2 for a command line", "an unknown option",
-        "man gsi2csv"})
-    EXPECT_NE(text.find(needed), std::string_view::npos) << needed;
-  EXPECT_EQ(text.find("overwrites"), std::string_view::npos);
-  ASSERT_TRUE(text.ends_with("\n"));
-  std::size_t start = 0;
-  for (std::size_t end = text.find('\n'); end != std::string_view::npos;
-       end = text.find('\n', start)) {
-    const std::string_view line = text.substr(start, end - start);
-    EXPECT_LE(line.size(), 80u) << line;
-    EXPECT_EQ(line.find('\r'), std::string_view::npos) << line;
-    start = end + 1;
+  // Each platform's text shows the forms of its own shells and no other's.
+  struct Platform {
+    textio::NameRules rules;
+    std::vector<std::string_view> shown;
+    std::vector<std::string_view> absent;
+  };
+  const Platform platforms[] = {
+      {textio::NameRules::Posix,
+       {"printf 'station.gsi\\nstation.csv\\n' | gsi2csv", "</dev/null", "man gsi2csv"},
+       {"< nul", "type answers.txt", "MANUAL.txt"}},
+      {textio::NameRules::Windows,
+       {"gsi2csv < answers.txt", "type answers.txt | gsi2csv",
+        "gsi2csv station.gsi station.csv < nul", "(PowerShell)", "MANUAL.txt and README.txt"},
+       {"printf", "/dev/null", "man gsi2csv"}},
+  };
+  for (const Platform &platform : platforms) {
+    const std::string_view text = convert::usageText(platform.rules);
+    std::vector<std::string_view> needed = {
+        "Usage: gsi2csv [--] [GSI-FILE [REPORT-FILE]]",
+        "Nome do ficheiro de input:",
+        "Nome do ficheiro de output:",
+        "A blank answer (a lone comma)",
+        "the second is the report",
+        "A report never replaces a GSI",
+        "gsi2csv *.gsi",
+        "is refused",
+        "nul (discards the report)",
+        "Exit status: 0",
+        "2 for a command line",
+        "an unknown option",
+        "gsi2csv [--observations FILE] [--points FILE] [--] GSI-FILE",
+        "--observations=FILE",
+        "--points=FILE",
+        "a file of such a name is given as ./--name"};
+    needed.insert(needed.end(), platform.shown.begin(), platform.shown.end());
+    for (const std::string_view shown : needed)
+      EXPECT_NE(text.find(shown), std::string_view::npos) << shown;
+    for (const std::string_view absent : platform.absent)
+      EXPECT_EQ(text.find(absent), std::string_view::npos) << absent;
+    EXPECT_EQ(text.find("overwrites"), std::string_view::npos);
+    ASSERT_TRUE(text.ends_with("\n"));
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos;
+         end = text.find('\n', start)) {
+      const std::string_view line = text.substr(start, end - start);
+      EXPECT_LE(line.size(), 80u) << line;
+      EXPECT_EQ(line.find('\r'), std::string_view::npos) << line;
+      start = end + 1;
+    }
+    EXPECT_EQ(start, text.size());
   }
-  EXPECT_EQ(start, text.size());
+  // The build's own is its platform's.
+  EXPECT_EQ(convert::usageText(), convert::usageText(textio::NATIVE_NAME_RULES));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // can act on it, chosen by the stop's occasion or its platform cause. What
 // the table must hold is tested, not its words, which are its own to say.
 #include "convert/error_messages.h"
+#include "convert/program_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,32 @@ TEST(ErrorMessages, AStopGetsTheWordsOfItsOccasion) {
   }
 }
 
+// "scratch" refused at its open: what stands under its name, and what to do.
+TEST(ErrorMessages, AScratchOfAnotherFileOrASurveySaysWhatToDo) {
+  struct Case {
+    ErrorNumber number;
+    std::string unit;
+    FailureCause cause;
+    std::string words;
+  };
+  const Case cases[] = {
+      {ErrorNumber::AccessDenied, "scratch", FailureCause::LinkedFile,
+       "scratch is a link to another file - remove the name scratch (the file it links to stays) "
+       "and run again"},
+      {ErrorNumber::FileAlreadyConnected, "scratch", FailureCause::KeptFile,
+       "scratch holds GSI lines and is never emptied - a survey named scratch? Rename it and run "
+       "again"},
+      {ErrorNumber::FileAlreadyConnected, "r.csv", FailureCause::KeptFile,
+       "this file holds GSI lines and is never replaced by a report - name the report with a "
+       "name of its own, such as station.csv"},
+  };
+  for (const Case &example : cases) {
+    const textio::ErrorStop stop(example.number, textio::Statement::Open, example.unit,
+                                 example.cause);
+    EXPECT_EQ(convert::errorReportMessage(stop), example.words) << example.unit;
+  }
+}
+
 TEST(ErrorMessages, OtherCausesKeepTheUsualWordsOfTheirNumber) {
   for (const textio::FailureCause cause :
        {textio::FailureCause::None, textio::FailureCause::AccessDenied,
@@ -226,10 +253,10 @@ TEST(ErrorMessages, TheGsiLineStandsBeforeTheAdvice) {
     std::string words;
   };
   const Case cases[] = {
-      {textio::ErrorNumber::NotANumber, 7,
+      {convert::MALFORMED_LINE, 7,
        "a GSI line is not a row of GSI words, or a measured value is not a number (GSI line 7) - "
        "often a file in another layout"},
-      {textio::ErrorNumber::TextTooLong, 65536,
+      {convert::POINT_ID_TOO_LONG, 65536,
        "a GSI-16 point id is longer than 12 characters (GSI line 65536) - the report never cuts "
        "an id"},
       {textio::ErrorNumber::ReadFailed, 52, "the file could not be read (GSI line 52)"},

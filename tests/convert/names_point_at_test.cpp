@@ -108,6 +108,43 @@ TEST(NamesPointAt, AFirstArgumentThatIsStandardOutputsFileIsRefusedBeforeTheBann
   EXPECT_FALSE(platform.hasFile("out.csv"));
 }
 
+// The GSI file as standard error's file, named as an argument or as an
+// answer: nothing at all is written to standard error, and the report of the
+// stop goes to standard output where that is a device such as a terminal.
+TEST(NamesPointAt, AGsiFileThatIsStandardErrorsFileGetsNoErrorReport) {
+  const std::string report = "\r\nrun-time error F6413: OPEN(in.gsi)\r\n- the GSI file is the file "
+                             "standard error goes to - nothing is written into it, not even this "
+                             "report\r\n";
+  struct Case {
+    std::string description;
+    std::vector<std::string> arguments;
+    std::string answers;
+    bool outputIsDevice;
+    bool reportOnOutput;
+  };
+  const Case cases[] = {
+      {"argument, output a file", {"in.gsi", "out.csv"}, "", false, false},
+      {"argument, output a terminal", {"in.gsi", "out.csv"}, "", true, true},
+      {"answer, output a file", {}, "in.gsi\nout.csv\n", false, false},
+      {"answer, output a terminal", {}, "in.gsi\nout.csv\n", true, true},
+  };
+  for (const Case &example : cases) {
+    FakePlatform platform;
+    platform.addFile("in.gsi", testing_support::gsiLines(2));
+    platform.setStandardStreamFile(StandardStream::Error, "in.gsi");
+    platform.setCharacterDevice(StandardStream::Output, example.outputIsDevice);
+    platform.setArguments(example.arguments);
+    platform.setStandardInput({example.answers});
+    const ProgramRun run = testing_support::runProgram(platform);
+    EXPECT_EQ(run.exitStatus, 1) << example.description;
+    EXPECT_EQ(run.standardError, "") << example.description;
+    EXPECT_EQ(run.standardOutput.find(report) != std::string::npos, example.reportOnOutput)
+        << example.description << ": " << run.standardOutput;
+    EXPECT_FALSE(platform.hasFile("out.csv")) << example.description;
+    EXPECT_EQ(platform.contents("in.gsi"), testing_support::gsiLines(2)) << example.description;
+  }
+}
+
 TEST(NamesPointAt, AReportOnStandardOutputsPipeSendsTheDialogueToStandardError) {
   FakePlatform platform;
   platform.addFile("in.gsi", testing_support::gsiLines(2));

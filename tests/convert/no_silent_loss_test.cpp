@@ -295,3 +295,89 @@ TEST_F(NoSilentLoss, TheGsiFileIsOpenedForReadingOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// The end of the process that an interrupt brings, as the fake plays it.
+struct EndedByInterrupt {};
+
+// Notes what an interrupt would cut at the lock and at each read of the
+// answers, and plays an interrupt once the report's nth block is written
+// (the nth move of the cut after its start), or while the scratch or report
+// block after the nth 1024-byte block of the run is being written, before
+// the cut has moved.
+class InterruptedRun : public FakePlatform {
+public:
+  enum class At { AfterReportBlock, DuringBlockWrite };
+  InterruptedRun(At at, std::size_t nth) : at_(at), nth_(nth) {}
+
+  std::vector<std::optional<std::uint64_t>> cutAtLock;
+  std::vector<std::optional<std::uint64_t>> cutAtQuestion;
+
+  textio::LockOutcome lockFile(textio::FileHandle handle, bool wait) override {
+    cutAtLock.push_back(interruptCutLength());
+    return FakePlatform::lockFile(handle, wait);
+  }
+  textio::Outcome<std::size_t> read(textio::FileHandle handle, char *buffer,
+                                    std::size_t count) override {
+    cutAtQuestion.push_back(interruptCutLength());
+    return FakePlatform::read(handle, buffer, count);
+  }
+  textio::FailureCause writeAt(textio::FileHandle handle, std::uint64_t offset, const char *data,
+                               std::size_t count) override {
+    const textio::FailureCause cause = FakePlatform::writeAt(handle, offset, data, count);
+    if (at_ == At::DuringBlockWrite && count == textio::DISK_BUFFER_SIZE && ++seen_ == nth_)
+      endByInterrupt();
+    return cause;
+  }
+  void cutAtInterrupt(textio::FileHandle handle, std::uint64_t length) override {
+    FakePlatform::cutAtInterrupt(handle, length);
+    // The first call starts the cut at the emptied report.
+    if (at_ == At::AfterReportBlock && ++seen_ == nth_ + 1)
+      endByInterrupt();
+  }
+
+private:
+  [[noreturn]] void endByInterrupt() {
+    interrupt();
+    throw EndedByInterrupt{};
+  }
+  At at_;
+  std::size_t nth_;
+  std::size_t seen_ = 0;
+};
+
+// 40 GSI lines: "scratch" has one full block, the report (60 bytes a line)
+// two, which end in the middle of lines 18 and 35. An interrupt once the
+// report's first block is written leaves 17 whole lines, once its second is,
+// 34; one during the write of the second, before its lines count as
+// written, 17. One at a question or at the lock, before the report is
+// emptied, cuts nothing.
+TEST(NoSilentLossAtAnInterrupt, TheReportKeepsItsWholeLinesAndNothingIsCutBeforeTheEmptying) {
+  using At = InterruptedRun::At;
+  struct Case {
+    At at;
+    std::size_t nth;
+    std::uint64_t reportLength;
+  };
+  const Case cases[] = {
+      {At::AfterReportBlock, 1, 1020},
+      {At::AfterReportBlock, 2, 2040},
+      {At::DuringBlockWrite, 3, 1020},
+  };
+  for (const Case &example : cases) {
+    InterruptedRun platform(example.at, example.nth);
+    platform.addFile("in.gsi", gsiLines(40));
+    platform.addFile("out.csv", "an earlier report\r\n");
+    platform.setStandardInput({"in.gsi\n", "out.csv\n"});
+    EXPECT_THROW(testing_support::runProgram(platform), EndedByInterrupt);
+    EXPECT_EQ(platform.sizeOf("out.csv"), example.reportLength) << example.nth;
+    EXPECT_TRUE(platform.contents("out.csv").ends_with("\r\n")) << example.nth;
+    for (const auto &cut : platform.cutAtQuestion)
+      EXPECT_EQ(cut, std::nullopt);
+    ASSERT_EQ(platform.cutAtLock.size(), 1u);
+    EXPECT_EQ(platform.cutAtLock[0], std::nullopt);
+  }
+}
+
+} // namespace

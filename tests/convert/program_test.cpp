@@ -115,15 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"letter in a number field",
                     GOOD + "\r\n" +
                         gsiBlock("00000002", "0010A000", "10000000", "00001000", "1000"),
-                    "in.gsi\nout.csv\n", "run-time error F6103: READ(scratch)", GOOD_LINE},
+                    "in.gsi\nout.csv\n", "run-time error F6103: READ(in.gsi)", GOOD_LINE},
         FailureCase{"sign inside a number field",
                     GOOD + "\r\n" +
                         gsiBlock("00000002", "0012+345", "10000000", "00001000", "1000"),
-                    "in.gsi\nout.csv\n", "run-time error F6103: READ(scratch)", GOOD_LINE},
+                    "in.gsi\nout.csv\n", "run-time error F6103: READ(in.gsi)", GOOD_LINE},
         FailureCase{"short line before another", GOOD + "\r\nshort\r\n" + GOOD + "\r\n",
-                    "in.gsi\nout.csv\n", "run-time error F6103: READ(scratch)", GOOD_LINE},
+                    "in.gsi\nout.csv\n", "run-time error F6103: READ(in.gsi)", GOOD_LINE},
         FailureCase{"short last line", GOOD + "\r\nshort\r\n", "in.gsi\nout.csv\n",
-                    "run-time error F6103: READ(scratch)", GOOD_LINE},
+                    "run-time error F6103: READ(in.gsi)", GOOD_LINE},
         FailureCase{"end of the answers", GOOD, "in.gsi\n", "run-time error F6501: READ(CON)", ""}),
     [](const testing::TestParamInfo<FailureCase> &testInfo) {
       return testing_support::testNameOf(testInfo.param.description);
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgramTest, TheErrorReportIsExactAndTheEndOfRunStillRuns) {
   platform.addFile("in.gsi", GOOD + "\r\nshort\r\n");
   testing_support::ProgramRun outcome = run("in.gsi\nout.csv\n");
-  EXPECT_EQ(outcome.standardError, "\r\nrun-time error F6103: READ(scratch)\r\n- word 1 of GSI "
+  EXPECT_EQ(outcome.standardError, "\r\nrun-time error F6103: READ(in.gsi)\r\n- word 1 of GSI "
                                    "line 2 is cut short - often a file in another layout\r\n");
   // The console's owed line end is the last byte on standard output.
   EXPECT_TRUE(outcome.standardOutput.ends_with("Nome do ficheiro de output:  \r\n"));

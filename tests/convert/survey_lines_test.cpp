@@ -59,7 +59,7 @@ std::string notice(const std::string &text) {
 }
 
 std::string errorReport(const std::string &number, const std::string &words) {
-  return "\r\nrun-time error F" + number + ": READ(scratch)\r\n- " + words + "\r\n";
+  return "\r\nrun-time error F" + number + ": READ(in.gsi)\r\n- " + words + "\r\n";
 }
 
 TEST(SurveyLines, ReportsTheObservationsAndCountsTheLinesLeftOut) {

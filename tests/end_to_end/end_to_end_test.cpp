@@ -36,6 +36,79 @@ TEST_F(EndToEnd, ConvertsTheExampleWithPipedAnswers) {
   EXPECT_EQ(directory.names(), (std::vector<std::string>{"scratch", "station.csv", "station.gsi"}));
 }
 
+// A symbolic link as "scratch", to a file or to nothing, is refused as a
+// hard link is; a Linux user can make one in any shared folder.
+TEST_F(EndToEnd, ScratchIsNeverAFileOfAnotherNameNorASurvey) {
+  std::vector<end_to_end::ScratchPlanted> cases = end_to_end::scratchPlantedEverywhere();
+  cases.push_back({"a symbolic link to keep.gsi",
+                   [](const TemporaryDirectory &folder) {
+                     std::filesystem::create_symlink("keep.gsi", folder.path() / "scratch");
+                   },
+                   1, "run-time error F6414: OPEN(scratch)"});
+  end_to_end::expectScratchOfItsOwnOnly(directory, cases);
+  // The words say what to do, and the link is still there, untouched.
+  std::filesystem::create_symlink("keep.gsi", directory.path() / "link-scratch");
+  std::filesystem::remove(directory.path() / "scratch");
+  std::filesystem::rename(directory.path() / "link-scratch", directory.path() / "scratch");
+  auto run = runWithPipes(directory.path(), "station.gsi\nout.csv\n");
+  EXPECT_EQ(run.standardError, "\r\nrun-time error F6414: OPEN(scratch)\r\n- scratch is a link to "
+                               "another file - remove the name scratch (the file it links to "
+                               "stays) and run again\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(directory.path() / "scratch"));
+}
+
+TEST_F(EndToEnd, ScratchThatIsALinkToNothingCreatesNothingThroughIt) {
+  std::filesystem::create_symlink("elsewhere.txt", directory.path() / "scratch");
+  auto run = runWithPipes(directory.path(), "station.gsi\nout.csv\n");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6414: OPEN(scratch)");
+  EXPECT_FALSE(directory.exists("elsewhere.txt"));
+}
+
+// Standard error appended to the GSI file (2>>s.gsi): the run stops with
+// status 1 and writes nothing into it (a Wine process does not see its
+// standard error as the file a Unix descriptor of it leads to), the error report included; with
+// standard output a pipe, the report goes nowhere.
+inline void
+expectNothingWrittenIntoAGsiFileThatIsStandardError(const TemporaryDirectory &directory) {
+  struct Case {
+    std::string description;
+    std::string answers;
+    std::vector<std::string> arguments;
+    std::string standardOutput;
+  };
+  const Case cases[] = {
+      {"names as arguments", "", {"s.gsi", "r.csv"}, ""},
+      {"names as answers", "s.gsi\nr.csv\n", {}, end_to_end::REDIRECTED_DIALOGUE},
+  };
+  for (const Case &example : cases) {
+    directory.write("s.gsi", end_to_end::example("station.gsi"));
+    auto run =
+        end_to_end::runWithErrorInto(directory.path(), example.answers, "s.gsi", example.arguments);
+    EXPECT_EQ(run.exitStatus, 1) << example.description;
+    EXPECT_EQ(directory.read("s.gsi"), end_to_end::example("station.gsi")) << example.description;
+    EXPECT_EQ(run.standardOutput, example.standardOutput) << example.description;
+    EXPECT_FALSE(directory.exists("r.csv")) << example.description;
+  }
+}
+
+TEST_F(EndToEnd, AGsiFileThatIsStandardErrorGetsNothingWritten) {
+  expectNothingWrittenIntoAGsiFileThatIsStandardError(directory);
+  // On a terminal, the error report is shown there instead.
+  directory.write("s.gsi", example("station.gsi"));
+  auto run =
+      end_to_end::runInTerminalWithErrorInto(directory.path(), "", "s.gsi", {"s.gsi", "r.csv"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardOutput, "\r\nrun-time error F6413: OPEN(s.gsi)\r\n- the GSI file is the "
+                                "file standard error goes to - nothing is written into it, not "
+                                "even this report\r\n");
+  EXPECT_EQ(directory.read("s.gsi"), example("station.gsi"));
+}
+
+TEST_F(EndToEnd, AFailedWriteLeavesWholeReportLines) {
+  end_to_end::expectAFailedWriteLeavesWholeReportLines(directory);
+}
+
 TEST_F(EndToEnd, ConvertsTheExampleWithTypedAnswers) {
   auto run = runInTerminal(directory.path(), "station.gsi\nstation.csv\n");
   ASSERT_FALSE(run.timedOut);

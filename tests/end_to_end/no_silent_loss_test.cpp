@@ -53,6 +53,10 @@ TEST_F(NoSilentLossEndToEnd, CrAloneLfAloneAndCrLfFilesGiveTheSameReport) {
   end_to_end::expectEveryLineEndGivesTheSameReport(directory);
 }
 
+TEST_F(NoSilentLossEndToEnd, AnswersSavedInUtf16NameTheirFiles) {
+  end_to_end::expectUtf16AnswersNameTheirFiles(directory, "");
+}
+
 TEST_F(NoSilentLossEndToEnd, AProcessSubstitutionAsGsiFileIsConvertedWhole) {
   ASSERT_EQ(runScript("printf ',\\n,\\n' | \"$B\" <(cat station.gsi) r.csv >/dev/null\n"), 0);
   EXPECT_EQ(directory.read("r.csv"), example("station.csv"));
@@ -187,7 +191,7 @@ TEST_F(NoSilentLossEndToEnd, AFailedRunLeavesNoEarlierReportOnceTheFilesAreOpen)
       testing_support::gsiBlock("00000001", "0010A000", "10000000", "00001000", "1000") + "\r\n");
   auto inPass1 = runWithPipes(directory.path(), "other.gsi\nr.csv\n");
   EXPECT_EQ(inPass1.exitStatus, 1);
-  EXPECT_EQ(firstReportLine(inPass1.standardError), "run-time error F6103: READ(scratch)");
+  EXPECT_EQ(firstReportLine(inPass1.standardError), "run-time error F6103: READ(other.gsi)");
   EXPECT_EQ(directory.read("r.csv"), "");
 }
 
@@ -221,7 +225,7 @@ TEST_F(NoSilentLossEndToEnd, ALineWhoseNumberFieldIsNoNumberStopsTheRunAtThatLin
     directory.write("bad.gsi", gsi.substr(0, second) + item.secondLine + gsi.substr(third));
     const auto run = runWithPipes(directory.path(), ",\n,\n", {"bad.gsi", "bad.csv"});
     EXPECT_EQ(run.exitStatus, 1) << item.description;
-    EXPECT_EQ(run.standardError, "\r\nrun-time error F6103: READ(scratch)\r\n- " + item.words +
+    EXPECT_EQ(run.standardError, "\r\nrun-time error F6103: READ(bad.gsi)\r\n- " + item.words +
                                      " - often a file in another layout\r\n")
         << item.description;
     EXPECT_EQ(directory.read("bad.csv"), firstReportLine) << item.description;

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -116,31 +118,59 @@ void makePipe(int files[2]) {
     throw std::runtime_error("pipe failed");
 }
 
+// Standard error as a pipe, or appended to a file of the directory: the
+// descriptor the child takes as 2, and the reading end of the pipe or -1.
+struct ErrorTarget {
+  int childEnd = -1;
+  int readEnd = -1;
+};
+
+ErrorTarget errorTarget(const std::filesystem::path &directory, const std::string &errorFile) {
+  int errorPipe[2];
+  if (errorFile.empty()) {
+    makePipe(errorPipe);
+    return {errorPipe[1], errorPipe[0]};
+  }
+  const std::string path = (directory / errorFile).string();
+  const int file = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (file < 0)
+    throw std::runtime_error("cannot open " + path);
+  return {file, -1};
+}
+
 // Standard input a pipe holding input, output and error pipes; an output
 // that is not read has its reading end closed before the fork, so that no
 // process ever holds it.
 ProgramRun runWithInputPipe(const std::filesystem::path &directory, const std::string &input,
-                            const std::vector<std::string> &arguments, bool readOutput) {
-  int inputPipe[2], outputPipe[2], errorPipe[2];
+                            const std::vector<std::string> &arguments, bool readOutput,
+                            const std::string &errorFile = {},
+                            std::optional<std::uint64_t> fileSizeLimit = std::nullopt) {
+  int inputPipe[2], outputPipe[2];
   makePipe(inputPipe);
   makePipe(outputPipe);
-  makePipe(errorPipe);
+  const ErrorTarget error = errorTarget(directory, errorFile);
   if (!readOutput)
     close(outputPipe[0]);
   pid_t child = fork();
   if (child == 0) {
     dup2(inputPipe[0], 0);
     dup2(outputPipe[1], 1);
-    dup2(errorPipe[1], 2);
+    dup2(error.childEnd, 2);
+    if (fileSizeLimit) {
+      const rlimit limit{static_cast<rlim_t>(*fileSizeLimit), static_cast<rlim_t>(*fileSizeLimit)};
+      signal(SIGXFSZ, SIG_IGN);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        _exit(127);
+    }
     startProgram(directory, arguments);
   }
   close(inputPipe[0]);
   close(outputPipe[1]);
-  close(errorPipe[1]);
+  close(error.childEnd);
   signal(SIGPIPE, SIG_IGN);
   ProgramRun run;
   exchange(child, inputPipe[1], input, readOutput ? outputPipe[0] : -1, run.standardOutput,
-           errorPipe[0], run.standardError, run);
+           error.readEnd, run.standardError, run);
   run.exitStatus = waitForExit(child);
   return run;
 }
@@ -185,6 +215,24 @@ ProgramRun runWithUnreadOutput(const std::filesystem::path &directory, const std
 
 ProgramRun runInTerminal(const std::filesystem::path &directory, const std::string &typed,
                          const std::vector<std::string> &arguments) {
+  return runInTerminalWithErrorInto(directory, typed, {}, arguments);
+}
+
+ProgramRun runWithErrorInto(const std::filesystem::path &directory, const std::string &input,
+                            const std::string &errorFile,
+                            const std::vector<std::string> &arguments) {
+  return runWithInputPipe(directory, input, arguments, true, errorFile);
+}
+
+ProgramRun runWithFileSizeLimit(const std::filesystem::path &directory, const std::string &input,
+                                std::uint64_t fileSizeLimit,
+                                const std::vector<std::string> &arguments) {
+  return runWithInputPipe(directory, input, arguments, true, {}, fileSizeLimit);
+}
+
+ProgramRun runInTerminalWithErrorInto(const std::filesystem::path &directory,
+                                      const std::string &typed, const std::string &errorFile,
+                                      const std::vector<std::string> &arguments) {
   int master = -1, terminal = -1;
   if (openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0)
     throw std::runtime_error("openpty failed");
@@ -196,20 +244,19 @@ ProgramRun runInTerminal(const std::filesystem::path &directory, const std::stri
   // Ctrl-Z must arrive as a byte, not suspend the program.
   settings.c_cc[VSUSP] = _POSIX_VDISABLE;
   tcsetattr(terminal, TCSANOW, &settings);
-  int errorPipe[2];
-  makePipe(errorPipe);
+  const ErrorTarget error = errorTarget(directory, errorFile);
   pid_t child = fork();
   if (child == 0) {
     setsid();
     ioctl(terminal, TIOCSCTTY, 0);
     dup2(terminal, 0);
     dup2(terminal, 1);
-    dup2(errorPipe[1], 2);
+    dup2(error.childEnd, 2);
     close(master);
     startProgram(directory, arguments);
   }
   close(terminal);
-  close(errorPipe[1]);
+  close(error.childEnd);
   // The typed lines wait in the terminal's line queue until the program
   // reads them, one line per read.
   for (std::size_t sent = 0; sent < typed.size();) {
@@ -219,7 +266,7 @@ ProgramRun runInTerminal(const std::filesystem::path &directory, const std::stri
     sent += static_cast<std::size_t>(written);
   }
   ProgramRun run;
-  exchange(child, -1, "", master, run.standardOutput, errorPipe[0], run.standardError, run);
+  exchange(child, -1, "", master, run.standardOutput, error.readEnd, run.standardError, run);
   run.exitStatus = waitForExit(child);
   return run;
 }

@@ -4,6 +4,7 @@
 // shows as timedOut.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +47,22 @@ ProgramRun runWithUnreadOutput(const std::filesystem::path &directory, const std
 // Standard error is a pipe.
 ProgramRun runInTerminal(const std::filesystem::path &directory, const std::string &typed,
                          const std::vector<std::string> &arguments = {});
+
+// As runWithPipes and runInTerminal, with standard error appended to the
+// file errorFile of the directory (as 2>>errorFile does).
+ProgramRun runWithErrorInto(const std::filesystem::path &directory, const std::string &input,
+                            const std::string &errorFile,
+                            const std::vector<std::string> &arguments = {});
+ProgramRun runInTerminalWithErrorInto(const std::filesystem::path &directory,
+                                      const std::string &typed, const std::string &errorFile,
+                                      const std::vector<std::string> &arguments = {});
+
+// As runWithPipes, with no file of the run allowed to grow beyond
+// fileSizeLimit bytes (RLIMIT_FSIZE, its signal ignored): a write past it
+// writes what fits, and the next fails as on a full disk.
+ProgramRun runWithFileSizeLimit(const std::filesystem::path &directory, const std::string &input,
+                                std::uint64_t fileSizeLimit,
+                                const std::vector<std::string> &arguments = {});
 
 // A fresh, empty directory that is removed with the object.
 class TemporaryDirectory {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,7 @@ inline std::string reportLine(char point) {
 }
 
 inline std::string lineStop(const std::string &words) {
-  return "\r\nrun-time error F6103: READ(scratch)\r\n- " + words +
+  return "\r\nrun-time error F6103: READ(lines.gsi)\r\n- " + words +
          " - often a file in another layout\r\n";
 }
 
@@ -163,12 +164,13 @@ inline std::vector<LineReadingCase> lineReadingCases() {
   };
 }
 
-// Each file converted by a run of its own, its report a new file.
+// Each file converted by a run of its own, as lines.gsi, its report a new
+// file.
 inline void expectLinesReadAsTheyStand(const TemporaryDirectory &directory) {
-  int number = 0;
   for (const LineReadingCase &example : lineReadingCases()) {
-    const std::string gsi = "lines" + std::to_string(++number) + ".gsi";
-    const std::string report = "lines" + std::to_string(number) + ".csv";
+    const std::string gsi = "lines.gsi";
+    const std::string report = "lines.csv";
+    std::filesystem::remove(directory.path() / report);
     directory.write(gsi, example.gsi);
     auto run = runWithPipes(directory.path(), gsi + "\n" + report + "\n");
     ASSERT_FALSE(run.timedOut) << example.description;
@@ -200,6 +202,108 @@ inline void expectASurveyFarDownIsKept(const TemporaryDirectory &directory) {
   auto run = runWithPipes(directory.path(), "station.gsi\nfar.csv\n");
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
   EXPECT_EQ(directory.read("far.csv"), example("station.csv"));
+}
+
+// Text in UTF-16 with its byte-order mark, as Notepad's "UTF-16 LE" and
+// "UTF-16 BE" and PowerShell 5.1's > save it; the text is ASCII or Latin-1.
+inline std::string inUtf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+// Answers saved in UTF-16 name the files they say, a name beyond ASCII
+// included, and blank answers in UTF-16 take the arguments. Read as bytes,
+// they once gave "OPEN(\xFF\xFEs)" or a refusal that blamed the arguments.
+// A build that tells of a new file under a name beyond ASCII says so in
+// newFileNotice.
+inline void expectUtf16AnswersNameTheirFiles(const TemporaryDirectory &directory,
+                                             const std::string &newFileNotice) {
+  for (const bool bigEndian : {false, true}) {
+    std::filesystem::remove(directory.path() / "relatório.csv");
+    auto run =
+        runWithPipes(directory.path(), inUtf16(u"station.gsi\r\nrelatório.csv\r\n", bigEndian));
+    EXPECT_EQ(run.exitStatus, 0) << bigEndian << run.standardError;
+    EXPECT_EQ(directory.read("relatório.csv"), example("station.csv")) << bigEndian;
+    EXPECT_EQ(run.standardError, newFileNotice) << bigEndian;
+  }
+  auto blank =
+      runWithPipes(directory.path(), inUtf16(u",\r\n,\r\n", false), {"station.gsi", "blank.csv"});
+  EXPECT_EQ(blank.exitStatus, 0) << blank.standardError;
+  EXPECT_EQ(directory.read("blank.csv"), example("station.csv"));
+}
+
+// What stands under the name "scratch" before a run: a file of another
+// name, or a survey, stops the run at the open of "scratch" with nothing
+// written anywhere; what an earlier run left is replaced.
+struct ScratchPlanted {
+  std::string description;
+  // Makes "scratch" in the directory; keep.gsi is there already.
+  std::function<void(const TemporaryDirectory &)> plant;
+  int exitStatus;
+  std::string firstReportLine;
+};
+
+inline constexpr std::string_view KEPT_SURVEY = "110001+00000077 21.322+12345678 \r\n";
+
+inline void expectScratchOfItsOwnOnly(const TemporaryDirectory &directory,
+                                      const std::vector<ScratchPlanted> &cases) {
+  for (const ScratchPlanted &example : cases) {
+    std::filesystem::remove(directory.path() / "scratch");
+    std::filesystem::remove(directory.path() / "out.csv");
+    directory.write("keep.gsi", std::string(KEPT_SURVEY));
+    directory.write("out.csv", "an earlier report\r\n");
+    example.plant(directory);
+    const std::string scratchBefore = directory.read("scratch");
+    auto run = runWithPipes(directory.path(), "station.gsi\nout.csv\n");
+    EXPECT_EQ(run.exitStatus, example.exitStatus) << example.description << run.standardError;
+    EXPECT_EQ(firstReportLine(run.standardError), example.firstReportLine) << example.description;
+    EXPECT_EQ(directory.read("keep.gsi"), KEPT_SURVEY) << example.description;
+    if (example.exitStatus == 0) {
+      EXPECT_EQ(directory.read("out.csv"), end_to_end::example("station.csv"))
+          << example.description;
+      continue;
+    }
+    EXPECT_EQ(directory.read("scratch"), scratchBefore) << example.description;
+    EXPECT_EQ(directory.read("out.csv"), "an earlier report\r\n") << example.description;
+  }
+}
+
+// The cases that every platform's file system can make.
+inline std::vector<ScratchPlanted> scratchPlantedEverywhere() {
+  return {
+      {"a hard link to keep.gsi",
+       [](const TemporaryDirectory &directory) {
+         std::filesystem::create_hard_link(directory.path() / "keep.gsi",
+                                           directory.path() / "scratch");
+       },
+       1, "run-time error F6414: OPEN(scratch)"},
+      {"a survey named scratch",
+       [](const TemporaryDirectory &directory) {
+         directory.write("scratch", "\r\n" + std::string(KEPT_SURVEY));
+       },
+       1, "run-time error F6413: OPEN(scratch)"},
+      {"the scratch of an earlier run",
+       [](const TemporaryDirectory &directory) {
+         directory.write("scratch", "'00000009',1.00000,2.00000,3.000,4.000\r\n");
+       },
+       0, ""},
+  };
+}
+
+// A report whose write fails part way (no file may grow beyond 1100 bytes:
+// "scratch" holds 900, the report's first block of 1024 bytes fits and its
+// last write stops at 1100, in the middle of line 19) is cut back to its 18
+// whole lines.
+inline void expectAFailedWriteLeavesWholeReportLines(const TemporaryDirectory &directory) {
+  auto run = runWithFileSizeLimit(directory.path(), "station.gsi\nout.csv\n", 1100);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6423: CLOSE(out.csv)");
+  EXPECT_EQ(directory.read("out.csv"), example("station.csv").substr(0, 18 * 60));
 }
 
 } // namespace end_to_end

@@ -156,8 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"read failing in the middle of the GSI file", CallKind::ReadAt, "in.gsi",
                   FailureCause::Other, 2, "run-time error F6500: READ(in.gsi)",
                   ErrorNumber::ReadFailed, firstBytes(8 * SCRATCH_RECORD), firstBytes(0), ""},
+        // The first read of scratch is the look at its open into what an
+        // earlier run left there, which its first line decides, before
+        // anything is written.
+        FaultCase{"read failing at the look into the earlier scratch", CallKind::ReadAt, "scratch",
+                  FailureCause::Other, 1, "run-time error F6500: READ(scratch)",
+                  ErrorNumber::ReadFailed, earlier(), earlier(), ""},
         FaultCase{"read failing in the middle of scratch", CallKind::ReadAt, "scratch",
-                  FailureCause::Other, 2, "run-time error F6500: READ(scratch)",
+                  FailureCause::Other, 3, "run-time error F6500: READ(scratch)",
                   ErrorNumber::ReadFailed, firstBytes(LINES *SCRATCH_RECORD),
                   firstBytes(22 * REPORT_LINE), " (GSI line 23)"},
         FaultCase{"disk full while scratch is written", CallKind::WriteAt, "scratch",
@@ -166,9 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"disk full at the rewind of scratch", CallKind::WriteAt, "scratch",
                   FailureCause::DiskFull, 2, "run-time error F6422: REWIND(scratch)",
                   ErrorNumber::DiskFull, firstBytes(BLOCK), firstBytes(0), ""},
+        // A report whose write failed is cut back to its whole lines: of
+        // the 1024 bytes of the first block, 17 lines of 60.
         FaultCase{"disk full while the report is written", CallKind::WriteAt, "out.csv",
                   FailureCause::DiskFull, 2, "run-time error F6422: WRITE(out.csv)",
-                  ErrorNumber::DiskFull, firstBytes(LINES *SCRATCH_RECORD), firstBytes(BLOCK), ""},
+                  ErrorNumber::DiskFull, firstBytes(LINES *SCRATCH_RECORD),
+                  firstBytes(17 * REPORT_LINE), ""},
         FaultCase{"access refused at the cut of scratch", CallKind::Truncate, "scratch",
                   FailureCause::AccessDenied, 1, "run-time error F6421: WRITE(scratch)",
                   ErrorNumber::WriteRefused, earlier(), earlier(), ""},
@@ -183,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                   ErrorNumber::WriteRefused, firstBytes(BLOCK), firstBytes(0), ""},
         FaultCase{"disk full at the report's last flush", CallKind::WriteAt, "out.csv",
                   FailureCause::DiskFull, 3, "run-time error F6422: CLOSE(out.csv)",
-                  ErrorNumber::DiskFull, firstBytes(LINES *SCRATCH_RECORD), firstBytes(2 * BLOCK),
-                  ""},
+                  ErrorNumber::DiskFull, firstBytes(LINES *SCRATCH_RECORD),
+                  firstBytes(34 * REPORT_LINE), ""},
         FaultCase{"the GSI file failing to close", CallKind::Close, "in.gsi", FailureCause::Other,
                   1, "run-time error F6424: CLOSE(in.gsi)", ErrorNumber::CloseFailed,
                   firstBytes(LINES *SCRATCH_RECORD), firstBytes(LINES *REPORT_LINE), ""},

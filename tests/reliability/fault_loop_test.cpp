@@ -154,6 +154,15 @@ bool followedBy(const std::vector<PlatformCall> &log, std::size_t index, CallKin
          log[index + 1].target == log[index].target;
 }
 
+// Whether the file of the call at index was emptied before it.
+bool afterCutOfItsFile(const std::vector<PlatformCall> &log, std::size_t index) {
+  for (std::size_t earlier = 0; earlier < index; ++earlier) {
+    if (log[earlier].kind == CallKind::Truncate && log[earlier].target == log[index].target)
+      return true;
+  }
+  return false;
+}
+
 bool afterFirstClose(const std::vector<PlatformCall> &log, std::size_t index) {
   for (std::size_t earlier = 0; earlier < index; ++earlier) {
     if (log[earlier].kind == CallKind::Close)
@@ -218,9 +227,10 @@ Expectation expectedFor(const std::vector<PlatformCall> &log, std::size_t index,
     }
   case CallKind::ReadAt: {
     Expectation expected = stops(ErrorNumber::ReadFailed, Statement::Read, target);
-    // Only pass 2 reads scratch, and the refill at an offset is for the
-    // record that holds the byte there.
-    if (target == "scratch")
+    // Pass 2 reads scratch, and the refill at an offset is for the record
+    // that holds the byte there. Before its cut, the read is the look at
+    // its open at what the earlier "scratch" holds, which has no GSI line.
+    if (target == "scratch" && afterCutOfItsFile(log, index))
       expected.gsiLine = call.offset / SCRATCH_RECORD_WITH_END + 1;
     return expected;
   }

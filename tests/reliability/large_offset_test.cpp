@@ -40,6 +40,10 @@ public:
                            Access access) override {
     return fake_.open(name, disposition, access);
   }
+  Outcome<FileHandle> openOwnFile(const std::string &name, Disposition disposition,
+                                  Access access) override {
+    return fake_.openOwnFile(name, disposition, access);
+  }
   Outcome<FileHandle> openDevice(DeviceName device) override { return fake_.openDevice(device); }
   std::optional<FileIdentity> probeIdentity(const std::string &name) override {
     hook_(CallKind::ProbeIdentity, name);
@@ -71,12 +75,17 @@ public:
     return fake_.standardFileIdentity(stream);
   }
   bool isCharacterDevice(FileHandle handle) override { return fake_.isCharacterDevice(handle); }
+  std::uint64_t monotonicMilliseconds() override { return fake_.monotonicMilliseconds(); }
   Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) override {
     return fake_.read(handle, buffer, count);
   }
   Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) override {
     return fake_.write(handle, data, count);
   }
+  void cutAtInterrupt(FileHandle handle, std::uint64_t length) override {
+    fake_.cutAtInterrupt(handle, length);
+  }
+  void stopCutAtInterrupt() override { fake_.stopCutAtInterrupt(); }
   std::size_t argumentCount() override { return fake_.argumentCount(); }
   std::string argument(std::size_t index) override { return fake_.argument(index); }
   void dropArgument(std::size_t index) override { fake_.dropArgument(index); }

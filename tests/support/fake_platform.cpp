@@ -272,6 +272,19 @@ void FakePlatform::addLinkToNothing(std::string_view name) {
   linksToNothing_.push_back(path);
 }
 
+void FakePlatform::addSymbolicLink(std::string_view targetName, std::string_view linkName) {
+  addHardLink(targetName, linkName);
+  symbolicLinks_.push_back(normalise(linkName));
+}
+
+std::size_t FakePlatform::nameCountOf(const std::shared_ptr<FileNode> &file) const {
+  return static_cast<std::size_t>(
+      std::count_if(files_.begin(), files_.end(), [&](const auto &entry) {
+        return entry.second == file && std::find(symbolicLinks_.begin(), symbolicLinks_.end(),
+                                                 entry.first) == symbolicLinks_.end();
+      }));
+}
+
 void FakePlatform::setReadOnly(std::string_view name, bool readOnly) {
   auto file = findFile(name);
   if (!file)
@@ -460,6 +473,29 @@ std::string FakePlatform::targetOf(FileHandle handle) const {
   return open ? open->target : "<bad handle " + std::to_string(handle) + ">";
 }
 
+// --- Interrupts ---
+
+void FakePlatform::cutAtInterrupt(FileHandle handle, std::uint64_t length) {
+  interruptCut_ = InterruptCut{handle, length};
+}
+
+std::optional<std::uint64_t> FakePlatform::interruptCutLength() const {
+  if (!interruptCut_)
+    return std::nullopt;
+  return interruptCut_->length;
+}
+
+void FakePlatform::interrupt() {
+  if (!interruptCut_)
+    return;
+  const OpenHandle *open = findHandle(interruptCut_->handle);
+  if (!open || open->kind != HandleKind::File)
+    throw std::logic_error("interrupt: the file to be cut is not open");
+  FileNode &file = *open->file;
+  if (interruptCut_->length < file.size())
+    file.bytes.resize(static_cast<std::size_t>(interruptCut_->length - file.base));
+}
+
 // --- Files by name ---
 
 NameKind FakePlatform::probeName(const std::string &name) {
@@ -486,10 +522,21 @@ Outcome<NameKind> FakePlatform::queryName(const std::string &name) {
 
 Outcome<FileHandle> FakePlatform::open(const std::string &name, Disposition disposition,
                                        Access access) {
+  return openFile(name, disposition, access, false);
+}
+
+Outcome<FileHandle> FakePlatform::openOwnFile(const std::string &name, Disposition disposition,
+                                              Access access) {
+  return openFile(name, disposition, access, true);
+}
+
+Outcome<FileHandle> FakePlatform::openFile(const std::string &name, Disposition disposition,
+                                           Access access, bool ownFile) {
   const std::string path = normalise(name);
   PlatformCall call = makeCall(CallKind::Open, path);
   call.disposition = disposition;
   call.access = access;
+  call.ownFile = ownFile;
   if (const Fault *fault = record(std::move(call)))
     return {0, fault->cause};
   const auto fail = [&](FailureCause cause) -> Outcome<FileHandle> {
@@ -507,13 +554,20 @@ Outcome<FileHandle> FakePlatform::open(const std::string &name, Disposition disp
   auto found = files_.find(path);
   const bool linkToNothing =
       std::find(linksToNothing_.begin(), linksToNothing_.end(), path) != linksToNothing_.end();
+  const bool symbolicLink =
+      std::find(symbolicLinks_.begin(), symbolicLinks_.end(), path) != symbolicLinks_.end();
   if (disposition == Disposition::CreateNew) {
     if (found != files_.end() || linkToNothing)
       return fail(FailureCause::AlreadyExists);
     found = files_.emplace(path, newFile()).first;
   }
+  if (ownFile && (symbolicLink || linkToNothing))
+    return fail(FailureCause::LinkedFile);
   if (found == files_.end())
     return fail(FailureCause::NotFound);
+  // A device or pipe has no names to count: only a file of several is refused.
+  if (ownFile && !found->second->pipe && !found->second->device && nameCountOf(found->second) > 1)
+    return fail(FailureCause::LinkedFile);
   if (found->second->heldElsewhere && (allowsWriting(access) || !found->second->heldSharesReading))
     return fail(FailureCause::InUse);
   if (found->second->readOnly && allowsWriting(access))
@@ -750,6 +804,13 @@ std::optional<FileIdentity> FakePlatform::standardStreamIdentity(StandardStream 
   if (found == standardStreamFile_.end())
     return std::nullopt;
   return FileIdentity{DISK_VOLUME, found->second->index};
+}
+
+std::uint64_t FakePlatform::monotonicMilliseconds() {
+  ++clockReadings_;
+  const std::uint64_t now = clock_;
+  clock_ += clockStep_;
+  return now;
 }
 
 bool FakePlatform::isCharacterDevice(FileHandle handle) {

@@ -66,6 +66,8 @@ struct PlatformCall {
   // Open: what was asked for.
   textio::Disposition disposition = textio::Disposition::OpenExisting;
   textio::Access access = textio::Access::ReadWrite;
+  // Open: by openOwnFile, which follows no link.
+  bool ownFile = false;
   textio::FailureCause result = textio::FailureCause::None;
 };
 
@@ -125,6 +127,10 @@ public:
   // A symbolic link whose target does not exist: probed it is a link to
   // nothing, opened it is missing, and a create through it finds it taken.
   void addLinkToNothing(std::string_view name);
+  // A symbolic link to an existing file: every call by name follows it to
+  // that file, but openOwnFile finds the link itself and refuses it. It is
+  // not one of the file's names (a hard link is).
+  void addSymbolicLink(std::string_view targetName, std::string_view linkName);
   void setReadOnly(std::string_view name, bool readOnly = true);
   // Another run holds the lock on this file until this run waits for it:
   // a lock without waiting finds it held, a lock with waiting gets it (the
@@ -183,6 +189,24 @@ public:
   const std::string &standardOutput() const { return standardOutput_; }
   const std::string &standardError() const { return standardError_; }
 
+  // --- Interrupts ---
+  // The length the file of the handle that cutAtInterrupt names would be
+  // cut to now; nothing while no file is to be cut.
+  std::optional<std::uint64_t> interruptCutLength() const;
+  // What the process's handler would do at an interrupt now: the file to
+  // be cut is cut. The run itself is the caller's to end.
+  void interrupt();
+
+  // --- The clock ---
+  // The monotonic clock stands still until moved: advanceClock moves it
+  // once, and a step moves it by that much after every reading, so that
+  // time passes as the run goes on. Readings are counted, not logged: a
+  // reading changes nothing, and the log stays the record of what the run
+  // did to files and streams.
+  void advanceClock(std::uint64_t milliseconds) { clock_ += milliseconds; }
+  void setClockStep(std::uint64_t milliseconds) { clockStep_ = milliseconds; }
+  std::size_t clockReadings() const { return clockReadings_; }
+
   // --- Command line ---
   // The arguments after argument 0, which is the program's name.
   void setArguments(std::vector<std::string> arguments);
@@ -213,6 +237,9 @@ public:
   textio::Outcome<textio::NameKind> queryName(const std::string &name) override;
   textio::Outcome<textio::FileHandle> open(const std::string &name, textio::Disposition disposition,
                                            textio::Access access) override;
+  textio::Outcome<textio::FileHandle> openOwnFile(const std::string &name,
+                                                  textio::Disposition disposition,
+                                                  textio::Access access) override;
   textio::Outcome<textio::FileHandle> openDevice(textio::DeviceName device) override;
   std::optional<textio::FileIdentity> probeIdentity(const std::string &name) override;
   textio::Outcome<textio::FileIdentity> queryIdentity(const std::string &name) override;
@@ -237,7 +264,10 @@ public:
                                     std::size_t count) override;
   textio::Outcome<std::size_t> write(textio::FileHandle handle, const char *data,
                                      std::size_t count) override;
+  void cutAtInterrupt(textio::FileHandle handle, std::uint64_t length) override;
+  void stopCutAtInterrupt() override { interruptCut_.reset(); }
   std::string nameText(std::string name) override;
+  std::uint64_t monotonicMilliseconds() override;
   std::size_t argumentCount() override;
   std::string argument(std::size_t index) override;
   void dropArgument(std::size_t index) override;
@@ -291,11 +321,17 @@ private:
   const Fault *record(PlatformCall call);
   void setResult(textio::FailureCause cause) { calls_.back().result = cause; }
   textio::FileHandle addHandle(OpenHandle handle);
+  textio::Outcome<textio::FileHandle> openFile(const std::string &name,
+                                               textio::Disposition disposition,
+                                               textio::Access access, bool ownFile);
+  // The names of the file that are not symbolic links to it.
+  std::size_t nameCountOf(const std::shared_ptr<FileNode> &file) const;
 
   std::map<std::string, std::shared_ptr<FileNode>> files_;
   std::map<std::string, textio::FailureCause> refusedIdentityProbes_;
   std::vector<std::string> directories_;
   std::vector<std::string> linksToNothing_;
+  std::vector<std::string> symbolicLinks_;
   std::uint64_t nextIndex_ = 1;
 
   std::map<textio::FileHandle, OpenHandle> handles_;
@@ -314,9 +350,18 @@ private:
   bool locksUnsupported_ = false;
   std::optional<std::uint64_t> lockHolder_;
   bool standardOutputToError_ = false;
+  struct InterruptCut {
+    textio::FileHandle handle;
+    std::uint64_t length;
+  };
+  std::optional<InterruptCut> interruptCut_;
   std::function<std::string(std::string)> nameText_;
   std::string standardOutput_;
   std::string standardError_;
+
+  std::uint64_t clock_ = 0;
+  std::uint64_t clockStep_ = 0;
+  std::size_t clockReadings_ = 0;
 
   std::vector<std::string> arguments_{"gsi2csv"};
 

@@ -451,6 +451,45 @@ TEST_F(ConsoleTest, AByteOrderMarkBeforeRedirectedInputIsNoPartOfTheFirstAnswer)
   }
 }
 
+TEST_F(ConsoleTest, RedirectedInputInUtf16IsReadAsTheTextItIs) {
+  using namespace std::string_literals;
+  struct Case {
+    std::vector<std::string> chunks;
+    const char *why;
+  };
+  const Case cases[] = {
+      {{"\xFF\xFEs\0.\0g\0s\0i\0\r\0\n\0\xE7\0.\0c\0s\0v\0"s}, "little-endian"},
+      {{"\xFE\xFF\0s\0.\0g\0s\0i\0\r\0\n\0\xE7\0.\0c\0s\0v"s}, "big-endian"},
+      {{"\xFF"s, "\xFEs"s, "\0.\0g\0s\0i\0\n"s, "\0\xE7\0.\0c\0s\0v\0\n\0"s},
+       "the mark and code units cut between pieces"},
+      {{"\xFF\xFE"s, "s\0.\0g\0s\0i\0\n\0\xE7\0.\0c\0s\0v\0"s}, "the mark alone first"},
+  };
+  for (const Case &example : cases) {
+    FakePlatform fake;
+    fake.setStandardInput(example.chunks);
+    Console console(fake);
+    EXPECT_EQ(console.askFileName(100), "s.gsi") << example.why;
+    EXPECT_EQ(console.askFileName(300), "ç.csv") << example.why;
+  }
+}
+
+TEST_F(ConsoleTest, AUtf16InputLongerThanOnePieceLosesNothing) {
+  // 200 letters in UTF-16 are 400 bytes, decoded into pieces of the buffer.
+  const std::string line(200, 'n');
+  std::string bytes = "\xFF\xFE";
+  for (const char letter : line + "\r\nlast")
+    bytes += std::string{letter, '\0'};
+  platform.setStandardInput({bytes});
+  Console console(platform);
+  EXPECT_EQ(readLine(console), line + "\r");
+  EXPECT_EQ(readLine(console), "last");
+  // A mark and nothing after it is an empty input.
+  FakePlatform markOnly;
+  markOnly.setStandardInput({"\xFF\xFE"});
+  Console empty(markOnly);
+  EXPECT_EQ(errorNumberOf([&] { empty.nextChar(); }), 6501);
+}
+
 TEST_F(ConsoleTest, AByteOrderMarkKeepsAFullPieceFull) {
   // The first piece after the mark is topped up to the whole buffer, so a
   // long first line is never completed with a supplied line end.

@@ -7,8 +7,10 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -78,6 +80,85 @@ TEST_F(PosixPlatformTest, ASymbolicLinkIsProbedAsWhatItLeadsTo) {
   EXPECT_EQ(platform.probeName(path("to-a-link-to-nothing")), textio::NameKind::LinkToNothing);
   // A name under a missing folder is missing, whatever the folder's name.
   EXPECT_EQ(platform.probeName(path("to-nothing/file")), textio::NameKind::Missing);
+}
+
+// The program's own file is opened only under its one name: a symbolic
+// link, to a file or to nothing, and a file of two names are refused by the
+// open itself, and the file behind stays as it was.
+TEST_F(PosixPlatformTest, AnOwnFileIsOpenedOnlyUnderItsOneName) {
+  write("file", "kept");
+  write("plain", "mine");
+  std::filesystem::create_symlink("file", directory / "symbolic");
+  std::filesystem::create_symlink("absent", directory / "to-nothing");
+  std::filesystem::create_hard_link(directory / "file", directory / "hard");
+  struct Case {
+    const char *name;
+    Disposition disposition;
+    FailureCause cause;
+  };
+  const Case cases[] = {
+      {"symbolic", Disposition::OpenExisting, FailureCause::LinkedFile},
+      {"hard", Disposition::OpenExisting, FailureCause::LinkedFile},
+      {"file", Disposition::OpenExisting, FailureCause::LinkedFile},
+      {"to-nothing", Disposition::OpenExisting, FailureCause::LinkedFile},
+      {"to-nothing", Disposition::CreateNew, FailureCause::AlreadyExists},
+      {"plain", Disposition::OpenExisting, FailureCause::None},
+      {"new", Disposition::CreateNew, FailureCause::None},
+  };
+  for (const Case &example : cases) {
+    auto opened = platform.openOwnFile(path(example.name), example.disposition, Access::ReadWrite);
+    EXPECT_EQ(opened.cause, example.cause) << example.name;
+    if (opened.succeeded())
+      platform.close(opened.value);
+  }
+  EXPECT_FALSE(std::filesystem::exists(directory / "absent"));
+  std::ifstream file(directory / "file");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "kept");
+}
+
+// An ending signal cuts the file to the length last given and ends the
+// process as the signal does; one that the process was started ignoring
+// stays ignored and cuts nothing; after stopCutAtInterrupt nothing is cut.
+// Each case runs in a child process of its own.
+TEST_F(PosixPlatformTest, AnEndingSignalCutsTheFileAndEndsAsTheSignalWould) {
+  struct Case {
+    int signalNumber;
+    bool ignoredAtStart;
+    bool stopped;
+    bool endedBySignal;
+    std::string left;
+  };
+  const Case cases[] = {
+      {SIGINT, false, false, true, "0123"},       {SIGTERM, false, false, true, "0123"},
+      {SIGHUP, false, false, true, "0123"},       {SIGTERM, true, false, false, "0123456789"},
+      {SIGTERM, false, true, true, "0123456789"},
+  };
+  for (const Case &example : cases) {
+    write("cut", "0123456789");
+    const pid_t child = fork();
+    if (child == 0) {
+      if (example.ignoredAtStart)
+        signal(example.signalNumber, SIG_IGN);
+      textio::PosixPlatform own(0, nullptr);
+      auto opened = own.open(path("cut"), Disposition::OpenExisting, Access::ReadWrite);
+      own.cutAtInterrupt(opened.value, 8);
+      own.cutAtInterrupt(opened.value, 4);
+      if (example.stopped)
+        own.stopCutAtInterrupt();
+      raise(example.signalNumber);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WIFSIGNALED(status), example.endedBySignal) << example.signalNumber;
+    if (example.endedBySignal)
+      EXPECT_EQ(WTERMSIG(status), example.signalNumber);
+    else
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream file(directory / "cut");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), example.left)
+        << example.signalNumber;
+  }
 }
 
 TEST_F(PosixPlatformTest, ReadsWritesAndCutsByOffset) {

@@ -28,11 +28,11 @@ TEST(Runtime, AnErrorStopIsReportedAndTheEndOfRunStillRuns) {
     runtime.units().beginFileWrite(200);
     runtime.units().putChars(200, "kept");
     runtime.units().endRecord(200);
-    textio::errorStop(textio::ErrorNumber::NotANumber, textio::Statement::Read, "scratch");
+    textio::errorStop(textio::ErrorNumber::ReadFailed, textio::Statement::Read, "scratch");
   });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(platform.standardError(),
-            "\r\nrun-time error F6103: READ(scratch)\r\n- the test's message\r\n");
+            "\r\nrun-time error F6500: READ(scratch)\r\n- the test's message\r\n");
   EXPECT_EQ(platform.contents("scratch"), "kept\r\n");
   EXPECT_EQ(platform.standardOutput(), "text\r\n");
   EXPECT_EQ(platform.openHandleCount(), 0u);

@@ -76,6 +76,18 @@ TEST(ClassifyFileName, TellsDevicesFromFileNamesByEachPlatformsRule) {
       {"cons", "cons", std::nullopt, false},
       {"com5", "com5", std::nullopt, false},
       {"scratch", "scratch", std::nullopt, false},
+      // Windows's own device names take a colon after them there.
+      {"NUL:", "NUL", DeviceName::Null, false},
+      {"prn:", "prn", DeviceName::Lpt1, false},
+      {"CON:", "CON", DeviceName::Console, false},
+      {"aux:", "aux", DeviceName::Com1, false},
+      {"com4:", "com4", DeviceName::Com4, false},
+      {"LPT2:", "LPT2", DeviceName::Lpt2, false},
+      {"user:", "user:", std::nullopt, false},
+      {"err:", "err:", std::nullopt, false},
+      {"line:", "line:", std::nullopt, false},
+      {"nul::", "nul::", std::nullopt, false},
+      {":nul", ":nul", std::nullopt, false},
   };
   for (const Case &item : cases) {
     const NameMeaning windows = classifyFileName(item.input, NameRules::Windows);
@@ -85,6 +97,25 @@ TEST(ClassifyFileName, TellsDevicesFromFileNamesByEachPlatformsRule) {
     EXPECT_EQ(posix.device, item.deviceOnPosix ? item.device : std::nullopt)
         << "POSIX: " << item.input;
     EXPECT_EQ(posix.name, item.deviceOnPosix ? item.name : item.input) << "POSIX: " << item.input;
+  }
+}
+
+TEST(SystemPortSpelling, WindowsTakesComAndLptWithOneDigitForItsPortsAnywhere) {
+  struct Case {
+    std::string_view name;
+    bool port;
+  };
+  const Case cases[] = {
+      {"COM5", true},     {"com9", true},         {"lpt1.txt", true},
+      {"LPT0", true},     {"com5.csv", true},     {"dir\\com7.gsi", true},
+      {"c:com3", true},   {"a/lpt2.x.y", true},   {"com5 .csv", true},
+      {"com10", false},   {"com", false},         {"comx", false},
+      {"xcom5", false},   {"com5a.csv", false},   {"nul", false},
+      {"con.txt", false}, {"com5\\r.csv", false}, {"", false},
+  };
+  for (const Case &item : cases) {
+    EXPECT_EQ(textio::isSystemPortSpelling(item.name, NameRules::Windows), item.port) << item.name;
+    EXPECT_FALSE(textio::isSystemPortSpelling(item.name, NameRules::Posix)) << item.name;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/unit_fixture.h"
 
 namespace testing_support {
@@ -101,6 +103,81 @@ TEST_F(OpenTest, ALinkToNothingIsRefusedForWhatItIsBeforeAnythingIsCreated) {
   EXPECT_EQ(platform.callCount(CallKind::Open), 0u);
   EXPECT_TRUE(platform.fileNames().empty());
   EXPECT_EQ(units.connectedCount(), 0u);
+}
+
+// The rule of these cases keeps a file whose first byte is 'K'.
+bool keepsFilesStartingWithK(const textio::ReadNextBytes &readNext) {
+  std::array<char, 1> first{};
+  return readNext(first) == 1 && first[0] == 'K';
+}
+
+// A file that only the program writes is opened under its one name, and
+// only when it holds nothing the program keeps; each refusal comes before
+// any byte is written, and no handle stays open.
+TEST_F(OpenTest, AnOwnFileIsNeverALinkNorAFileTheRuleKeeps) {
+  struct Case {
+    std::string description;
+    std::function<void(FakePlatform &)> plant;
+    ErrorNumber expected;
+    FailureCause cause;
+  };
+  const Case cases[] = {
+      {"a symbolic link",
+       [](FakePlatform &fake) {
+         fake.addFile("other.gsi", "other");
+         fake.addSymbolicLink("other.gsi", "scratch");
+       },
+       ErrorNumber::AccessDenied, FailureCause::LinkedFile},
+      {"a hard link",
+       [](FakePlatform &fake) {
+         fake.addFile("other.gsi", "other");
+         fake.addHardLink("other.gsi", "scratch");
+       },
+       ErrorNumber::AccessDenied, FailureCause::LinkedFile},
+      {"a link to nothing", [](FakePlatform &fake) { fake.addLinkToNothing("scratch"); },
+       ErrorNumber::AccessDenied, FailureCause::LinkedFile},
+      {"a file the rule keeps", [](FakePlatform &fake) { fake.addFile("scratch", "Kept\r\n"); },
+       ErrorNumber::FileAlreadyConnected, FailureCause::KeptFile},
+  };
+  for (const Case &example : cases) {
+    FakePlatform fake;
+    ListedFileNames noNames;
+    textio::UnitTable table(fake, noNames);
+    table.setKeepRule(keepsFilesStartingWithK);
+    example.plant(fake);
+    const std::string before = fake.hasFile("scratch") ? fake.contents("scratch") : "";
+    const auto stop = stopOf([&] { table.openOwnFile(200, fixedName("scratch")); });
+    EXPECT_TRUE(stoppedWith(stop, example.expected, Statement::Open, "scratch"))
+        << example.description;
+    ASSERT_TRUE(stop) << example.description;
+    EXPECT_EQ(stop->cause(), example.cause) << example.description;
+    EXPECT_EQ(fake.hasFile("scratch") ? fake.contents("scratch") : "", before)
+        << example.description;
+    EXPECT_EQ(fake.callCount(CallKind::WriteAt) + fake.callCount(CallKind::Truncate), 0u)
+        << example.description;
+    EXPECT_EQ(fake.openHandleCount(), 0u) << example.description;
+    EXPECT_EQ(table.connectedCount(), 0u) << example.description;
+  }
+}
+
+// What the rule does not keep, a missing file and a plain one, is opened;
+// every open of it asks for the file under its one name.
+TEST_F(OpenTest, AnOwnFileOfItsOneNameIsOpenedAsAnyFile) {
+  units.setKeepRule(keepsFilesStartingWithK);
+  platform.addFile("scratch", "'00000001',1.00000,,,\r\n");
+  units.openOwnFile(200, fixedName("scratch"));
+  units.openOwnFile(201, fixedName("new"));
+  EXPECT_EQ(units.connection(200)->mode(), ConnectionMode::Reading);
+  EXPECT_EQ(units.connection(201)->mode(), ConnectionMode::Writing);
+  const auto opens = platform.callsOf(CallKind::Open);
+  ASSERT_EQ(opens.size(), 2u);
+  EXPECT_TRUE(opens[0].ownFile && opens[1].ownFile);
+  EXPECT_EQ(opens[0].access, Access::ReadWrite);
+  // A plain open of a file of two names still follows the name.
+  platform.addFile("day.gsi", "x");
+  platform.addHardLink("day.gsi", "copy.gsi");
+  open(100, "copy.gsi", textio::UnitAction::Read);
+  EXPECT_EQ(units.connectedCount(), 3u);
 }
 
 TEST_F(OpenTest, MustExistAcceptsExistingFilesAndDevices) {

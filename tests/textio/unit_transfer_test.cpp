@@ -162,6 +162,56 @@ TEST_F(ReadTest, UnitServesAsTheReadersRecordSource) {
 
 // --- Writing ---
 
+// Records of 10 bytes and CR LF, kept whole from the emptied file on: an
+// interrupt cuts the file to the whole records of the blocks written (85 of
+// 12 in 1024 bytes, 170 in 2048), before any block to nothing, and after the
+// close not at all.
+TEST_F(WriteTest, KeptWholeRecordsAreWhatAnInterruptLeaves) {
+  platform.addFile("report.csv", "an earlier report\r\n");
+  open(300, "report.csv", textio::UnitAction::Write);
+  EXPECT_EQ(platform.interruptCutLength(), std::nullopt);
+  units.truncateUnit(300);
+  units.keepWholeRecords(300, 10);
+  EXPECT_EQ(platform.interruptCutLength(), 0u);
+  struct Step {
+    int records;
+    std::uint64_t cutTo;
+  };
+  const Step steps[] = {{85, 0}, {1, 1020}, {85, 2040}};
+  for (const Step &step : steps) {
+    for (int record = 0; record < step.records; ++record)
+      units.putRecord(300, "0123456789");
+    EXPECT_EQ(platform.interruptCutLength(), step.cutTo);
+  }
+  platform.interrupt();
+  EXPECT_EQ(platform.sizeOf("report.csv"), 2040u);
+  EXPECT_EQ(platform.contents("report.csv").substr(2028), "0123456789\r\n");
+  units.closeAllUnits();
+  EXPECT_EQ(platform.interruptCutLength(), std::nullopt);
+}
+
+// A failed write leaves no part of a record: the file is cut back to the
+// last whole record that reached it. A stream is not cut at all.
+TEST_F(WriteTest, AFailedWriteCutsTheFileBackToItsWholeRecords) {
+  open(300, "report.csv", textio::UnitAction::Write);
+  units.keepWholeRecords(300, 10);
+  for (int record = 0; record < 86; ++record)
+    units.putRecord(300, "0123456789");
+  // The first block ends in the first 4 bytes of record 86; the second
+  // block's write fails.
+  platform.failCall(CallKind::WriteAt, FailureCause::DiskFull);
+  for (int record = 0; record < 84; ++record)
+    units.putRecord(300, "0123456789");
+  const auto stop = stopOf([&] { units.putRecord(300, "0123456789"); });
+  EXPECT_TRUE(stoppedWith(stop, ErrorNumber::DiskFull, Statement::Write, "report.csv"));
+  EXPECT_EQ(platform.sizeOf("report.csv"), 1020u);
+
+  platform.addPipe("pipe.csv");
+  open(301, "pipe.csv", textio::UnitAction::Write);
+  units.keepWholeRecords(301, 10);
+  EXPECT_EQ(platform.interruptCutLength(), 1020u) << "still the file's";
+}
+
 TEST_F(WriteTest, ThousandBytesReachTheFileOnlyAtTheRewind) {
   open(200, "scratch");
   units.beginFileWrite(200);

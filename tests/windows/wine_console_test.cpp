@@ -84,12 +84,68 @@ TEST_F(WineConsole, AnswersFilesAsWindowsProgramsSaveThemNameTheirFiles) {
       // cmd's echo writes the console's code page, 437 or 850 under Wine,
       // which both have c cedilla at 0x87.
       {"'mar\x87o.gsi'\r\nr.csv\r\n", "r.csv", "cmd's echo, OEM"},
+      // The report's name is read in the code page the GSI file's name was
+      // found in: it was once created as relat¢rio3.csv, in ANSI.
+      {"'mar\x87o.gsi'\r\n'relat\xA2rio3.csv'\r\n", "relatório3.csv",
+       "cmd's echo, OEM, and a new report"},
   };
   for (const Case &item : cases) {
     auto run = runWithPipes(directory.path(), item.answers);
     ASSERT_FALSE(run.timedOut) << item.how;
     EXPECT_EQ(run.exitStatus, 0) << item.how << ": " << run.standardError;
     EXPECT_EQ(directory.read(item.report), example("station.csv")) << item.how;
+  }
+}
+
+TEST_F(WineConsole, ANewFileUnderTheNameThatChoseTheAnswersCodePageIsToldOnStandardError) {
+  // Neither spelling of the report names a file: the ANSI one is taken, and
+  // standard error says under which name the report was made.
+  auto run = runWithPipes(directory.path(), "station.gsi\r\n'relat\xA2rio.csv'\r\n");
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  std::vector<std::string> made;
+  for (const std::string &name : directory.names()) {
+    if (name.starts_with("relat"))
+      made.push_back(name);
+  }
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(directory.read(made[0]), example("station.csv"));
+  const std::string start =
+      "\r\ncreated " + made[0] + " - the answers were read as the ANSI code page ";
+  const std::string end = "; if the name looks wrong, save the answers as UTF-8\r\n";
+  EXPECT_TRUE(run.standardError.starts_with(start)) << run.standardError;
+  EXPECT_TRUE(run.standardError.ends_with(end)) << run.standardError;
+  EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 2);
+  // A GSI file found in a code page says nothing.
+  directory.write("março.gsi", example("station.gsi"));
+  auto found = runWithPipes(directory.path(), "'mar\x87o.gsi'\r\n'relat\xA2rio.csv'\r\n");
+  EXPECT_EQ(found.exitStatus, 0) << found.standardError;
+  EXPECT_EQ(found.standardError, "");
+}
+
+TEST_F(WineConsole, APatternTypedInCmdIsExpandedByTheProgramAndOneInQuotesIsNot) {
+  // cmd hands *.gsi over as typed. Taken as one name it was refused with
+  // 6412; expanded, the second GSI file is the report, which is refused
+  // with 6413 before anything is written.
+  directory.write("t.gsi", example("station.gsi"));
+  const std::string program = windowsName(GSI2CSV_PROGRAM);
+  struct Case {
+    std::string command;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"*.gsi", "run-time error F6413: OPEN(t.gsi)"},
+      {"\"*.gsi\" r.csv", "run-time error F6412: OPEN(*.gsi)"},
+      {"*.txt r.csv", "run-time error F6412: OPEN(*.txt)"},
+  };
+  for (const Case &item : cases) {
+    directory.write("run.bat", "@" + program + " " + item.command + " < nul\r\n");
+    end_to_end::setProgramCommand({GSI2CSV_WINE, "cmd", "/c"});
+    auto run = runWithPipes(directory.path(), "", {"run.bat"});
+    ASSERT_FALSE(run.timedOut) << item.command;
+    EXPECT_EQ(firstReportLine(run.standardError), item.expected) << item.command;
+    EXPECT_EQ(directory.read("t.gsi"), example("station.gsi")) << item.command;
+    EXPECT_FALSE(directory.exists("r.csv")) << item.command;
   }
 }
 

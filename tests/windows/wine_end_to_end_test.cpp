@@ -93,6 +93,14 @@ TEST_F(WindowsEndToEnd, RefusesTheSameFileUnderEveryNameForIt) {
   EXPECT_EQ(directory.read("station.gsi"), example("station.gsi"));
 }
 
+TEST_F(WindowsEndToEnd, ScratchIsNeverAFileOfAnotherNameNorASurvey) {
+  end_to_end::expectScratchOfItsOwnOnly(directory, end_to_end::scratchPlantedEverywhere());
+}
+
+TEST_F(WindowsEndToEnd, AFailedWriteLeavesWholeReportLines) {
+  end_to_end::expectAFailedWriteLeavesWholeReportLines(directory);
+}
+
 TEST_F(WindowsEndToEnd, OpenFailuresByCause) {
   end_to_end::expectOpenFailuresByCause(directory, '\\');
 }
@@ -115,8 +123,15 @@ TEST_F(WindowsEndToEnd, ReservedDeviceNamesOpenTheSystemsDevices) {
     std::string standardOutput;
   };
   const Case cases[] = {
-      {"nul", REDIRECTED_DIALOGUE}, {"NUL.csv", REDIRECTED_DIALOGUE}, {"nul.", REDIRECTED_DIALOGUE},
-      {"con", onTheConsole},        {"con.txt", onTheConsole},        {"con.", onTheConsole},
+      {"nul", REDIRECTED_DIALOGUE},
+      {"NUL.csv", REDIRECTED_DIALOGUE},
+      {"nul.", REDIRECTED_DIALOGUE},
+      // Windows's own spelling of its devices; once refused with 6412.
+      {"NUL:", REDIRECTED_DIALOGUE},
+      {"nul:", REDIRECTED_DIALOGUE},
+      {"con", onTheConsole},
+      {"con.txt", onTheConsole},
+      {"con.", onTheConsole},
   };
   for (const Case &example : cases) {
     auto run = runWithPipes(directory.path(), "station.gsi\n" + example.report + "\n");
@@ -145,6 +160,11 @@ TEST_F(WindowsEndToEnd, LinesAreReadAsTheyStandJoinedPaddedOrMarked) {
 
 TEST_F(WindowsEndToEnd, ASurveyIsKeptHoweverFarDownItsFirstLineStands) {
   end_to_end::expectASurveyFarDownIsKept(directory);
+}
+
+TEST_F(WindowsEndToEnd, AnswersSavedInUtf16NameTheirFiles) {
+  end_to_end::expectUtf16AnswersNameTheirFiles(
+      directory, "\r\ncreated relatório.csv - the answers were read as UTF-8\r\n");
 }
 
 TEST_F(WindowsEndToEnd, ALastLineWithoutALineEndIsConverted) {
@@ -279,6 +299,20 @@ TEST_F(WindowsEndToEnd, NamesBeyondAsciiAreTheFilesOfThoseNames) {
                                       "station.gsi"}));
 }
 
+TEST_F(WindowsEndToEnd, APortThatIsNotThereIsAMissingDevice) {
+  // Wine has no printer and no fifth serial port. Windows takes each of
+  // these names for a port, so the words are not those of a missing file.
+  for (const std::string name : {"PRN:", "COM5", "lpt1.txt", "com5.csv"}) {
+    auto run = runWithPipes(directory.path(), "station.gsi\n" + name + "\n");
+    EXPECT_EQ(run.exitStatus, 1) << name;
+    const std::string shown = name == "PRN:" ? "PRN" : name;
+    EXPECT_EQ(run.standardError, "\r\nrun-time error F6416: OPEN(" + shown +
+                                     ")\r\n- no such device - this computer has no printer or "
+                                     "serial port of this name\r\n")
+        << name;
+  }
+}
+
 TEST_F(WindowsEndToEnd, ADeviceUnderANameTheReservedListDoesNotHoldIsADevice) {
   std::filesystem::create_directory(directory.path() / "sub");
   // Read as disk files, each was an empty GSI file and the run ended with 0.
@@ -398,9 +432,9 @@ TEST_F(WindowsEndToEnd, HelpAndVersionAnswerBeforeTheBannerWithNothingOpened) {
   };
   const Case cases[] = {
       {"--help", "Usage: gsi2csv [--] [GSI-FILE [REPORT-FILE]]\r\n",
-       "(README.txt beside gsi2csv.exe).\r\n"},
+       "MANUAL.txt and README.txt, beside gsi2csv.exe.\r\n"},
       {"-h", "Usage: gsi2csv [--] [GSI-FILE [REPORT-FILE]]\r\n",
-       "(README.txt beside gsi2csv.exe).\r\n"},
+       "MANUAL.txt and README.txt, beside gsi2csv.exe.\r\n"},
       {"--version", "gsi2csv " GSI2CSV_VERSION "\r\n", "gsi2csv " GSI2CSV_VERSION "\r\n"},
       {"-V", "gsi2csv " GSI2CSV_VERSION "\r\n", "gsi2csv " GSI2CSV_VERSION "\r\n"},
   };
@@ -417,6 +451,13 @@ TEST_F(WindowsEndToEnd, HelpAndVersionAnswerBeforeTheBannerWithNothingOpened) {
       EXPECT_EQ(directory.names(), std::vector<std::string>{"station.gsi"}) << request.argument;
     }
   }
+  // The examples are cmd's and PowerShell's, not a Unix shell's.
+  const std::string help = runWithPipes(directory.path(), "", {"--help"}).standardOutput;
+  for (const std::string_view shown : {"  gsi2csv < answers.txt ", "  type answers.txt | gsi2csv ",
+                                       "  gsi2csv station.gsi station.csv < nul "})
+    EXPECT_NE(help.find(shown), std::string::npos) << shown;
+  for (const std::string_view absent : {"printf", "/dev/null", "man gsi2csv"})
+    EXPECT_EQ(help.find(absent), std::string::npos) << absent;
 }
 
 TEST_F(WindowsEndToEnd, ThreeNamesStopWithStatus2AndTouchNothing) {

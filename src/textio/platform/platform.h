@@ -54,8 +54,15 @@ enum class FailureCause {
   // keeps from being replaced.
   IsStandardOutput,
   IsStandardError,
+  // The file to be read is the regular file behind standard error: nothing
+  // may be written to it, not even the error report of this stop.
+  ReadFileIsStandardError,
   IsOwnStream,
   KeptFile,
+  // The name of a file that only this program writes is a symbolic link,
+  // or the file has more than one name (a hard link): writing it would
+  // change a file that is known by another name.
+  LinkedFile,
   Other,
 };
 
@@ -173,6 +180,14 @@ public:
   // Opens a reserved device by the platform's own name for it; never asked
   // for the standard streams or a Named device, which are InvalidName here.
   virtual Outcome<FileHandle> openDevice(DeviceName device) = 0;
+  // Opens as open does a file that only this program writes, which must be
+  // known by its one name: a symbolic link in the name's place is not
+  // followed, and a regular file that the opened handle shows to have more
+  // than one name is closed again; both fail with LinkedFile, the file
+  // untouched. The test is made on what was opened, so no other file can
+  // take the name's place between a test and the open.
+  virtual Outcome<FileHandle> openOwnFile(const std::string &name, Disposition disposition,
+                                          Access access) = 0;
   // The identity of the file a name denotes, found without opening it for
   // reading or writing; nothing when the name does not lead to a file.
   virtual std::optional<FileIdentity> probeIdentity(const std::string &name) = 0;
@@ -242,16 +257,45 @@ public:
   // the number of bytes written, also when the cause says why it stopped.
   virtual Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) = 0;
 
+  // --- The end by an interrupt ---
+  // From now on, an interrupt, termination or hang-up that ends the process
+  // (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl-C, Ctrl-Break and the console
+  // closing) first cuts the file of handle to length, in a way that is safe
+  // inside a signal handler (on Windows, with the program's thread stopped
+  // first); the process then ends as the signal would. Called again, it
+  // moves the length. One file at a time. A signal that was ignored when
+  // the process started stays ignored.
+  virtual void cutAtInterrupt(FileHandle handle, std::uint64_t length) = 0;
+  // No file is cut any more: before its handle is closed.
+  virtual void stopCutAtInterrupt() = 0;
+
   // --- Names as text ---
   // A prepared name in the form in which this platform's names are kept,
   // measured and shown. Where the system takes names as text (Windows), that
   // is UTF-8, decoded from the code page of the name's source where its
   // bytes are not UTF-8; elsewhere the bytes stay as they are.
   virtual std::string nameText(std::string name) { return name; }
+  // An answer to a question for a name, prepared, told in the order the
+  // answers came; typed when it was typed at a terminal. A platform that
+  // reads names as text learns from the answers of a file or pipe which
+  // code page they are in.
+  virtual void noteAnswer(const std::string & /*prepared*/, bool /*typed*/) {}
+  // The line, if any, that standard error is to show once a file has been
+  // created under name: how the answers' bytes were read, where the name
+  // alone cannot show that the reading was right.
+  virtual std::optional<std::string> createdFileNotice(const std::string & /*name*/) {
+    return std::nullopt;
+  }
   // An error report, whose names are in the form above, as standard error
   // is to receive it: in the console's code page where it is a console that
   // shows text in one.
   virtual std::string standardErrorText(std::string report) { return report; }
+
+  // --- Time ---
+  // Milliseconds on a clock that only moves forward, from a start of the
+  // system's choosing: for how long the run has taken, which the time of
+  // day cannot tell when the clock is set back or forward meanwhile.
+  virtual std::uint64_t monotonicMilliseconds() = 0;
 
   // --- The process ---
   // The command-line arguments as the platform splits them; 0 is the program.

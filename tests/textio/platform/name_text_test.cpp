@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -187,3 +188,108 @@ TEST(NameText, TypedAnswersKeepTheConsolesCodePageAndOthersTakeAnsiThenOem) {
 }
 
 } // namespace
+
+namespace redirected {
+
+using textio::windows_rules::RedirectedAnswers;
+using textio::windows_rules::UTF8_CODE_PAGE;
+
+// Answers of one redirected input, read in order in a folder, with what
+// each is read as and the code page chosen after it.
+struct Answer {
+  std::string bytes;
+  std::string name;
+};
+
+struct Case {
+  std::vector<std::string> folder;
+  std::vector<Answer> answers;
+  std::optional<unsigned> chosen;
+  const char *why;
+};
+
+TEST(RedirectedAnswers, TheFirstAnswerWithAByteAbove127ChoosesForEveryLaterOne) {
+  const Case cases[] = {
+      {{"medição.gsi"},
+       {{"medi\x87\xC6o.gsi", "medição.gsi"}, {"relat\xA2rio.csv", "relatório.csv"}},
+       OEM_PORTUGUESE,
+       "cmd's echo: the GSI file is found in OEM, and the new report follows it"},
+      {{"março.gsi"},
+       {{"mar\xE7o.gsi", "março.gsi"}, {"relat\xF3rio.csv", "relatório.csv"}},
+       ANSI_WESTERN,
+       "Notepad's ANSI names a file: ANSI before OEM"},
+      {{"mar‡o.gsi", "março.gsi"},
+       {{"mar\x87o.gsi", "mar‡o.gsi"}, {"relat\xA2rio.csv", "relat¢rio.csv"}},
+       ANSI_WESTERN,
+       "both spellings name a file: ANSI, first"},
+      {{},
+       {{"relat\xA2rio.csv", "relat¢rio.csv"}, {"mar\x87o.gsi", "mar‡o.gsi"}},
+       ANSI_WESTERN,
+       "no spelling names a file: ANSI"},
+      {{"março.gsi"},
+       {{"station.gsi", "station.gsi"},
+        {"mar\x87o.gsi", "março.gsi"},
+        {"relat\xA2rio.csv", "relatório.csv"}},
+       OEM_PORTUGUESE,
+       "an answer in ASCII chooses nothing"},
+      {{},
+       {{"relatório.csv", "relatório.csv"}, {"mar\xE7o.gsi", "mar\xE7o.gsi"}},
+       UTF8_CODE_PAGE,
+       "UTF-8 chooses UTF-8, whose bytes are taken as they are after it"},
+      {{"março.gsi"},
+       {{"station.gsi", "station.gsi"}, {"r.csv", "r.csv"}},
+       std::nullopt,
+       "ASCII only: no code page chosen"},
+  };
+  for (const Case &item : cases) {
+    RedirectedAnswers answers(ANSI_WESTERN, OEM_PORTUGUESE);
+    for (const Answer &answer : item.answers) {
+      EXPECT_EQ(answers.read(answer.bytes, decodePortuguese, folderOf(item.folder)), answer.name)
+          << item.why;
+      EXPECT_EQ(answers.nameOf(answer.bytes).value_or(answer.bytes), answer.name) << item.why;
+    }
+    EXPECT_EQ(answers.chosenCodePage(), item.chosen) << item.why;
+  }
+}
+
+TEST(RedirectedAnswers, AFileCreatedUnderTheNameOfTheChoosingAnswerIsToldOnce) {
+  RedirectedAnswers answers(ANSI_WESTERN, OEM_PORTUGUESE);
+  const auto folder = folderOf({});
+  answers.read("station.gsi", decodePortuguese, folder);
+  answers.read("relat\xA2rio.csv", decodePortuguese, folder);
+  EXPECT_EQ(answers.noticeForCreatedFile("scratch"), std::nullopt);
+  EXPECT_EQ(answers.noticeForCreatedFile("relat¢rio.csv"),
+            "created relat¢rio.csv - the answers were read as the ANSI code page 1252; if the "
+            "name looks wrong, save the answers as UTF-8");
+  EXPECT_EQ(answers.noticeForCreatedFile("relat¢rio.csv"), std::nullopt);
+}
+
+TEST(RedirectedAnswers, AChoosingAnswerThatNamedAFileGivesNoNotice) {
+  RedirectedAnswers answers(ANSI_WESTERN, OEM_PORTUGUESE);
+  const auto folder = folderOf({"março.gsi"});
+  answers.read("mar\x87o.gsi", decodePortuguese, folder);
+  answers.read("relat\xA2rio.csv", decodePortuguese, folder);
+  EXPECT_EQ(answers.noticeForCreatedFile("relatório.csv"), std::nullopt);
+}
+
+TEST(RedirectedAnswers, TheNoticeNamesHowTheAnswersWereRead) {
+  struct Item {
+    unsigned codePage;
+    std::string expected;
+  };
+  const Item items[] = {
+      {UTF8_CODE_PAGE, "created r.csv - the answers were read as UTF-8"},
+      {ANSI_WESTERN, "created r.csv - the answers were read as the ANSI code page 1252; if the "
+                     "name looks wrong, save the answers as UTF-8"},
+      {OEM_PORTUGUESE, "created r.csv - the answers were read as the OEM code page 850; if the "
+                       "name looks wrong, save the answers as UTF-8"},
+      {437, "created r.csv - the answers were read as code page 437; if the name looks wrong, "
+            "save the answers as UTF-8"},
+  };
+  for (const Item &item : items)
+    EXPECT_EQ(textio::windows_rules::createdFileNotice("r.csv", item.codePage, ANSI_WESTERN,
+                                                       OEM_PORTUGUESE),
+              item.expected);
+}
+
+} // namespace redirected

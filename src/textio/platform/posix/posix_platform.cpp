@@ -2,7 +2,9 @@
 // retried here, so no caller ever sees EINTR; errno becomes a FailureCause.
 #include "textio/platform/posix/posix_platform.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace textio {
@@ -123,6 +126,40 @@ std::optional<std::uint64_t> holderOnLocksLine(const std::string &line, const st
   }
 }
 
+// The file that an ending signal cuts, and its length: read by the handler,
+// so lock-free atomics, which a handler may read. -1: no file.
+std::atomic<int> fileCutAtSignal{-1};
+std::atomic<std::uint64_t> lengthCutAtSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free &&
+              std::atomic<std::uint64_t>::is_always_lock_free);
+
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Only calls that are safe in a signal handler: ftruncate, signal, raise.
+// The disposition is the default again on entry (SA_RESETHAND), so the
+// raise ends the process as the signal would have.
+extern "C" void cutAndEnd(int signalNumber) {
+  const int file = fileCutAtSignal.load();
+  if (file >= 0)
+    (void)::ftruncate(file, static_cast<off_t>(lengthCutAtSignal.load()));
+  ::raise(signalNumber);
+}
+
+// The handler for each ending signal, except one that the process was
+// started ignoring (nohup), which stays ignored.
+void installCutAtSignals() {
+  for (const int signalNumber : ENDING_SIGNALS) {
+    struct sigaction current = {};
+    if (::sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+      continue;
+    struct sigaction action = {};
+    action.sa_handler = cutAndEnd;
+    action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER | SA_RESTART);
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signalNumber, &action, nullptr);
+  }
+}
+
 int openRetrying(const char *path, int flags, mode_t mode) {
   int result;
   do {
@@ -168,10 +205,33 @@ FailureCause socketCauseFor(const std::string &name) {
 
 Outcome<FileHandle> PosixPlatform::open(const std::string &name, Disposition disposition,
                                         Access access) {
-  int flags = accessFlags(access) | O_CLOEXEC | O_NOCTTY;
+  return openWithFlags(name, disposition, access, 0);
+}
+
+Outcome<FileHandle> PosixPlatform::openOwnFile(const std::string &name, Disposition disposition,
+                                               Access access) {
+  // O_NOFOLLOW refuses a symbolic link as the name's last part with ELOOP,
+  // in the open itself; an exclusive create never follows one anyway.
+  const Outcome<FileHandle> opened = openWithFlags(name, disposition, access, O_NOFOLLOW);
+  if (!opened.succeeded())
+    return opened;
+  struct stat status;
+  if (::fstat(descriptor(opened.value), &status) == 0 && S_ISREG(status.st_mode) &&
+      status.st_nlink > 1) {
+    ::close(descriptor(opened.value));
+    return {0, FailureCause::LinkedFile};
+  }
+  return opened;
+}
+
+Outcome<FileHandle> PosixPlatform::openWithFlags(const std::string &name, Disposition disposition,
+                                                 Access access, int extraFlags) {
+  int flags = accessFlags(access) | O_CLOEXEC | O_NOCTTY | extraFlags;
   if (disposition == Disposition::CreateNew)
     flags |= O_CREAT | O_EXCL;
   int file = openRetrying(name.c_str(), flags, 0666);
+  if (file < 0 && errno == ELOOP && (extraFlags & O_NOFOLLOW) != 0)
+    return {0, FailureCause::LinkedFile};
   if (file < 0 && errno == EACCES && disposition == Disposition::OpenExisting)
     return {0, accessCauseFor(name)};
   if (file < 0 && errno == ENXIO)
@@ -334,6 +394,15 @@ std::optional<FileIdentity> PosixPlatform::standardStreamIdentity(StandardStream
   return identityOf(status);
 }
 
+// CLOCK_MONOTONIC is in every POSIX system this builds on; it cannot fail
+// with a valid clock and a valid address.
+std::uint64_t PosixPlatform::monotonicMilliseconds() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+         static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+}
+
 bool PosixPlatform::isCharacterDevice(FileHandle handle) {
   struct stat status;
   return ::fstat(descriptor(handle), &status) == 0 && S_ISCHR(status.st_mode);
@@ -380,6 +449,18 @@ Outcome<std::size_t> PosixPlatform::read(FileHandle handle, char *buffer, std::s
   }
   terminalLineFeedOwed_ = true;
   return {size, FailureCause::None};
+}
+
+void PosixPlatform::cutAtInterrupt(FileHandle handle, std::uint64_t length) {
+  lengthCutAtSignal.store(length);
+  fileCutAtSignal.store(descriptor(handle));
+  if (!cutAtSignalsInstalled_)
+    installCutAtSignals();
+  cutAtSignalsInstalled_ = true;
+}
+
+void PosixPlatform::stopCutAtInterrupt() {
+  fileCutAtSignal.store(-1);
 }
 
 void PosixPlatform::dropArgument(std::size_t index) {

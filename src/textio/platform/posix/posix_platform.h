@@ -18,6 +18,8 @@ public:
   Outcome<FileHandle> open(const std::string &name, Disposition disposition,
                            Access access) override;
   Outcome<FileHandle> openDevice(DeviceName device) override;
+  Outcome<FileHandle> openOwnFile(const std::string &name, Disposition disposition,
+                                  Access access) override;
   std::optional<FileIdentity> probeIdentity(const std::string &name) override;
   Outcome<FileIdentity> identify(FileHandle handle) override;
   LockOutcome lockFile(FileHandle handle, bool wait) override;
@@ -39,17 +41,26 @@ public:
   bool onOneTerminal(StandardStream first, StandardStream second) override;
   Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) override;
   Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) override;
+  void cutAtInterrupt(FileHandle handle, std::uint64_t length) override;
+  void stopCutAtInterrupt() override;
 
+  std::uint64_t monotonicMilliseconds() override;
   std::size_t argumentCount() override { return arguments_.size(); }
   std::string argument(std::size_t index) override { return arguments_.at(index); }
   void dropArgument(std::size_t index) override;
 
 private:
+  // open's work, with flags beyond the access and the disposition.
+  Outcome<FileHandle> openWithFlags(const std::string &name, Disposition disposition, Access access,
+                                    int extraFlags);
   std::vector<std::string> arguments_;
   // A terminal delivers a typed line ending in LF; the console expects CR LF.
   // When a read had no room for the LF after the CR, the LF waits here.
   bool terminalLineFeedOwed_ = false;
   bool standardOutputToError_ = false;
+  // The handlers of the ending signals are in place (they stay, and cut
+  // nothing while no file is to be cut).
+  bool cutAtSignalsInstalled_ = false;
 };
 
 } // namespace textio

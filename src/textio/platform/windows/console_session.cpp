@@ -34,6 +34,27 @@ std::atomic<DWORD> modeToRestore{0};
 // read that comes back after the handler ran still sees it.
 HANDLE interruptSeen = nullptr;
 
+// The file the handler cuts, its length, and the thread that writes it.
+std::atomic<HANDLE> fileToCut{nullptr};
+std::atomic<std::uint64_t> lengthToCut{0};
+HANDLE writingThread = nullptr;
+
+// The writing thread is stopped for good before the cut; GetThreadContext
+// returns only once the suspension has taken effect.
+void cutTheFileOfTheRun() {
+  HANDLE file = fileToCut.load();
+  if (file == nullptr)
+    return;
+  if (writingThread != nullptr && SuspendThread(writingThread) != static_cast<DWORD>(-1)) {
+    CONTEXT context = {};
+    context.ContextFlags = CONTEXT_CONTROL;
+    GetThreadContext(writingThread, &context);
+  }
+  FILE_END_OF_FILE_INFO end = {};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(lengthToCut.load());
+  SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end);
+}
+
 ConsoleControlEvent eventOf(DWORD type) {
   switch (type) {
   case CTRL_C_EVENT:
@@ -46,7 +67,12 @@ ConsoleControlEvent eventOf(DWORD type) {
 }
 
 BOOL WINAPI onConsoleControl(DWORD type) {
-  switch (controlActionFor(eventOf(type), phase.load())) {
+  const ControlAction action = controlActionFor(eventOf(type), phase.load());
+  // The console closing, a log-off or a shut-down ends the run too, in the
+  // system's way once the file is cut.
+  if (phase.load() == ProcessPhase::Running)
+    cutTheFileOfTheRun();
+  switch (action) {
   case ControlAction::EndTheRunAtOnce:
     if (HANDLE console = changedConsole.load(); console != nullptr)
       SetConsoleMode(console, modeToRestore.load());
@@ -89,6 +115,18 @@ ConsoleReadMode::~ConsoleReadMode() {
 void installConsoleControlHandler() {
   interruptSeen = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   SetConsoleCtrlHandler(onConsoleControl, TRUE);
+}
+
+void cutFileAtControlEvent(void *handle, std::uint64_t length) {
+  if (writingThread == nullptr)
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &writingThread,
+                    THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, 0);
+  lengthToCut.store(length);
+  fileToCut.store(static_cast<HANDLE>(handle));
+}
+
+void stopCutAtControlEvent() {
+  fileToCut.store(nullptr);
 }
 
 void awaitTheInterruptHandler() {

@@ -4,6 +4,8 @@
 // a window of the run's own closes.
 #pragma once
 
+#include <cstdint>
+
 namespace textio {
 
 // Line input, echo and processed input set on a console input handle for
@@ -28,6 +30,14 @@ private:
 
 // Installs the handler once, at start-up, before the first console read.
 void installConsoleControlHandler();
+
+// From now on the handler cuts the file of handle to length when a
+// control event ends the process during the run, having first stopped the
+// thread that calls this (the one that writes the file), so that no write
+// lands after the cut. Called again, it moves the length.
+void cutFileAtControlEvent(void *handle, std::uint64_t length);
+// No file is cut any more: before its handle is closed.
+void stopCutAtControlEvent();
 
 // Called after a console read that came back with no bytes. When an
 // interrupt cut it short, the handler is ending the process: this waits for

@@ -9,14 +9,12 @@
 #include <algorithm>
 #include <string_view>
 
-#include "textio/platform/windows/win32.h"
-// After windows.h (win32.h), which it needs.
-#include <shellapi.h>
-
+#include "textio/platform/windows/portable/command_line_split.h"
 #include "textio/platform/windows/portable/error_table.h"
 #include "textio/platform/windows/portable/handle_rules.h"
 #include "textio/platform/windows/portable/name_rules.h"
 #include "textio/platform/windows/portable/name_text.h"
+#include "textio/platform/windows/win32.h"
 
 #include "textio/platform/windows/console_session.h"
 #include "textio/platform/windows/portable/console_interrupts.h"
@@ -188,18 +186,38 @@ bool isRemoteFile(HANDLE file) {
          0;
 }
 
+// The names in the pattern's folder that it matches, "." and ".." left out.
+std::vector<std::u16string> namesMatching(const std::u16string &pattern) {
+  std::vector<std::u16string> names;
+  const std::wstring wildcard(pattern.begin(), pattern.end());
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(wildcard.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return names;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..")
+      names.emplace_back(name.begin(), name.end());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
 // The arguments as the system splits its wide command line, in UTF-8: the
 // C runtime's own split would give them in the ANSI code page, where a
-// letter that it lacks is lost.
+// letter that it lacks is lost. cmd hands a pattern such as *.gsi over as
+// typed; as Windows programs do, each one outside quotes becomes the names
+// it matches.
 std::vector<std::string> wideCommandLineArguments(int argumentCount, char **arguments) {
-  int count = 0;
-  LPWSTR *split = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (split == nullptr)
+  const wchar_t *line = GetCommandLineW();
+  if (line == nullptr)
     return std::vector<std::string>(arguments, arguments + argumentCount);
+  const std::wstring_view given = line;
+  const std::u16string text(given.begin(), given.end());
   std::vector<std::string> result;
-  for (int index = 0; index < count; ++index)
-    result.push_back(utf8(split[index]));
-  LocalFree(split);
+  for (const std::u16string &argument :
+       windows_rules::expandPatterns(windows_rules::splitCommandLine(text), namesMatching))
+    result.push_back(utf8FromUtf16(argument));
   return result;
 }
 
@@ -319,7 +337,8 @@ StreamRead readStream(HANDLE handle, char *buffer, DWORD count) {
 } // namespace
 
 WindowsPlatform::WindowsPlatform(int argumentCount, char **arguments)
-    : arguments_(wideCommandLineArguments(argumentCount, arguments)) {}
+    : arguments_(wideCommandLineArguments(argumentCount, arguments)),
+      redirectedAnswers_(GetACP(), GetOEMCP()) {}
 
 NameKind WindowsPlatform::probeName(const std::string &name) {
   return queryName(name).value;
@@ -344,6 +363,29 @@ Outcome<NameKind> WindowsPlatform::queryName(const std::string &name) {
 
 Outcome<FileHandle> WindowsPlatform::open(const std::string &name, Disposition disposition,
                                           Access access) {
+  return openWithFlags(name, disposition, access, 0);
+}
+
+Outcome<FileHandle> WindowsPlatform::openOwnFile(const std::string &name, Disposition disposition,
+                                                 Access access) {
+  // FILE_FLAG_OPEN_REPARSE_POINT opens a symbolic link or junction itself,
+  // not what it points to; the handle then tells what was opened.
+  const Outcome<FileHandle> opened =
+      openWithFlags(name, disposition, access, FILE_FLAG_OPEN_REPARSE_POINT);
+  if (!opened.succeeded())
+    return opened;
+  BY_HANDLE_FILE_INFORMATION information;
+  if (GetFileInformationByHandle(win32Handle(opened.value), &information) &&
+      ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+       information.nNumberOfLinks > 1)) {
+    close(opened.value);
+    return {0, FailureCause::LinkedFile};
+  }
+  return opened;
+}
+
+Outcome<FileHandle> WindowsPlatform::openWithFlags(const std::string &name, Disposition disposition,
+                                                   Access access, unsigned long extraFlags) {
   // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open at all: it
   // is refused with ERROR_ACCESS_DENIED, which is the cause wanted for it.
   if (hasStreamColon(name))
@@ -352,7 +394,7 @@ Outcome<FileHandle> WindowsPlatform::open(const std::string &name, Disposition d
   const std::wstring path = systemName(name);
   const Outcome<FileHandle> opened =
       openedOrCause(CreateFileW(path.c_str(), accessRights(access), SHARE_READ_AND_WRITE, nullptr,
-                                creation, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                creation, FILE_ATTRIBUTE_NORMAL | extraFlags, nullptr));
   const bool writable = access != Access::ReadOnly;
   // Asked after the failure only, and never for a name that only its open
   // may touch.
@@ -543,6 +585,12 @@ std::optional<FileIdentity> WindowsPlatform::standardFileIdentity(StandardStream
   return identity.value;
 }
 
+// The tick count since the system started, in 64 bits: it does not wrap
+// after 49 days as the 32-bit one does, and no change of the clock moves it.
+std::uint64_t WindowsPlatform::monotonicMilliseconds() {
+  return GetTickCount64();
+}
+
 bool WindowsPlatform::isCharacterDevice(FileHandle handle) {
   return GetFileType(win32Handle(handle)) == FILE_TYPE_CHAR;
 }
@@ -585,18 +633,44 @@ Outcome<std::size_t> WindowsPlatform::write(FileHandle handle, const char *data,
   return {done, FailureCause::None};
 }
 
+namespace {
+
+bool namesAFile(const std::string &utf8Name) {
+  return !isToldOnlyByItsOpen(utf8Name) && !hasStreamColon(utf8Name) &&
+         GetFileAttributesW(systemName(utf8Name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+} // namespace
+
+void WindowsPlatform::cutAtInterrupt(FileHandle handle, std::uint64_t length) {
+  cutFileAtControlEvent(win32Handle(handle), length);
+}
+
+void WindowsPlatform::stopCutAtInterrupt() {
+  stopCutAtControlEvent();
+}
+
 std::string WindowsPlatform::nameText(std::string name) {
-  // Arguments come from the wide command line, always UTF-8 here; only an
-  // answer can be in a code page, typed or from a file or pipe.
+  // An answer of a file or pipe was read when it came, in the code page
+  // that the answers chose. Arguments come from the wide command line,
+  // always UTF-8 here; what is left is a typed answer, in the console's
+  // code page, or a name no answer gave.
+  if (const std::optional<std::string> answer = redirectedAnswers_.nameOf(name))
+    return *answer;
   DWORD mode = 0;
   const bool typed = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != FALSE;
   const windows_rules::AnswerCodePages pages =
       windows_rules::answerCodePages(typed, GetConsoleCP(), GetACP(), GetOEMCP());
-  const auto exists = [](const std::string &utf8Name) {
-    return !isToldOnlyByItsOpen(utf8Name) && !hasStreamColon(utf8Name) &&
-           GetFileAttributesW(systemName(utf8Name).c_str()) != INVALID_FILE_ATTRIBUTES;
-  };
-  return windows_rules::utf8Name(name, pages, decodeInCodePage, exists);
+  return windows_rules::utf8Name(name, pages, decodeInCodePage, namesAFile);
+}
+
+void WindowsPlatform::noteAnswer(const std::string &prepared, bool typed) {
+  if (!typed)
+    redirectedAnswers_.read(prepared, decodeInCodePage, namesAFile);
+}
+
+std::optional<std::string> WindowsPlatform::createdFileNotice(const std::string &name) {
+  return redirectedAnswers_.noticeForCreatedFile(name);
 }
 
 std::string WindowsPlatform::standardErrorText(std::string report) {

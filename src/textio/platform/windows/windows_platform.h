@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "textio/platform/platform.h"
+#include "textio/platform/windows/portable/name_text.h"
 #include "textio/platform/windows/portable/standard_handles.h"
 
 namespace textio {
@@ -27,6 +28,8 @@ public:
   Outcome<FileHandle> open(const std::string &name, Disposition disposition,
                            Access access) override;
   Outcome<FileHandle> openDevice(DeviceName device) override;
+  Outcome<FileHandle> openOwnFile(const std::string &name, Disposition disposition,
+                                  Access access) override;
   std::optional<FileIdentity> probeIdentity(const std::string &name) override;
   Outcome<FileIdentity> queryIdentity(const std::string &name) override;
   Outcome<FileIdentity> identify(FileHandle handle) override;
@@ -48,10 +51,15 @@ public:
   bool onOneTerminal(StandardStream first, StandardStream second) override;
   Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) override;
   Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) override;
+  void cutAtInterrupt(FileHandle handle, std::uint64_t length) override;
+  void stopCutAtInterrupt() override;
 
   std::string nameText(std::string name) override;
+  void noteAnswer(const std::string &prepared, bool typed) override;
+  std::optional<std::string> createdFileNotice(const std::string &name) override;
   std::string standardErrorText(std::string report) override;
 
+  std::uint64_t monotonicMilliseconds() override;
   std::size_t argumentCount() override { return arguments_.size(); }
   std::string argument(std::size_t index) override { return arguments_.at(index); }
   void dropArgument(std::size_t index) override {
@@ -60,9 +68,13 @@ public:
   }
 
 private:
+  // open's work, with flags beyond FILE_ATTRIBUTE_NORMAL.
+  Outcome<FileHandle> openWithFlags(const std::string &name, Disposition disposition, Access access,
+                                    unsigned long extraFlags);
   std::vector<std::string> arguments_;
   bool standardOutputToError_ = false;
   HeldStandardStreams heldStreams_;
+  windows_rules::RedirectedAnswers redirectedAnswers_;
   // Handles that may write to a network share or a removable drive: their
   // close writes what the system still buffers first.
   std::set<FileHandle> flushedAtClose_;

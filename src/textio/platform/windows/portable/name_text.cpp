@@ -147,4 +147,82 @@ std::string utf8Name(std::string_view bytes, const AnswerCodePages &pages,
   return exists(second) ? second : first;
 }
 
+namespace {
+
+bool holdsByteAbove127(std::string_view bytes) {
+  for (const char byte : bytes) {
+    if (static_cast<unsigned char>(byte) > 127)
+      return true;
+  }
+  return false;
+}
+
+std::string decodedName(std::string_view bytes, unsigned codePage, const CodePageDecoder &decode) {
+  if (codePage == UTF8_CODE_PAGE)
+    return std::string(bytes);
+  return utf8FromUtf16(decode(codePage, bytes));
+}
+
+} // namespace
+
+unsigned RedirectedAnswers::choose(const std::string &answer, const CodePageDecoder &decode,
+                                   const NameExists &exists) const {
+  if (isValidUtf8(answer))
+    return UTF8_CODE_PAGE;
+  for (const unsigned codePage : {ansi_, oem_}) {
+    if (exists(decodedName(answer, codePage, decode)))
+      return codePage;
+  }
+  return ansi_;
+}
+
+std::string RedirectedAnswers::read(const std::string &answer, const CodePageDecoder &decode,
+                                    const NameExists &exists) {
+  if (const std::optional<std::string> known = nameOf(answer))
+    return *known;
+  // Plain ASCII reads the same in every code page, and chooses none.
+  if (!holdsByteAbove127(answer))
+    return answer;
+  std::string name;
+  if (!chosen_) {
+    chosen_ = choose(answer, decode, exists);
+    name = decodedName(answer, *chosen_, decode);
+    if (!exists(name))
+      chosenByNewName_ = name;
+  } else {
+    name = decodedName(answer, *chosen_, decode);
+  }
+  names_.emplace(answer, name);
+  return name;
+}
+
+std::optional<std::string> RedirectedAnswers::nameOf(const std::string &answer) const {
+  const auto found = names_.find(answer);
+  if (found == names_.end())
+    return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::string> RedirectedAnswers::noticeForCreatedFile(const std::string &utf8Name) {
+  if (!chosen_ || chosenByNewName_.empty() || utf8Name != chosenByNewName_)
+    return std::nullopt;
+  chosenByNewName_.clear();
+  return createdFileNotice(utf8Name, *chosen_, ansi_, oem_);
+}
+
+std::string createdFileNotice(const std::string &utf8Name, unsigned codePage, unsigned ansi,
+                              unsigned oem) {
+  const std::string created = "created " + utf8Name + " - the answers were read as ";
+  // UTF-8 is no guess to be put right by saving the answers otherwise.
+  if (codePage == UTF8_CODE_PAGE)
+    return created + "UTF-8";
+  std::string how = "code page ";
+  if (codePage == ansi)
+    how = "the ANSI code page ";
+  else if (codePage == oem)
+    how = "the OEM code page ";
+  return created + how + std::to_string(codePage) +
+         "; if the name looks wrong, save the answers as UTF-8";
+}
+
 } // namespace textio::windows_rules

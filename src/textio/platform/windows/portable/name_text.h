@@ -6,6 +6,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,5 +51,50 @@ using NameExists = std::function<bool(const std::string &utf8Name)>;
 // that exists.
 std::string utf8Name(std::string_view bytes, const AnswerCodePages &pages,
                      const CodePageDecoder &decode, const NameExists &exists);
+
+// The code page number that stands for UTF-8.
+inline constexpr unsigned UTF8_CODE_PAGE = 65001;
+
+// How the answers of a redirected input are read. A file or pipe of answers
+// was written by one program in one code page, so the choice is made once,
+// by the first answer that holds a byte above 127, and holds for every
+// later one: UTF-8 when its bytes are UTF-8; else the first of the ANSI and
+// the OEM code page in which it names a file that exists; else ANSI. Each
+// answer's name is kept by its bytes, so that every check and the open of
+// one answer use the one name.
+class RedirectedAnswers {
+public:
+  RedirectedAnswers(unsigned ansiCodePage, unsigned oemCodePage)
+      : ansi_(ansiCodePage), oem_(oemCodePage) {}
+
+  // Reads the next answer, in the order they came; gives its name in UTF-8.
+  std::string read(const std::string &answer, const CodePageDecoder &decode,
+                   const NameExists &exists);
+  // The name an answer was read as; nothing for bytes that were no answer.
+  std::optional<std::string> nameOf(const std::string &answer) const;
+  // The code page chosen; nothing while every answer has been plain ASCII.
+  std::optional<unsigned> chosenCodePage() const { return chosen_; }
+  // The one line to tell once that a file was created under the name of
+  // the answer that chose the code page, which named no file that existed:
+  // the name shows whether the choice was right.
+  std::optional<std::string> noticeForCreatedFile(const std::string &utf8Name);
+
+private:
+  unsigned choose(const std::string &answer, const CodePageDecoder &decode,
+                  const NameExists &exists) const;
+
+  unsigned ansi_;
+  unsigned oem_;
+  std::optional<unsigned> chosen_;
+  std::map<std::string, std::string> names_;
+  // The name of the answer that chose, when it named no file; emptied once
+  // its notice is given.
+  std::string chosenByNewName_;
+};
+
+// The words for a file created under the name of the answer that chose the
+// code page of the answers.
+std::string createdFileNotice(const std::string &utf8Name, unsigned codePage, unsigned ansi,
+                              unsigned oem);
 
 } // namespace textio::windows_rules

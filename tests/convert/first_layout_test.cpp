@@ -18,21 +18,21 @@
 
 namespace {
 
-struct TodaysLine {
+struct FirstLayoutLine {
   std::string id;
   std::string hz, v, distance, height; // eight digits each
   char angleUnit;
   char lengthUnit;
 };
 
-std::string gsiLineOf(const TodaysLine &line) {
+std::string gsiLineOf(const FirstLayoutLine &line) {
   return "110001+" + line.id + " 21.32" + line.angleUnit + "+" + line.hz + " 22.32" +
          line.angleUnit + "+" + line.v + " 31..0" + line.lengthUnit + "+" + line.distance +
          " 51..1.+0000+000 87..1" + line.lengthUnit + "+" + line.height + " 88..10+00001450 ";
 }
 
 // The report line as the conversion through doubles made it.
-std::string lineThroughDoubles(const TodaysLine &line) {
+std::string lineThroughDoubles(const FirstLayoutLine &line) {
   const auto field = [](const std::string &digits, double divisor, int width, int decimals) {
     return testing_support::fixedFieldOfDouble(std::stod(digits) / divisor, width, decimals);
   };
@@ -46,8 +46,8 @@ std::string eightDigits(std::uint32_t number) {
   return std::string(8 - digits.size(), '0') + digits;
 }
 
-TEST(TodaysLayout, GivesTheLinesOfTheConversionThroughDoubles) {
-  std::vector<TodaysLine> lines;
+TEST(FirstLayout, GivesTheLinesOfTheConversionThroughDoubles) {
+  std::vector<FirstLayoutLine> lines;
   const std::uint32_t edges[] = {0,       1,        9,        10,       99,      999,
                                  1000,    9999,     10000,    99999,    100000,  999999,
                                  9999999, 10000000, 36000000, 99999998, 99999999};
@@ -63,7 +63,7 @@ TEST(TodaysLayout, GivesTheLinesOfTheConversionThroughDoubles) {
   const std::string angleUnits = "2346.";
   const std::string lengthUnits = "0.";
   for (int count = 0; count < 3000; ++count) {
-    TodaysLine line;
+    FirstLayoutLine line;
     for (int at = 0; at < 8; ++at)
       line.id += idBytes[idByte(random)];
     line.hz = eightDigits(number(random));
@@ -77,7 +77,7 @@ TEST(TodaysLayout, GivesTheLinesOfTheConversionThroughDoubles) {
 
   std::string gsi;
   std::string expected;
-  for (const TodaysLine &line : lines) {
+  for (const FirstLayoutLine &line : lines) {
     gsi += gsiLineOf(line) + "\r\n";
     expected += lineThroughDoubles(line) + "\r\n";
   }
