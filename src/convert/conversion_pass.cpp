@@ -39,8 +39,12 @@ void Program::convertRecordsWithTables() {
     tables.keepPointsIn(&planPoints_);
   tables.writeHeaders();
   tableScratchBuffer_.resize(LONGEST_TABLE_RECORD + 1);
+  // Pass 1 made the meter before its first line.
+  textio::ProgressMeter &progress = *progress_;
+  progress.beginSecondPass(scratch);
   std::uint64_t record = 0;
   while (!scratch.endOfFile()) {
+    progress.afterRecord();
     ++record;
     std::string_view bytes;
     try {
@@ -70,8 +74,12 @@ void Program::runConversionPass() {
   textio::UnitTable &units = runtime_.units();
   textio::UnitConnection &scratch = units.connectedUnit(UNIT_SCRATCH);
   textio::UnitConnection &report = units.connectedUnit(UNIT_REPORT);
+  // Pass 1 made the meter before its first line.
+  textio::ProgressMeter &progress = *progress_;
+  progress.beginSecondPass(scratch);
   std::uint64_t record = 0;
   while (!scratch.endOfFile()) {
+    progress.afterRecord();
     ++record;
     std::string_view bytes;
     try {

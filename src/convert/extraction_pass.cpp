@@ -160,6 +160,17 @@ void Program::runExtractionPass() {
   textio::UnitTable &units = runtime_.units();
   textio::UnitConnection &input = units.connectedUnit(UNIT_INPUT);
   textio::UnitConnection &scratch = units.connectedUnit(UNIT_SCRATCH);
+  // How far the reading is, on standard error, where the report does not
+  // show on the same screen.
+  textio::ProgressMeter &progress = progress_.emplace(runtime_, input);
+  progress.quietWhileWriting(units.connectedUnit(UNIT_REPORT));
+  // The tables are written where the line would stand as the report is.
+  if (tableChoice_.observations)
+    progress.quietWhileWriting(units.connectedUnit(UNIT_OBSERVATIONS));
+  if (!tables_.points.empty())
+    progress.quietWhileWriting(units.connectedUnit(UNIT_POINTS));
+  if (writesPlan())
+    progress.quietWhileWriting(units.connectedUnit(UNIT_PLAN));
   std::uint64_t line = 0;
   while (!input.endOfFile()) {
     std::string_view bytes = input.takeWholeRecord(variables_.lineBuffer);
@@ -167,6 +178,7 @@ void Program::runExtractionPass() {
       bytes.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
     if (!extractLine(bytes, ++line, scratch))
       break;
+    progress.afterRecord();
   }
   units.rewindUnit(UNIT_SCRATCH);
 }

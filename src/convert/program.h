@@ -14,6 +14,7 @@
 #include "convert/scratch_record.h"
 #include "convert/survey_tables.h"
 #include "convert/unusual_line.h"
+#include "textio/progress_meter.h"
 #include "textio/runtime.h"
 
 namespace convert {
@@ -156,6 +157,9 @@ private:
   PassedOverLines passedOver_;
   std::uint64_t observations_ = 0;
   std::optional<textio::ErrorStop> stopAtEnd_;
+  // How far the run is, on standard error: made by pass 1 for the GSI
+  // file, followed on by pass 2 over "scratch".
+  std::optional<textio::ProgressMeter> progress_;
   // The line of the end-of-file mark, after which only blanks and further
   // marks may follow; 0 while there is none.
   std::uint64_t endOfFileMarkLine_ = 0;

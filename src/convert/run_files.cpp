@@ -55,7 +55,7 @@ void Program::checkNamesBeforeTheBanner() {
   for (const std::string *table : {&tables_.observations, &tables_.points, &tables_.plan}) {
     if (table->empty())
       continue;
-    units.checkNotStandardStreamFile(*table, textio::UnitAction::ReadWrite);
+    units.checkNotStandardStreamFile(*table, textio::UnitAction::Write);
     // A table on standard output gets nothing but its rows there.
     if (units.namesStandardOutput(*table))
       platform.sendStandardOutputToError();
@@ -180,9 +180,6 @@ void Program::openFilesForExtraction() {
   // run's.
   units.truncateUnit(UNIT_SCRATCH);
   units.truncateUnit(UNIT_REPORT);
-  // Every report line is of one length: a run ended early by a failed write
-  // or a signal leaves whole lines, never a value cut in the middle.
-  units.keepWholeRecords(UNIT_REPORT, OBSERVATION_REPORT.lineLength());
   if (tableChoice_.observations)
     units.truncateUnit(UNIT_OBSERVATIONS);
   if (!tables_.points.empty())
@@ -191,6 +188,9 @@ void Program::openFilesForExtraction() {
   // after a failure, its file is empty.
   if (writesPlan())
     units.truncateUnit(UNIT_PLAN);
+  // Every report line is of one length: a run ended early by a failed write
+  // or a signal leaves whole lines, never a value cut in the middle.
+  units.keepWholeRecords(UNIT_REPORT, OBSERVATION_REPORT.lineLength());
 }
 
 // Each table is opened as the report is, after it: a name that leads to a

@@ -31,6 +31,8 @@ public:
 
   // What the same-file test of later opens compares with.
   const std::optional<FileIdentity> &identity() const { return identity_; }
+  // A stream: read or written in sequence, without a size.
+  bool sequential() const { return sequential_; }
   // The bytes of the file before the next one to be read or written.
   std::uint64_t logicalPosition() const { return blockStart_ + position(); }
   // Places the empty buffer of a connection that has taken nothing yet at

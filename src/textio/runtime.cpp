@@ -12,7 +12,7 @@ Runtime *processRuntime = nullptr;
 
 Runtime::Runtime(Platform &platform, MessageLookup messages, MathMessageLookup mathMessages)
     : platform_(platform), messages_(messages), mathMessages_(mathMessages), console_(platform),
-      units_(platform, console_, &console_) {}
+      units_(platform, console_, &console_), statusLine_(platform, console_) {}
 
 Runtime::~Runtime() {
   if (processRuntime == this)
@@ -20,6 +20,8 @@ Runtime::~Runtime() {
 }
 
 void Runtime::writeErrorReport(const std::string &report) {
+  // The report starts where the status line stood, not behind its text.
+  statusLine_.clear();
   // Nothing is left to tell a failure of the error report to.
   const std::string bytes = platform_.standardErrorText(report);
   platform_.write(platform_.standardStream(StandardStream::Error), bytes.data(), bytes.size());
@@ -56,6 +58,8 @@ void Runtime::reportStop(const ErrorStop &stop) {
 }
 
 bool Runtime::endOfRun() {
+  // The run's last word on standard error is never a line of progress.
+  statusLine_.clear();
   bool closedCleanly = true;
   // A unit that fails to close is reported, and the others are still closed:
   // one lost flush must not cost the other files their data.

@@ -11,6 +11,7 @@
 #include "textio/console_channel.h"
 #include "textio/error_stop.h"
 #include "textio/platform/platform.h"
+#include "textio/status_line.h"
 #include "textio/unit_table.h"
 
 namespace textio {
@@ -35,6 +36,9 @@ public:
   Platform &platform() { return platform_; }
   Console &console() { return console_; }
   UnitTable &units() { return units_; }
+  // The line on standard error that long work rewrites in place; cleared
+  // before every notice and error report, and at the end of run.
+  StatusLine &statusLine() { return statusLine_; }
 
   // A line on standard error that tells of the run without ending it. It
   // starts on a line of its own, as an error report does, since the console
@@ -80,6 +84,7 @@ private:
   bool keepMessages_ = false;
   std::vector<std::string> keptNotices_;
   std::vector<std::string> keptErrors_;
+  StatusLine statusLine_;
 };
 
 } // namespace textio

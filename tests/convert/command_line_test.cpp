@@ -275,11 +275,11 @@ TEST(CommandLine, TheUsageTextNamesWhatAUserNeedsInLinesOfAtMost80Columns) {
         "nul (discards the report)",
         "Exit status: 0",
         "2 for a command line",
+        "an unknown option",
         "gsi2csv [--observations FILE] [--points FILE] [--] GSI-FILE",
         "--observations=FILE",
         "--points=FILE",
-        "a file of such a name is given as ./--name",
-        "an unknown option"};
+        "a file of such a name is given as ./--name"};
     needed.insert(needed.end(), platform.shown.begin(), platform.shown.end());
     for (const std::string_view shown : needed)
       EXPECT_NE(text.find(shown), std::string_view::npos) << shown;

@@ -75,6 +75,7 @@ public:
     return fake_.standardFileIdentity(stream);
   }
   bool isCharacterDevice(FileHandle handle) override { return fake_.isCharacterDevice(handle); }
+  std::uint64_t monotonicMilliseconds() override { return fake_.monotonicMilliseconds(); }
   Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) override {
     return fake_.read(handle, buffer, count);
   }

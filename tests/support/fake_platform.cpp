@@ -806,6 +806,13 @@ std::optional<FileIdentity> FakePlatform::standardStreamIdentity(StandardStream 
   return FileIdentity{DISK_VOLUME, found->second->index};
 }
 
+std::uint64_t FakePlatform::monotonicMilliseconds() {
+  ++clockReadings_;
+  const std::uint64_t now = clock_;
+  clock_ += clockStep_;
+  return now;
+}
+
 bool FakePlatform::isCharacterDevice(FileHandle handle) {
   if (record(makeCall(CallKind::IsCharacterDevice, targetOf(handle))))
     return false;

@@ -197,6 +197,16 @@ public:
   // be cut is cut. The run itself is the caller's to end.
   void interrupt();
 
+  // --- The clock ---
+  // The monotonic clock stands still until moved: advanceClock moves it
+  // once, and a step moves it by that much after every reading, so that
+  // time passes as the run goes on. Readings are counted, not logged: a
+  // reading changes nothing, and the log stays the record of what the run
+  // did to files and streams.
+  void advanceClock(std::uint64_t milliseconds) { clock_ += milliseconds; }
+  void setClockStep(std::uint64_t milliseconds) { clockStep_ = milliseconds; }
+  std::size_t clockReadings() const { return clockReadings_; }
+
   // --- Command line ---
   // The arguments after argument 0, which is the program's name.
   void setArguments(std::vector<std::string> arguments);
@@ -259,6 +269,7 @@ public:
   std::string nameText(std::string name) override;
   textio::LocalDate localDate() override { return localDate_; }
   void setLocalDate(textio::LocalDate date) { localDate_ = date; }
+  std::uint64_t monotonicMilliseconds() override;
   std::size_t argumentCount() override;
   std::string argument(std::size_t index) override;
   void dropArgument(std::size_t index) override;
@@ -350,6 +361,10 @@ private:
   std::function<std::string(std::string)> nameText_;
   std::string standardOutput_;
   std::string standardError_;
+
+  std::uint64_t clock_ = 0;
+  std::uint64_t clockStep_ = 0;
+  std::size_t clockReadings_ = 0;
 
   std::vector<std::string> arguments_{"gsi2csv"};
 

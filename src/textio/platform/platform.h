@@ -298,7 +298,11 @@ public:
   // shows text in one.
   virtual std::string standardErrorText(std::string report) { return report; }
 
-  // --- The clock ---
+  // --- Time ---
+  // Milliseconds on a clock that only moves forward, from a start of the
+  // system's choosing: for how long the run has taken, which the time of
+  // day cannot tell when the clock is set back or forward meanwhile.
+  virtual std::uint64_t monotonicMilliseconds() = 0;
   // Today, in the machine's local time.
   virtual LocalDate localDate() = 0;
 

@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace textio {
@@ -392,6 +393,15 @@ std::optional<FileIdentity> PosixPlatform::standardStreamIdentity(StandardStream
   if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode) && !S_ISSOCK(status.st_mode))
     return std::nullopt;
   return identityOf(status);
+}
+
+// CLOCK_MONOTONIC is in every POSIX system this builds on; it cannot fail
+// with a valid clock and a valid address.
+std::uint64_t PosixPlatform::monotonicMilliseconds() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+         static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
 }
 
 bool PosixPlatform::isCharacterDevice(FileHandle handle) {

@@ -585,6 +585,12 @@ std::optional<FileIdentity> WindowsPlatform::standardFileIdentity(StandardStream
   return identity.value;
 }
 
+// The tick count since the system started, in 64 bits: it does not wrap
+// after 49 days as the 32-bit one does, and no change of the clock moves it.
+std::uint64_t WindowsPlatform::monotonicMilliseconds() {
+  return GetTickCount64();
+}
+
 bool WindowsPlatform::isCharacterDevice(FileHandle handle) {
   return GetFileType(win32Handle(handle)) == FILE_TYPE_CHAR;
 }

@@ -61,6 +61,7 @@ public:
 
   LocalDate localDate() override;
 
+  std::uint64_t monotonicMilliseconds() override;
   std::size_t argumentCount() override { return arguments_.size(); }
   std::string argument(std::size_t index) override { return arguments_.at(index); }
   void dropArgument(std::size_t index) override {
