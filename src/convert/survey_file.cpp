@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "convert/gsi_line.h"
+#include "textio/record_end.h"
 
 namespace convert {
 namespace {
@@ -12,18 +13,22 @@ constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 // Where the first line that carries anything starts: the start of the line
 // that holds the first byte other than a blank or a line end.
+// The line ends are the record ends that every reader knows.
 std::size_t firstLineWithContent(std::string_view bytes) {
-  const std::size_t content = bytes.find_first_not_of(" \t\r\n");
-  if (content == std::string_view::npos)
-    return std::string_view::npos;
-  const std::size_t lineEnd = bytes.find_last_of("\r\n", content);
-  return lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+  std::size_t lineStart = 0;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (textio::record_end::isEndByte(bytes[at]))
+      lineStart = at + 1;
+    else if (bytes[at] != ' ' && bytes[at] != '\t')
+      return lineStart;
+  }
+  return std::string_view::npos;
 }
 
 // A word as a GSI line holds one: two digits, four information
 // characters, the sign, all on the line.
 bool beginsAsGsiWord(std::string_view line) {
-  line = line.substr(0, line.find_first_of("\r\n"));
+  line = line.substr(0, textio::record_end::firstEndIn(line));
   return line.size() > GsiLine::SIGN_COLUMN && GsiLine::hasWordIndex(line.data()) &&
          GsiLine::hasSign(line.data());
 }
