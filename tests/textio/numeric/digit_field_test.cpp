@@ -38,7 +38,7 @@ TEST(DigitField, TellsItsKind) {
 
 std::string fixedTextOf(const std::string &field, std::size_t places, bool negative,
                         std::size_t width, std::size_t decimals) {
-  std::string out(width, '?');
+  std::string out(width + textio::FIXED_TEXT_SPILL, '?');
   const char *const end =
       textio::writeFixedTextOfDigitField(field, places, negative, {width, decimals}, out.data());
   if (end == nullptr)
