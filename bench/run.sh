@@ -145,11 +145,13 @@ case "${1:-}" in
       awk -v n="$lines" '$1 ~ /^[0-9][0-9,]*$/ && $0 ~ /%\)/ && $0 !~ /PROGRAM TOTALS/ {
         count = $1; gsub(",", "", count)
         name = $0; sub(/^[^)]*\) +/, "", name)
+        # The function's name alone, without its parameters' types.
+        gsub(/\(anonymous namespace\)/, "anonymous", name); sub(/\(.*/, "", name)
         stage = "write and read scratch, the loops: runtime, platform, C library"
         if (name ~ /viewRecord|record_end::|takeWholeRecord|bringMoreOfRecord|skipRestOfRecord/) stage = "read the GSI record and the scratch record"
         else if (name ~ /readObservation|GsiLine|kindOfDigitField|extractLine/) stage = "walk the words and judge the line"
-        else if (name ~ /writeScratchRecord|writeFixedTextOfDigitField|Decimals/) stage = "make the scratch record (value texts)"
-        else if (name ~ /writeReportLineOfRecord|convert::\(anonymous namespace\)::write/) stage = "check the record, the report line"
+        else if (name ~ /writeScratchRecord|appendPointId|writeFixedTextOfDigitField|Decimals/) stage = "make the scratch record (value texts)"
+        else if (name ~ /writeReportLineOfRecord|convert::anonymous::write/) stage = "check the record, the report line"
         sum[stage] += count; total += count }
         END { for (s in sum) printf "%8.1f  %s\n", sum[s] / n, s; printf "%8.1f  total (with start-up)\n", total / n }' |
       sort -k1,1 -rn

@@ -28,14 +28,6 @@ inline bool anyLaneSet(SixteenBytes lanes) {
 // The first lane set, counted from 0, or SIXTEEN when none is: a
 // little-endian machine holds the first lane lowest.
 inline std::size_t firstLaneSet(SixteenBytes lanes) {
-#if defined(__SSE2__)
-  // The lanes' top bits in one word, by the one instruction that gathers
-  // them.
-  using SignedSixteenBytes = char __attribute__((vector_size(16)));
-  const auto tops = static_cast<unsigned>(
-      __builtin_ia32_pmovmskb128(reinterpret_cast<SignedSixteenBytes>(lanes)));
-  return tops == 0 ? SIXTEEN : static_cast<std::size_t>(__builtin_ctz(tops));
-#else
   std::uint64_t halves[2];
   std::memcpy(halves, &lanes, sizeof halves);
   if (halves[0] != 0)
@@ -43,7 +35,6 @@ inline std::size_t firstLaneSet(SixteenBytes lanes) {
   if (halves[1] != 0)
     return 8 + static_cast<std::size_t>(__builtin_ctzll(halves[1])) / 8;
   return SIXTEEN;
-#endif
 }
 inline bool everyLaneSet(SixteenBytes lanes) {
   std::uint64_t halves[2];
