@@ -145,7 +145,7 @@ case "${1:-}" in
       awk -v n="$lines" '$1 ~ /^[0-9][0-9,]*$/ && $0 ~ /%\)/ && $0 !~ /PROGRAM TOTALS/ {
         count = $1; gsub(",", "", count)
         name = $0; sub(/^[^)]*\) +/, "", name)
-        # The function's name alone, without its parameters' types.
+        # The name of the function alone, without the types of its parameters.
         gsub(/\(anonymous namespace\)/, "anonymous", name); sub(/\(.*/, "", name)
         stage = "write and read scratch, the loops: runtime, platform, C library"
         if (name ~ /viewRecord|record_end::|takeWholeRecord|bringMoreOfRecord|skipRestOfRecord/) stage = "read the GSI record and the scratch record"

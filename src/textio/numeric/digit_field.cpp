@@ -86,12 +86,13 @@ char *writeFixedTextOfDigitField(std::string_view field, std::size_t places, boo
   // when the text shows more decimals than the field holds.
   char *const point = first + (size - places);
   const bool roundsUp = format.decimals < places && point[format.decimals] >= '5';
-  // The first kept digit that is not zero, or keptEnd when none is.
+  // The first kept digit that is not zero; none is before keptEnd when
+  // the value is shown as zero (blanks may reach beyond keptEnd).
   const char *const keptEnd = point + std::min(places, format.decimals);
   char *significant = first + blanks;
   while (significant < keptEnd && *significant == '0')
     ++significant;
-  const bool nonZero = roundsUp || significant != keptEnd;
+  const bool nonZero = roundsUp || significant < keptEnd;
   significant = std::min(significant, point);
   if (roundsUp) {
     char *digit = point + format.decimals;

@@ -87,6 +87,11 @@ TEST(DigitField, ShowsItsNumberRoundedHalfAwayFromZero) {
       {"00000005", 4, false, 9, 3, ".001"},
       {"00000049", 5, true, 9, 3, ".000"},
       {"       2", 4, true, 9, 3, ".000"},
+      // Blanks that reach beyond the kept decimals, into the dropped ones.
+      {"       0", 5, true, 9, 3, ".000"},
+      {"      00", 5, true, 9, 3, ".000"},
+      {"       4", 5, true, 9, 3, ".000"},
+      {"               0", 5, true, 9, 3, ".000"},
       {"       6", 4, true, 9, 3, "-.001"},
       {"             002", 5, true, 12, 5, "-.00002"},
       {"00000050", 5, true, 9, 3, "-.001"},
