@@ -63,6 +63,7 @@ private:
 };
 
 Console::Console(Platform &platform) : platform_(platform) {
+  setSourceName(CONSOLE_NAME);
   FileHandle standardInput = platform.standardStream(StandardStream::Input);
   FileHandle standardOutput = platform.standardStream(StandardStream::Output);
   inputIsCharacterDevice_ = platform.isCharacterDevice(standardInput);

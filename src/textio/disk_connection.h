@@ -50,7 +50,7 @@ public:
 
 private:
   void beginFileReadGeneral() override;
-  void switchToReading(Statement statement) override;
+  void switchToReading(Statement statement);
   void prepareWriting() override;
   bool endOfFileGeneral() override;
 

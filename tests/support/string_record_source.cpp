@@ -8,6 +8,7 @@ namespace testing_support {
 
 StringRecordSource::StringRecordSource(std::string bytes, std::string name)
     : bytes_(std::move(bytes)), name_(std::move(name)) {
+  setSourceName(name_);
   viewFrom(0);
 }
 
