@@ -3,9 +3,12 @@
 // parts moved in fixed sizes.
 #include "textio/numeric/digit_field.h"
 
+#include "textio/numeric/byte_words.h"
+
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 
 namespace textio {
@@ -15,19 +18,20 @@ bool isDigit(char byte) {
   return static_cast<unsigned char>(byte - '0') <= 9;
 }
 
-// Whether the Size bytes from field on are blanks to blanks and digits
-// after them; copies them to digits, the blanks as zeros. One pass of a
-// known length, without a branch per byte.
+// Whether the Size bytes from field on, a whole number of words, are
+// blanks to blanks and digits after them; copies them to digits, the
+// blanks as zeros. The copy is judged a word at a time, without a branch
+// per byte: a word's bytes are all digits when none is marked as not one.
 template <std::size_t Size>
 bool copyDigitsOfSize(const char *field, std::size_t blanks, char *digits) {
+  static_assert(Size % WORD_BYTES == 0);
   std::memcpy(digits, field, Size);
   // Mostly none: a fill of no bytes would still be a call.
   for (std::size_t at = 0; at < blanks; ++at)
     digits[at] = '0';
-  // Byte-wide flags, so that the pass may take many bytes at a step.
-  unsigned char notDigits = 0;
-  for (std::size_t at = 0; at < Size; ++at)
-    notDigits |= static_cast<unsigned char>(!isDigit(digits[at]));
+  std::uint64_t notDigits = 0;
+  for (std::size_t at = 0; at < Size; at += WORD_BYTES)
+    notDigits |= nonDigitBytes(offsetsAt(digits + at));
   return notDigits == 0;
 }
 
@@ -89,7 +93,12 @@ char *writeFixedTextOfDigitField(std::string_view field, std::size_t places, boo
   // The first kept digit that is not zero; none is before keptEnd when
   // the value is shown as zero (blanks may reach beyond keptEnd).
   const char *const keptEnd = point + std::min(places, format.decimals);
+  // Eight zeros at a step while eight are left, as a GSI-16 value's
+  // leading ones mostly are; then one at a time.
   char *significant = first + blanks;
+  while (keptEnd - significant >= static_cast<std::ptrdiff_t>(WORD_BYTES) &&
+         loadWord(significant) == EACH_BYTE * '0')
+    significant += WORD_BYTES;
   while (significant < keptEnd && *significant == '0')
     ++significant;
   const bool nonZero = roundsUp || significant < keptEnd;
