@@ -139,4 +139,26 @@ TEST(DigitField, KnowsTheTextsAFieldCanHold) {
     EXPECT_EQ(textio::isFixedTextOfWidth(text, {9, 3}), holds) << '[' << text << ']';
 }
 
+// The value writer judges a field of 8 or 16 bytes a word at a time: it
+// takes a field exactly when the byte-by-byte judge calls it digits, for
+// every byte value at every place, after no blanks and after some.
+TEST(DigitField, TheWordAtATimeJudgeIsTheByteByByteOne) {
+  for (const std::size_t size : {std::size_t{8}, std::size_t{16}}) {
+    for (std::size_t blanks = 0; blanks < size; blanks += 3) {
+      const std::string plain = std::string(blanks, ' ') + std::string(size - blanks, '7');
+      for (std::size_t place = 0; place < size; ++place) {
+        for (int value = 0; value < 256; ++value) {
+          std::string field = plain;
+          field[place] = static_cast<char>(value);
+          std::string out(12 + textio::FIXED_TEXT_SPILL, '?');
+          const bool written =
+              textio::writeFixedTextOfDigitField(field, 5, false, {12, 5}, out.data()) != nullptr;
+          ASSERT_EQ(written, textio::kindOfDigitField(field) == textio::DigitFieldKind::Digits)
+              << value << " at " << place << " of " << size << " after " << blanks << " blanks";
+        }
+      }
+    }
+  }
+}
+
 } // namespace
