@@ -20,7 +20,7 @@ template <std::size_t Size> void moveTwice(char *to, const char *from, std::size
   std::memcpy(to, from, Size);
   std::memcpy(to + count - Size, from + count - Size, Size);
 }
-void moveShortText(char *to, const char *from, std::size_t count) {
+inline void moveShortText(char *to, const char *from, std::size_t count) {
   if (count >= 8)
     moveTwice<8>(to, from, count);
   else if (count >= 4)
@@ -40,7 +40,8 @@ inline constexpr std::array<char, 16> SIXTEEN_BLANKS = [] {
 // text of length bytes right-justified in the width bytes at field; it is
 // no wider. A field of up to sixteen is blanked whole by two moves, then
 // the text moved over its end.
-void writeRightJustified(const char *text, std::size_t length, std::size_t width, char *field) {
+inline void writeRightJustified(const char *text, std::size_t length, std::size_t width,
+                                char *field) {
   if (width > SIXTEEN_BLANKS.size()) {
     std::memset(field, ' ', width - length);
     std::memcpy(field + width - length, text, length);
