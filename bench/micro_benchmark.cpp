@@ -126,7 +126,7 @@ void writeFixedTextAngle(benchmark::State &state) {
   const std::vector<std::string> fields = sampleFields();
   std::size_t index = 0;
   for (auto _ : state) {
-    std::array<char, 12> text;
+    std::array<char, 12 + textio::FIXED_TEXT_SPILL> text;
     benchmark::DoNotOptimize(textio::writeFixedTextOfDigitField(fields[index++ % fields.size()], 5,
                                                                 false, {12, 5}, text.data()));
     benchmark::DoNotOptimize(text);

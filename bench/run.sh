@@ -178,15 +178,13 @@ case "${1:-}" in
       awk -v n="$lines" '$1 ~ /^[0-9][0-9,]*$/ && $0 ~ /%\)/ && $0 !~ /PROGRAM TOTALS/ {
         count = $1; gsub(",", "", count)
         name = $0; sub(/^[^)]*\) +/, "", name)
+        # The name of the function alone, without the types of its parameters.
+        gsub(/\(anonymous namespace\)/, "anonymous", name); sub(/\(.*/, "", name)
         stage = "write and read scratch, the loops: runtime, platform, C library"
-        if (name ~ /viewRecord|record_end::|takeWholeRecord|bringMoreOfRecord/) stage = "read the GSI record"
-        else if (name ~ /readObservation|GsiLine|kindOfDigitField/) stage = "walk the words and judge the line"
-        else if (name ~ /writeScratchRecord|writeDecimalOf/) stage = "make the scratch record (value text)"
-        else if (name ~ /readDecimalText/) stage = "a value text read (the parse, and again the general path)"
-        else if (name ~ /readScratch|readValue/) stage = "parse the scratch record"
-        else if (name ~ /writeFieldsOfDecimalRow|popcount/) stage = "report fields: the row fast path"
-        else if (name ~ /writeDecimalField/) stage = "report fields: the general path"
-        else if (name ~ /ReportLine/) stage = "report line"
+        if (name ~ /viewRecord|record_end::|takeWholeRecord|bringMoreOfRecord|skipRestOfRecord/) stage = "read the GSI record and the scratch record"
+        else if (name ~ /readObservation|GsiLine|kindOfDigitField|extractLine/) stage = "walk the words and judge the line"
+        else if (name ~ /writeScratchRecord|appendPointId|writeFixedTextOfDigitField|Decimals/) stage = "make the scratch record (value texts)"
+        else if (name ~ /writeReportLineOfRecord|convert::anonymous::write/) stage = "check the record, the report line"
         sum[stage] += count; total += count }
         END { for (s in sum) printf "%8.1f  %s\n", sum[s] / n, s; printf "%8.1f  total (with start-up)\n", total / n }' |
       sort -k1,1 -rn

@@ -49,33 +49,19 @@ void DiskConnection::emptyBufferAt(std::uint64_t offset) {
 
 // --- Reading ---
 
-// The record at start when it has the length of the one before it and CR
-// LF, as the records of one file mostly have.
-//   Takes: what record_end::endsWithPairAfter takes, for the last length.
-//   Declines: anything else, with nothing done.
-//   Equivalent to: viewRecordBySearch, whose search finds that CR LF.
-inline bool DiskConnection::viewRecordOfLastLength(const char *start) {
-  if (!lastRecordLength_ ||
-      !record_end::endsWithPairAfter(start, buffer_.data() + filled_, *lastRecordLength_))
-    return false;
-  recordEndLength_ = RECORD_END.size();
-  setRecordView(start, start + *lastRecordLength_, true);
-  return true;
-}
-
-// The record that starts at start, as far as the buffer holds it.
-inline void DiskConnection::viewRecordAt(const char *start) {
-  if (!viewRecordOfLastLength(start))
-    viewRecordBySearch(start);
-}
-
+// The record that starts at start, as far as the buffer holds it. The
+// bytes from start to searchFrom are known to hold no end byte: after a
+// refill they are the part of the record that the block before held, so
+// that each byte of a block is searched once, by the one search that every
+// reader uses (record_end::find).
+//
 // A pair whose first byte is the last in the buffer may be completed by the
 // next block: the view stops before it without a record end, so that the
 // refill that the next byte would need anyway comes first and keeps that
 // byte in front of the block. Only at the end of the data is it the end.
-void DiskConnection::viewRecordBySearch(const char *start) {
+void DiskConnection::viewRecordAt(const char *start, const char *searchFrom) {
   const char *dataEnd = buffer_.data() + filled_;
-  const record_end::Found found = record_end::find(start, dataEnd);
+  const record_end::Found found = record_end::find(searchFrom, dataEnd);
   recordEndLength_ = found.length;
   if (found.length == 0) {
     setRecordView(start, dataEnd, false);
@@ -83,10 +69,6 @@ void DiskConnection::viewRecordBySearch(const char *start) {
   }
   const bool mayGoOn = found.mayGoOn && !atEndOfData_;
   setRecordView(start, found.end, !mayGoOn);
-  if (mayGoOn)
-    return;
-  const auto length = static_cast<std::size_t>(found.end - start);
-  lastRecordLength_ = length >= record_end::SHORTEST_GUESS ? std::optional(length) : std::nullopt;
 }
 
 // The line end that completes a last record without one, after the bytes
@@ -105,7 +87,9 @@ bool DiskConnection::bringMoreOfRecord() {
   for (;;) {
     const bool lineEndAlreadySupplied = lineEndSupplied_;
     refill(Statement::Read);
-    viewRecordAt(buffer_.data());
+    // The bytes kept in front of the block are the view's, which held no
+    // end byte.
+    viewRecordAt(buffer_.data(), buffer_.data() + had);
     if (recordBytes().size() > had)
       return true;
     if (recordEndsHere())
@@ -142,7 +126,8 @@ void DiskConnection::beginFileReadGeneral() {
 void DiskConnection::skipRestOfRecord() {
   if (!recordEndsHere()) [[unlikely]]
     skipToRecordEnd();
-  viewRecordAt(viewEnd() + recordEndLength_);
+  const char *next = viewEnd() + recordEndLength_;
+  viewRecordAt(next, next);
 }
 
 void DiskConnection::skipToRecordEnd() {
@@ -338,7 +323,7 @@ bool DiskConnection::endOfFileGeneral() {
   // A stream has no size, and some files report none (those of /proc): one
   // refill asks, and the bytes it brings are the next ones read.
   refill(Statement::EndOfFileTest);
-  viewRecordAt(buffer_.data());
+  viewRecordAt(buffer_.data(), buffer_.data());
   return filled_ == 0;
 }
 

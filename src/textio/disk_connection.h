@@ -59,17 +59,16 @@ public:
 
 private:
   void beginFileReadGeneral() override;
-  void switchToReading(Statement statement) override;
+  void switchToReading(Statement statement);
   void prepareWriting() override;
   bool endOfFileGeneral() override;
 
   // The index in the buffer of the next byte to take (reading) or to fill
   // (writing).
   std::size_t position() const;
-  // The record that starts at start, as far as the buffer holds it.
-  void viewRecordAt(const char *start);
-  bool viewRecordOfLastLength(const char *start);
-  void viewRecordBySearch(const char *start);
+  // The record that starts at start, as far as the buffer holds it, its
+  // end searched for from searchFrom.
+  void viewRecordAt(const char *start, const char *searchFrom);
   void skipToRecordEnd();
   void viewSuppliedLineEnd();
   void refill(Statement statement);
@@ -100,9 +99,6 @@ private:
   // The bytes of the record end after the current view: 1 for a CR or an
   // LF, 2 for CR LF, 0 for the line end supplied at the end of the file.
   std::size_t recordEndLength_ = 0;
-  // The length of the last record whose end the view found: the guess for
-  // the next one, tried before the search.
-  std::optional<std::size_t> lastRecordLength_;
   // While writing, the buffer's bytes before this index count as written:
   // after a failed write they are gone, reported once, not again by the
   // close.

@@ -40,7 +40,6 @@ public:
 
   ConnectionKind kind() const { return kind_; }
   ConnectionMode mode() const { return mode_; }
-  std::string_view name() const override { return name_; }
   FileHandle handle() const { return handle_; }
   // The bytes of a block (disk) or of a line (device).
   std::size_t bufferSize() const { return bufferSize_; }
@@ -157,16 +156,16 @@ protected:
   UnitConnection(ConnectionKind kind, std::string name, FileHandle handle, ConnectionMode mode,
                  std::size_t bufferSize)
       : kind_(kind), mode_(mode), name_(std::move(name)), handle_(handle), bufferSize_(bufferSize) {
+    setSourceName(name_);
   }
 
   // The start of a read statement when the unit is writing or its view holds
   // no record end.
   virtual void beginFileReadGeneral() = 0;
-  virtual void switchToReading(Statement statement) = 0;
   virtual void prepareWriting() = 0;
-  // The statements as their parts define them, for what the inline checks
-  // do not take.
-  virtual void putRecordGeneral(std::string_view bytes) {
+  // The statement as its parts define it, for what the inline check does
+  // not take.
+  void putRecordGeneral(std::string_view bytes) {
     putChars(bytes);
     endRecord();
   }
