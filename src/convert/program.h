@@ -72,7 +72,6 @@ public:
   void runConversionPass();
 
   ProgramVariables &variables() { return variables_; }
-  std::uint64_t setUps() const { return setUps_; }
 
 private:
   // Opens the GSI file; a missing one whose answer reads as a GSI line
@@ -121,8 +120,6 @@ private:
   // The lines with a value for the tables whose data are not a number.
   PassedOverLines::CountedLines emptyValueLines_;
   std::uint64_t pointLines_ = 0;
-  // The set-ups pass 2 found.
-  std::uint64_t setUps_ = 0;
   std::string mixedUnitsNotice() const;
   std::string emptyValuesNotice() const;
   ProgramVariables variables_;
