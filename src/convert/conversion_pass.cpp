@@ -62,7 +62,6 @@ void Program::convertRecordsWithTables() {
     if (!reportRecord.empty())
       writeReportLine(reportRecord, record, report);
   }
-  setUps_ = tables.setUps();
 }
 
 void Program::runConversionPass() {

@@ -87,7 +87,6 @@ public:
 
   ProgramVariables &variables() { return variables_; }
   bool writesPlan() const { return !tables_.plan.empty(); }
-  std::uint64_t setUps() const { return setUps_; }
 
 private:
   // Opens the GSI file; a missing one whose answer reads as a GSI line
@@ -143,8 +142,6 @@ private:
   // The lines with a value for the tables whose data are not a number.
   PassedOverLines::CountedLines emptyValueLines_;
   std::uint64_t pointLines_ = 0;
-  // The set-ups pass 2 found.
-  std::uint64_t setUps_ = 0;
   // The points table's rows, kept for the plan.
   PlanPointList planPoints_;
   bool inBatch_ = false;

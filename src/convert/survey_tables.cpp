@@ -598,7 +598,6 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
       station_ = idField;
       setUpHeight_ = sectionUpToMark(record, at);
       codeBlock_.clear();
-      ++setUps_;
       break;
     case MEASURED_SECTION:
       measured = sectionUpToMark(record, at);

@@ -122,7 +122,6 @@ public:
   // "scratch" with tables. report is set to the part of it that is the
   // report's record of an observation, or empty.
   bool writeRowsOfRecord(std::string_view record, std::uint64_t line, std::string_view &report);
-  std::uint64_t setUps() const { return setUps_; }
 
 private:
   void writeRow(textio::UnitConnection *unit, const char *end);
@@ -148,7 +147,6 @@ private:
   // Room for the longest row: a record's text, with the line number, the
   // station, the id and the code block it is joined with.
   std::vector<char> row_;
-  std::uint64_t setUps_ = 0;
   // The GSI line's number as text, kept from record to record.
   std::string_view lineNumberText(std::uint64_t line);
   std::uint64_t lineNumber_ = 0;
