@@ -24,6 +24,12 @@
 #                                  stages of a conversion: each function's
 #                                  own instructions summed by its name into
 #                                  the stage it serves
+#   bench/run.sh --tables [LINES] [PAIRS]
+#                                  wall time with both survey tables
+#                                  (--observations, --points) against the
+#                                  same run without them, in turns, on the
+#                                  realistic files: the medians and the
+#                                  median of the pair ratios
 #   bench/run.sh --micro           the Google Benchmark micro-benchmarks
 #   bench/run.sh --plan [POINTS]   the time to write the plan of a survey of
 #                                  POINTS points (default 100000), and the
@@ -162,6 +168,20 @@ case "${1:-}" in
         END { for (s in sum) printf "%8.1f  %s\n", sum[s] / n, s; printf "%8.1f  total (with start-up)\n", total / n }' |
       sort -k1,1 -rn
     echo
+  done
+  ;;
+--tables)
+  lines=${2:-1000000}
+  count=${3:-7}
+  echo "machine: $(nproc) cores; $lines lines; $count pairs after a warm-up"
+  for layout in gsi8 gsi16; do
+    echo
+    echo "${layout_name[$layout]} file, $lines lines"
+    prepare "$lines" "big-$layout" "$layout"
+    pairs "$count" "big-$layout.answers" \
+      "$program --observations big-$layout.observations.csv --points big-$layout.points.csv" \
+      "big-$layout.answers" "$program" >"big-$layout.pairs"
+    report "gsi2csv with both tables" "gsi2csv" "$lines" "big-$layout.pairs"
   done
   ;;
 *)

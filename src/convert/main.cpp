@@ -8,12 +8,12 @@
 int main(int argumentCount, char **arguments) {
   std::unique_ptr<textio::Platform> platform =
       textio::makeProcessPlatform(argumentCount, arguments);
-  const convert::CommandLineRequest request = convert::readCommandLine(*platform);
-  if (request != convert::CommandLineRequest::Convert)
-    return convert::answerCommandLine(*platform, request);
+  const convert::CommandLine commandLine = convert::readCommandLine(*platform);
+  if (commandLine.request != convert::CommandLineRequest::Convert)
+    return convert::answerCommandLine(*platform, commandLine);
   textio::Runtime runtime(*platform, convert::errorReportMessage, convert::mathFaultMessage);
   runtime.becomeProcessRuntime();
   textio::prepareProcess(textio::Runtime::onMathTrap);
-  convert::Program program(runtime);
+  convert::Program program(runtime, commandLine.tables);
   return runtime.run([&program] { program.run(); });
 }

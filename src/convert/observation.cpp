@@ -17,17 +17,8 @@ bool isPadding(char byte) {
   return byte == '0' || byte == ' ';
 }
 
-// A GSI-16 id less the zeros or blanks that pad it beyond eight
-// characters; one that is all padding in its first eight is its last
-// eight, as the same survey downloaded as GSI-8 has it.
 std::string_view pointIdOf(const GsiLine &line, std::string_view data) {
-  if (!line.isGsi16())
-    return data;
-  constexpr std::size_t GSI8_ID_LENGTH = 8;
-  std::size_t padding = 0;
-  while (padding < data.size() - GSI8_ID_LENGTH && isPadding(data[padding]))
-    ++padding;
-  return data.substr(padding);
+  return pointIdOfData(data, line.isGsi16());
 }
 
 ObservationFlaw flawOfNumberData(std::string_view data) {
@@ -70,6 +61,16 @@ LineKind kindOf(const WordPlaces &places, int firstIndex) {
 }
 
 } // namespace
+
+std::string_view pointIdOfData(std::string_view data, bool gsi16) {
+  constexpr std::size_t GSI8_ID_LENGTH = 8;
+  if (!gsi16 || data.size() <= GSI8_ID_LENGTH)
+    return data;
+  std::size_t padding = 0;
+  while (padding < data.size() - GSI8_ID_LENGTH && isPadding(data[padding]))
+    ++padding;
+  return data.substr(padding);
+}
 
 int angleDecimals(char unit) {
   return unit == '5' ? 4 : 5;

@@ -62,6 +62,12 @@ Observation readObservation(std::string_view bytes, GsiLine &line);
 // is one.
 bool judgeValues(const ReportLayout &layout, Observation &observation, const GsiLine &line);
 
+// The id of a word 11's data: a GSI-8 id as it stands; a GSI-16 id less
+// the zeros or blanks that pad it beyond eight characters, one that is all
+// padding in its first eight its last eight, as the same survey downloaded
+// as GSI-8 has it.
+std::string_view pointIdOfData(std::string_view data, bool gsi16);
+
 // The places of a value after the point: an angle's unit 5 (6400 mil) has
 // 4, every other angle unit 5; a length's units 6 (1/10 mm) and 7
 // (1/10 000 ft) have 4, unit 8 (1/100 mm) has 5, every other 3.

@@ -38,6 +38,14 @@ void Program::checkNamesBeforeTheBanner() {
     units.checkNotStandardStreamFile(platform.argument(index), index == GSI_ARGUMENT
                                                                    ? textio::UnitAction::Read
                                                                    : textio::UnitAction::ReadWrite);
+  for (const std::string *table : {&tables_.observations, &tables_.points}) {
+    if (table->empty())
+      continue;
+    units.checkNotStandardStreamFile(*table, textio::UnitAction::Write);
+    // A table on standard output gets nothing but its rows there.
+    if (units.namesStandardOutput(*table))
+      platform.sendStandardOutputToError();
+  }
   // A report that is standard output (gsi2csv in.gsi /dev/stdout | gzip)
   // gets nothing but its own lines there: the dialogue goes where the error
   // reports go. A terminal shows both as before, and has no identity here.
@@ -101,20 +109,42 @@ void Program::openFilesForExtraction() {
   // file is created or emptied; one asked for at its open is refused there.
   if (const std::optional<std::string> report = reportNameBeforeTheOpens())
     units.checkReplaceable(*report);
+  for (const std::string *table : {&tables_.observations, &tables_.points}) {
+    if (!table->empty())
+      units.checkReplaceable(*table);
+  }
   openGsiFile();
   // "scratch" is this program's alone: never a link to a file of another
   // name, never a survey that happens to bear its name.
   units.openOwnFile(UNIT_SCRATCH, SCRATCH_NAME);
   units.openUnit(UNIT_REPORT, text(variables.outputName), textio::UnitAction::Write);
+  openTables();
   holdScratchForThisRun();
   // Records of an earlier run must never be converted again as this one's,
   // also when this GSI file has no line; and a run that fails from here on
-  // must not leave an earlier report looking like this run's.
+  // must not leave an earlier report, or earlier tables, looking like this
+  // run's.
   units.truncateUnit(UNIT_SCRATCH);
   units.truncateUnit(UNIT_REPORT);
+  if (tableChoice_.observations)
+    units.truncateUnit(UNIT_OBSERVATIONS);
+  if (tableChoice_.points)
+    units.truncateUnit(UNIT_POINTS);
   // Every report line is of one length: a run ended early by a failed write
   // or a signal leaves whole lines, never a value cut in the middle.
   units.keepWholeRecords(UNIT_REPORT, OBSERVATION_REPORT.lineLength());
+}
+
+// Each table is opened as the report is, after it: a name that leads to a
+// file already open in this run (the GSI file, scratch, the report, the
+// other table) stops the run at the table's open, before anything is
+// emptied.
+void Program::openTables() {
+  textio::UnitTable &units = runtime_.units();
+  if (tableChoice_.observations)
+    units.openUnit(UNIT_OBSERVATIONS, tables_.observations, textio::UnitAction::Write);
+  if (tableChoice_.points)
+    units.openUnit(UNIT_POINTS, tables_.points, textio::UnitAction::Write);
 }
 
 } // namespace convert

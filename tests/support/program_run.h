@@ -21,13 +21,13 @@ struct ProgramRun {
 };
 
 inline ProgramRun runProgram(FakePlatform &platform) {
-  const convert::CommandLineRequest request = convert::readCommandLine(platform);
-  if (request != convert::CommandLineRequest::Convert) {
-    const int status = convert::answerCommandLine(platform, request);
+  const convert::CommandLine commandLine = convert::readCommandLine(platform);
+  if (commandLine.request != convert::CommandLineRequest::Convert) {
+    const int status = convert::answerCommandLine(platform, commandLine);
     return {status, platform.standardOutput(), platform.standardError()};
   }
   textio::Runtime runtime(platform, convert::errorReportMessage);
-  convert::Program program(runtime);
+  convert::Program program(runtime, commandLine.tables);
   const int status = runtime.run([&] { program.run(); });
   return {status, platform.standardOutput(), platform.standardError()};
 }
