@@ -34,6 +34,12 @@
 #   bench/run.sh --plan [POINTS]   the time to write the plan of a survey of
 #                                  POINTS points (default 100000), and the
 #                                  plan itself as plan.svg in build-bench
+#   bench/run.sh --batch [FILES] [LINES] [PAIRS]
+#                                  a batch of FILES realistic GSI-8 files of
+#                                  LINES lines each (default 100 of 1000) in
+#                                  one run against FILES single runs of the
+#                                  same files, in turns after a warm-up pair:
+#                                  the medians and the median pair ratio
 #
 # Figures only: nothing here passes or fails.
 set -euo pipefail
@@ -106,6 +112,21 @@ case "${1:-}" in
   ;;
 --plan)
   exec "$build/bench/plan_benchmark" "${2:-100000}" 7 "$build/plan.svg"
+  ;;
+--batch)
+  files=${2:-100}
+  lines=${3:-1000}
+  count=${4:-7}
+  echo "machine: $(nproc) cores; $files files of $lines lines; $count pairs after a warm-up"
+  mkdir -p batch
+  for ((file = 1; file <= files; file++)); do
+    "$build/bench/generate_gsi" --realistic "$lines" "batch/job$file.gsi"
+  done
+  # Both as a script of their own, so that each pays one shell's start.
+  printf '%q --batch batch/*.gsi\n' "$program" >batch.sh
+  printf 'for f in batch/*.gsi; do %q "$f" "${f%%.gsi}.csv"; done\n' "$program" >singles.sh
+  pairs "$count" /dev/null "bash batch.sh" /dev/null "bash singles.sh" >batch.pairs
+  report "batch of $files files" "$files single runs" 1 batch.pairs
   ;;
 --instructions)
   lines=${2:-100000}

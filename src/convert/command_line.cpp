@@ -5,6 +5,8 @@
 #include "convert/command_line.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "textio/console_channel.h"
 #include "textio/runtime.h"
@@ -17,6 +19,8 @@ constexpr std::string_view HELP_OPTION = "--help";
 constexpr std::string_view VERSION_OPTION = "--version";
 constexpr std::string_view OBSERVATIONS_OPTION = "--observations";
 constexpr std::string_view POINTS_OPTION = "--points";
+constexpr std::string_view PLAN_OPTION = "--plan";
+constexpr std::string_view BATCH_OPTION = "--batch";
 // Requests only as the one argument, as they always were.
 constexpr std::string_view SHORT_HELP_OPTION = "-h";
 constexpr std::string_view SHORT_VERSION_OPTION = "-V";
@@ -29,6 +33,7 @@ constexpr std::string_view USAGE_INTRO =
     "Usage: gsi2csv [--] [GSI-FILE [REPORT-FILE]]\n"
     "       gsi2csv --help | -h | --version | -V\n"
     "       gsi2csv [--observations FILE] [--points FILE] [--] GSI-FILE ...\n"
+    "       gsi2csv --batch [--observations] [--points] [--plan] [--] GSI-FILE...\n"
     "\n"
     "Converts a GSI-8 or GSI-16 measurement file into a comma-separated report:\n"
     "one line per observation with the point id, the horizontal and vertical\n"
@@ -69,9 +74,20 @@ constexpr std::string_view USAGE_RULES =
     "                       its codes\n"
     "  --points FILE        also write a table of every point with coordinates:\n"
     "                       stations, coordinate points and measured points\n"
+    "  --plan FILE.svg      also draw those points as a plan, an SVG picture\n"
     "The tables are CSV with a header row and CR LF line ends, replaced as the\n"
-    "report is. Any other argument that begins with -- before the names is\n"
-    "refused: a file of such a name is given as ./--name, or after --.\n"
+    "report is, and so is the plan. Any other argument that begins with -- before\n"
+    "the names is refused: a file of such a name is given as ./--name, or after --.\n"
+    "\n"
+    "--batch converts each GSI file named by a run of its own, asking nothing and\n"
+    "writing nothing on standard output: NAME.gsi gives the report NAME.csv in its\n"
+    "folder, and --observations, --points and --plan (no file name) give\n"
+    "NAME.observations.csv, NAME.points.csv and NAME.svg beside it. An existing\n"
+    "file of such a name is replaced only when it is empty or one of this\n"
+    "program's; else, and for a name used twice in the batch, that GSI file\n"
+    "fails with error 6413. One line on standard error per GSI file as it ends:\n"
+    "its report lines and the lines left out, or its error. Status 1 when any\n"
+    "file failed; the batch goes on to the next.\n"
     "\n"
     "Reserved names are devices, not files, in any letter case: con and user\n"
     "(the console), err (standard error), nul (discards the report), aux, line\n"
@@ -82,7 +98,8 @@ constexpr std::string_view USAGE_RULES =
     "Exit status: 0 when the whole GSI file was converted and every byte reached\n"
     "its file; 1 after a failure, reported on standard error with its number;\n"
     "2 for a command line that cannot be run (more than two names, an empty\n"
-    "one, an unknown option, or an option without its file).\n"
+    "one, an unknown option, an option without its file, or --batch without\n"
+    "a name).\n"
     "\n";
 
 constexpr std::string_view POSIX_MANUAL =
@@ -134,6 +151,7 @@ public:
   // The index of the first name, or the argument count when there is none;
   // the options stand before it.
   std::size_t readOptions() {
+    commandLine_.batch = batchAmongLeadingOptions();
     std::size_t index = 1;
     while (index < platform_.argumentCount()) {
       const std::string argument = platform_.argument(index);
@@ -153,6 +171,20 @@ public:
   bool ended() const { return ended_; }
 
 private:
+  // Whether "--batch" stands among the options before anything that is
+  // not one: a batch's output options take no file, so this is known
+  // before any of them is read.
+  bool batchAmongLeadingOptions() const {
+    for (std::size_t index = 1; index < platform_.argumentCount(); ++index) {
+      const std::string argument = platform_.argument(index);
+      if (argument == OPTIONS_END || !argument.starts_with(OPTIONS_END))
+        return false;
+      if (argument == BATCH_OPTION)
+        return true;
+    }
+    return false;
+  }
+
   // The option at index, which begins with "--"; the index after it and
   // its file.
   std::size_t readOption(const std::string &argument, std::size_t index) {
@@ -163,13 +195,18 @@ private:
           name == HELP_OPTION ? CommandLineRequest::Help : CommandLineRequest::Version;
       return index + 1;
     }
+    if (equals == std::string::npos && name == BATCH_OPTION)
+      return readBatchOption(index);
     std::string *file = name == OBSERVATIONS_OPTION ? &commandLine_.tables.observations
                         : name == POINTS_OPTION     ? &commandLine_.tables.points
+                        : name == PLAN_OPTION       ? &commandLine_.tables.plan
                                                     : nullptr;
     if (file == nullptr) {
       return refuse(index + 1, "unknown option " + argument + "; a file of that name is ./" +
                                    argument + ", or a name after --");
     }
+    if (commandLine_.batch)
+      return readBatchOutputOption(name, equals != std::string::npos, index);
     std::size_t next = index + 1;
     std::string value;
     if (equals != std::string::npos) {
@@ -191,6 +228,33 @@ private:
     *file = value;
     return next;
   }
+  // "--batch": once, and before any option that would take a file.
+  std::size_t readBatchOption(std::size_t index) {
+    if (!commandLine_.batch) {
+      return refuse(index + 1, std::string(BATCH_OPTION) +
+                                   " comes before the other options: in a batch they take no "
+                                   "file name");
+    }
+    if (batchSeen_)
+      return refuse(index + 1, std::string(BATCH_OPTION) + " is given twice");
+    batchSeen_ = true;
+    return index + 1;
+  }
+  // In a batch an output option is a choice alone: each output's name
+  // comes from its GSI file's.
+  std::size_t readBatchOutputOption(std::string_view name, bool withFile, std::size_t index) {
+    if (withFile) {
+      return refuse(index + 1, "in a batch " + std::string(name) +
+                                   " takes no file name: each GSI file's is written beside it");
+    }
+    bool &chosen = name == OBSERVATIONS_OPTION ? commandLine_.batchOutputs.observations
+                   : name == POINTS_OPTION     ? commandLine_.batchOutputs.points
+                                               : commandLine_.batchOutputs.plan;
+    if (chosen)
+      return refuse(index + 1, std::string(name) + " is given twice");
+    chosen = true;
+    return index + 1;
+  }
   std::size_t refuse(std::size_t next, std::string fault) {
     commandLine_.request = CommandLineRequest::WrongOption;
     commandLine_.fault = std::move(fault);
@@ -200,7 +264,25 @@ private:
   textio::Platform &platform_;
   CommandLine &commandLine_;
   bool ended_ = false;
+  bool batchSeen_ = false;
 };
+
+// The fault of two options that name one file, or nothing.
+std::optional<std::string> sameFileTwice(const TableNames &tables) {
+  const std::pair<std::string_view, const std::string *> files[] = {
+      {OBSERVATIONS_OPTION, &tables.observations},
+      {POINTS_OPTION, &tables.points},
+      {PLAN_OPTION, &tables.plan}};
+  for (std::size_t first = 0; first < std::size(files); ++first) {
+    for (std::size_t second = first + 1; second < std::size(files); ++second) {
+      const std::string &name = *files[first].second;
+      if (!name.empty() && name == *files[second].second)
+        return std::string(files[first].first) + " and " + std::string(files[second].first) +
+               " name the same file, " + name;
+    }
+  }
+  return std::nullopt;
+}
 
 } // namespace
 
@@ -210,17 +292,22 @@ CommandLine readCommandLine(textio::Platform &platform) {
   const std::size_t firstName = options.readOptions();
   if (commandLine.request != CommandLineRequest::Convert)
     return commandLine;
-  if (!commandLine.tables.observations.empty() &&
-      commandLine.tables.observations == commandLine.tables.points) {
+  if (const std::optional<std::string> fault = sameFileTwice(commandLine.tables)) {
     commandLine.request = CommandLineRequest::WrongOption;
-    commandLine.fault = std::string(OBSERVATIONS_OPTION) + " and " + std::string(POINTS_OPTION) +
-                        " name the same file, " + commandLine.tables.points;
+    commandLine.fault = *fault;
     return commandLine;
   }
   // Argument 0 is the program itself, when the system gave it at all.
   const std::size_t count = platform.argumentCount();
   const std::size_t names = count > firstName ? count - firstName : 0;
-  if (names > MOST_NAMES) {
+  if (commandLine.batch && names == 0) {
+    commandLine.request = CommandLineRequest::WrongOption;
+    commandLine.fault = std::string(BATCH_OPTION) +
+                        " needs the GSI files to convert: " + std::string(BATCH_OPTION) +
+                        " FILE...";
+    return commandLine;
+  }
+  if (!commandLine.batch && names > MOST_NAMES) {
     commandLine.request = CommandLineRequest::TooManyNames;
     return commandLine;
   }
@@ -230,7 +317,7 @@ CommandLine readCommandLine(textio::Platform &platform) {
     commandLine.fault = emptyNameText(empty);
     return commandLine;
   }
-  if (names == 1 && firstName == 1 && !options.ended()) {
+  if (names == 1 && firstName == 1 && !options.ended() && !commandLine.batch) {
     const std::string only = platform.argument(1);
     if (only == SHORT_HELP_OPTION)
       commandLine.request = CommandLineRequest::Help;

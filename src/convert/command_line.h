@@ -35,19 +35,34 @@ enum class CommandLineRequest {
 struct TableNames {
   std::string observations;
   std::string points;
+  // The plan of the points, an SVG picture.
+  std::string plan;
+};
+
+// In a batch, the outputs beside each GSI file's report, each named after
+// the GSI file.
+struct BatchOutputs {
+  bool observations = false;
+  bool points = false;
+  bool plan = false;
 };
 
 struct CommandLine {
   CommandLineRequest request = CommandLineRequest::Convert;
   TableNames tables;
+  // "--batch": every name is a GSI file, converted by a run of its own.
+  bool batch = false;
+  BatchOutputs batchOutputs;
   // For a command line that cannot be run: the line that says why.
   std::string fault;
 };
 
 // What the arguments ask for. An argument that begins with "--" before the
 // first name is an option: "--observations FILE", "--observations=FILE",
-// "--points FILE", "--points=FILE", "--help", "--version", and "--", which
-// ends them; the first option that decides the run (a request or a usage
+// "--points FILE", "--points=FILE", "--plan FILE", "--plan=FILE",
+// "--batch", "--help", "--version", and "--", which ends them; with
+// "--batch" among the first options, "--observations", "--points" and
+// "--plan" take no file; the first option that decides the run (a request or a usage
 // error) is the one answered. "-h" and "-V" count only as the one argument.
 // The options are taken out of the command line, so that the arguments
 // left are the names.

@@ -34,7 +34,9 @@ void Program::convertRecordsWithTables() {
   textio::UnitConnection &report = units.connectedUnit(UNIT_REPORT);
   SurveyTableWriter tables(
       tableChoice_.observations ? &units.connectedUnit(UNIT_OBSERVATIONS) : nullptr,
-      tableChoice_.points ? &units.connectedUnit(UNIT_POINTS) : nullptr, LONGEST_TABLE_RECORD);
+      tables_.points.empty() ? nullptr : &units.connectedUnit(UNIT_POINTS), LONGEST_TABLE_RECORD);
+  if (writesPlan())
+    tables.keepPointsIn(&planPoints_);
   tables.writeHeaders();
   tableScratchBuffer_.resize(LONGEST_TABLE_RECORD + 1);
   // Pass 1 made the meter before its first line.
@@ -99,11 +101,13 @@ void Program::endConversion() {
   if (emptyValueLines_.count > 0)
     runtime_.writeNotice(emptyValuesNotice());
   if (observations_ > 0) {
-    if (passedOver_.count() > 0)
+    // A batch tells the count in its line for the file.
+    if (passedOver_.count() > 0 && !inBatch_)
       runtime_.writeNotice(passedOver_.notice());
     return;
   }
-  // A coordinate file converted for its points is no failure.
+  // A coordinate file converted for its points, or for their plan, is no
+  // failure.
   if (passedOver_.count() > 0 && pointLines_ > 0) {
     runtime_.writeNotice("no observation lines, the report is empty: " + passedOver_.kinds());
     return;

@@ -167,8 +167,10 @@ void Program::runExtractionPass() {
   // The tables are written where the line would stand as the report is.
   if (tableChoice_.observations)
     progress.quietWhileWriting(units.connectedUnit(UNIT_OBSERVATIONS));
-  if (tableChoice_.points)
+  if (!tables_.points.empty())
     progress.quietWhileWriting(units.connectedUnit(UNIT_POINTS));
+  if (writesPlan())
+    progress.quietWhileWriting(units.connectedUnit(UNIT_PLAN));
   std::uint64_t line = 0;
   while (!input.endOfFile()) {
     std::string_view bytes = input.takeWholeRecord(variables_.lineBuffer);

@@ -25,6 +25,8 @@ inline constexpr int UNIT_REPORT = 300;
 // The survey tables, opened after the report when the options ask for them.
 inline constexpr int UNIT_OBSERVATIONS = 400;
 inline constexpr int UNIT_POINTS = 500;
+// The plan of the points, opened after the tables when asked for.
+inline constexpr int UNIT_PLAN = 600;
 
 // The longest record of "scratch" with tables: a line's every word's data
 // in its code block, each double quote in it doubled, and its fields.
@@ -57,21 +59,34 @@ struct ProgramVariables {
 
 class Program {
 public:
-  // tables: the survey tables' files the command line names, beside the
-  // report.
+  // tables: the survey tables' and the plan's files the command line
+  // names, beside the report. The plan takes the points' sections as the
+  // points table does.
   explicit Program(textio::Runtime &runtime, TableNames tables = {})
-      : runtime_(runtime), tables_(std::move(tables)), tableChoice_{!tables_.observations.empty(),
-                                                                    !tables_.points.empty()} {}
+      : runtime_(runtime),
+        tables_(std::move(tables)), tableChoice_{!tables_.observations.empty(),
+                                                 !tables_.points.empty() || !tables_.plan.empty()} {
+  }
 
-  // Dialogue, extraction pass, conversion pass. Failures end it through the
-  // error stop; the end of run is the runtime's.
+  // Dialogue, extraction pass, conversion pass, plan. Failures end it
+  // through the error stop; the end of run is the runtime's.
   void run();
+
+  // A run of a batch: the names are given, nothing is asked or shown on
+  // standard output, an existing output is replaced only when it is empty
+  // or one of this program's, and the lines left out are counted for the
+  // batch's line rather than told in a notice.
+  void runInBatch(std::string_view gsiFile, std::string_view report);
+  // What the run converted: the report's lines, and the lines left out.
+  std::uint64_t reportLines() const { return observations_; }
+  std::uint64_t linesLeftOut() const { return passedOver_.count(); }
 
   void runDialogue();
   void runExtractionPass();
   void runConversionPass();
 
   ProgramVariables &variables() { return variables_; }
+  bool writesPlan() const { return !tables_.plan.empty(); }
 
 private:
   // Opens the GSI file; a missing one whose answer reads as a GSI line
@@ -94,6 +109,13 @@ private:
                       textio::UnitConnection &scratch);
   void countTableLine(const TableLineFacts &facts, std::uint64_t line);
   void openTables();
+  // The names of a batch's run in the variables that the dialogue fills.
+  void nameBatchFiles(std::string_view gsiFile, std::string_view report);
+  // Each output of a batch's run that exists is empty or one of this
+  // program's, else the run stops at it with FileAlreadyConnected.
+  void checkBatchOutputsReplaceable();
+  // The plan drawn from the points, or the notice of why there is none.
+  void writePlan();
   // Pass 2 with tables: the rows of each record, and its report line.
   void convertRecordsWithTables();
   void writeReportLine(std::string_view record, std::uint64_t number,
@@ -120,6 +142,9 @@ private:
   // The lines with a value for the tables whose data are not a number.
   PassedOverLines::CountedLines emptyValueLines_;
   std::uint64_t pointLines_ = 0;
+  // The points table's rows, kept for the plan.
+  PlanPointList planPoints_;
+  bool inBatch_ = false;
   std::string mixedUnitsNotice() const;
   std::string emptyValuesNotice() const;
   ProgramVariables variables_;

@@ -406,6 +406,28 @@ std::optional<std::string_view> afterCommas(std::string_view text, std::size_t c
   return text.substr(at);
 }
 
+// A point for the plan from its id as scratch holds it and its section's
+// fields: easting, northing, height and length unit, then, unless kind is
+// given, its kind. The fields are values and names, with no comma or quote
+// in them.
+void keepPlanPoint(PlanPointList &points, std::uint64_t line, std::string_view scratchId,
+                   std::string_view fields, std::string_view kind) {
+  std::string id;
+  for (std::size_t at = 0; at < scratchId.size(); ++at) {
+    id += scratchId[at];
+    if (scratchId[at] == SCRATCH_QUOTE)
+      ++at;
+  }
+  std::array<std::string_view, 5> values{};
+  for (std::string_view &value : values) {
+    const std::size_t comma = fields.find(SCRATCH_SEPARATOR);
+    value = fields.substr(0, comma);
+    fields = comma == std::string_view::npos ? std::string_view() : fields.substr(comma + 1);
+  }
+  points.add(line, withoutBlanks(id), kind.empty() ? values[4] : kind, values[0], values[1],
+             values[3]);
+}
+
 } // namespace
 
 void appendRowSections(TableChoice choice, LineKind kind, const GsiLine &line,
@@ -534,7 +556,9 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
     }
     quoted |= byte == ',' || byte == '"';
   }
-  std::string_view idField = withoutBlanks(record.substr(1, at - 1));
+  // The id as scratch holds it, its apostrophes doubled.
+  const std::string_view scratchId = record.substr(1, at - 1);
+  std::string_view idField = withoutBlanks(scratchId);
   if (doubled || quoted) {
     std::string id;
     for (std::size_t byte = 1; byte < at; ++byte) {
@@ -578,6 +602,8 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
     case MEASURED_SECTION:
       measured = sectionUpToMark(record, at);
       hasMeasured = true;
+      if (planPoints_ != nullptr)
+        keepPlanPoint(*planPoints_, line, scratchId, measured, MEASURED_KIND);
       break;
     case OBSERVATION_SECTION: {
       // The last section: it runs to the record's end.
@@ -617,6 +643,8 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
       break;
     }
     case POINT_SECTION:
+      if (planPoints_ != nullptr)
+        keepPlanPoint(*planPoints_, line, scratchId, record.substr(at), {});
       if (points_ != nullptr)
         writeRow(points_,
                  putField(putField(put(row_.data(), lineField), idField), record.substr(at)));

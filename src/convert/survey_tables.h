@@ -30,6 +30,7 @@
 
 #include "convert/gsi_line.h"
 #include "convert/observation.h"
+#include "convert/plan_points.h"
 #include "convert/report_layout.h"
 #include "convert/unusual_line.h"
 #include "convert/value_text.h"
@@ -112,6 +113,10 @@ public:
   SurveyTableWriter(textio::UnitConnection *observations, textio::UnitConnection *points,
                     std::size_t longestRecord);
 
+  // The points table's rows are also kept in points, for the plan, whether
+  // or not the table is written.
+  void keepPointsIn(PlanPointList *points) { planPoints_ = points; }
+
   void writeHeaders();
   // The rows of record (GSI line line): false when it is not a record of
   // "scratch" with tables. report is set to the part of it that is the
@@ -130,6 +135,7 @@ private:
 
   textio::UnitConnection *observations_;
   textio::UnitConnection *points_;
+  PlanPointList *planPoints_ = nullptr;
   // The current set-up's station id and instrument height, as CSV fields,
   // and the last code block since it began.
   std::string station_;

@@ -89,6 +89,7 @@ public:
   std::size_t argumentCount() override { return fake_.argumentCount(); }
   std::string argument(std::size_t index) override { return fake_.argument(index); }
   void dropArgument(std::size_t index) override { fake_.dropArgument(index); }
+  textio::LocalDate localDate() override { return fake_.localDate(); }
   void sendStandardOutputToError() override { fake_.sendStandardOutputToError(); }
 
 private:

@@ -267,12 +267,15 @@ public:
   void cutAtInterrupt(textio::FileHandle handle, std::uint64_t length) override;
   void stopCutAtInterrupt() override { interruptCut_.reset(); }
   std::string nameText(std::string name) override;
+  textio::LocalDate localDate() override { return localDate_; }
+  void setLocalDate(textio::LocalDate date) { localDate_ = date; }
   std::uint64_t monotonicMilliseconds() override;
   std::size_t argumentCount() override;
   std::string argument(std::size_t index) override;
   void dropArgument(std::size_t index) override;
 
 private:
+  textio::LocalDate localDate_{2027, 1, 4};
   struct FileNode {
     std::uint64_t index = 0;
     bool readOnly = false;

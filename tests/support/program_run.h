@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "convert/batch.h"
 #include "convert/command_line.h"
 #include "convert/error_messages.h"
 #include "convert/program.h"
@@ -24,6 +25,10 @@ inline ProgramRun runProgram(FakePlatform &platform) {
   const convert::CommandLine commandLine = convert::readCommandLine(platform);
   if (commandLine.request != convert::CommandLineRequest::Convert) {
     const int status = convert::answerCommandLine(platform, commandLine);
+    return {status, platform.standardOutput(), platform.standardError()};
+  }
+  if (commandLine.batch) {
+    const int status = convert::runBatch(platform, commandLine, false);
     return {status, platform.standardOutput(), platform.standardError()};
   }
   textio::Runtime runtime(platform, convert::errorReportMessage);

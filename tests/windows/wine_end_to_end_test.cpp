@@ -162,6 +162,22 @@ TEST_F(WindowsEndToEnd, ASurveyIsKeptHoweverFarDownItsFirstLineStands) {
   end_to_end::expectASurveyFarDownIsKept(directory);
 }
 
+TEST_F(WindowsEndToEnd, ABatchConvertsEachFileByItselfWithOneLineEach) {
+  end_to_end::expectABatchConvertsEachFileByItself(directory);
+}
+
+TEST_F(WindowsEndToEnd, ABatchReplacesOnlyEmptyFilesAndItsOwnOutputs) {
+  end_to_end::expectABatchReplacesOnlyItsOwnOutputs(directory);
+}
+
+TEST_F(WindowsEndToEnd, ABatchThatCannotBeRunOpensNothing) {
+  end_to_end::expectABatchUsageErrorOpensNothing(directory);
+}
+
+TEST_F(WindowsEndToEnd, APlanBesideTheReportInARunAndInABatch) {
+  end_to_end::expectAPlanBesideTheReport(directory);
+}
+
 TEST_F(WindowsEndToEnd, AnswersSavedInUtf16NameTheirFiles) {
   end_to_end::expectUtf16AnswersNameTheirFiles(
       directory, "\r\ncreated relatório.csv - the answers were read as UTF-8\r\n");

@@ -152,6 +152,13 @@ enum class DeviceName {
 // A floating-point trap of one of the enabled kinds.
 enum class MathFault { InvalidOperation, DivisionByZero, Overflow };
 
+// A day of the calendar, as the local time of the machine gives it.
+struct LocalDate {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
 template <typename T> struct Outcome {
   T value{};
   FailureCause cause = FailureCause::None;
@@ -296,6 +303,8 @@ public:
   // system's choosing: for how long the run has taken, which the time of
   // day cannot tell when the clock is set back or forward meanwhile.
   virtual std::uint64_t monotonicMilliseconds() = 0;
+  // Today, in the machine's local time.
+  virtual LocalDate localDate() = 0;
 
   // --- The process ---
   // The command-line arguments as the platform splits them; 0 is the program.

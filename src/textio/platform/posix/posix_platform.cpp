@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -461,6 +462,14 @@ void PosixPlatform::cutAtInterrupt(FileHandle handle, std::uint64_t length) {
 
 void PosixPlatform::stopCutAtInterrupt() {
   fileCutAtSignal.store(-1);
+}
+
+LocalDate PosixPlatform::localDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr)
+    return {};
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 void PosixPlatform::dropArgument(std::size_t index) {

@@ -44,6 +44,8 @@ public:
   void cutAtInterrupt(FileHandle handle, std::uint64_t length) override;
   void stopCutAtInterrupt() override;
 
+  LocalDate localDate() override;
+
   std::uint64_t monotonicMilliseconds() override;
   std::size_t argumentCount() override { return arguments_.size(); }
   std::string argument(std::size_t index) override { return arguments_.at(index); }

@@ -682,4 +682,10 @@ std::string WindowsPlatform::standardErrorText(std::string report) {
   return encodeInCodePage(GetConsoleOutputCP(), report);
 }
 
+LocalDate WindowsPlatform::localDate() {
+  SYSTEMTIME local{};
+  GetLocalTime(&local);
+  return {local.wYear, local.wMonth, local.wDay};
+}
+
 } // namespace textio

@@ -59,6 +59,8 @@ public:
   std::optional<std::string> createdFileNotice(const std::string &name) override;
   std::string standardErrorText(std::string report) override;
 
+  LocalDate localDate() override;
+
   std::uint64_t monotonicMilliseconds() override;
   std::size_t argumentCount() override { return arguments_.size(); }
   std::string argument(std::size_t index) override { return arguments_.at(index); }
