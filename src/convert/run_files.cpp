@@ -130,9 +130,13 @@ void Program::openFilesForExtraction() {
     units.truncateUnit(UNIT_OBSERVATIONS);
   if (tableChoice_.points)
     units.truncateUnit(UNIT_POINTS);
-  // Every report line is of one length: a run ended early by a failed write
-  // or a signal leaves whole lines, never a value cut in the middle.
-  units.keepWholeRecords(UNIT_REPORT, OBSERVATION_REPORT.lineLength());
+  // A run ended early by a failed write or a signal leaves whole report
+  // lines and whole table rows, never a value cut in the middle.
+  units.keepWholeRecords(UNIT_REPORT);
+  if (tableChoice_.observations)
+    units.keepWholeRecords(UNIT_OBSERVATIONS);
+  if (tableChoice_.points)
+    units.keepWholeRecords(UNIT_POINTS);
 }
 
 // Each table is opened as the report is, after it: a name that leads to a
