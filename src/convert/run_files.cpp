@@ -188,9 +188,13 @@ void Program::openFilesForExtraction() {
   // after a failure, its file is empty.
   if (writesPlan())
     units.truncateUnit(UNIT_PLAN);
-  // Every report line is of one length: a run ended early by a failed write
-  // or a signal leaves whole lines, never a value cut in the middle.
-  units.keepWholeRecords(UNIT_REPORT, OBSERVATION_REPORT.lineLength());
+  // A run ended early by a failed write or a signal leaves whole report
+  // lines and whole table rows, never a value cut in the middle.
+  units.keepWholeRecords(UNIT_REPORT);
+  if (tableChoice_.observations)
+    units.keepWholeRecords(UNIT_OBSERVATIONS);
+  if (!tables_.points.empty())
+    units.keepWholeRecords(UNIT_POINTS);
 }
 
 // Each table is opened as the report is, after it: a name that leads to a

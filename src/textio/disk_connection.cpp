@@ -27,6 +27,7 @@ std::size_t DiskConnection::position() const {
 
 void DiskConnection::enterMode(ConnectionMode mode) {
   mode_ = mode;
+  forgetRecordEnds();
   if (mode == ConnectionMode::Writing)
     setWriteRoom(buffer_.data(), buffer_.data() + DISK_BUFFER_SIZE);
   else
@@ -214,6 +215,10 @@ void DiskConnection::switchToWriting() {
         errorStop(writeErrorFor(cause), Statement::Write, name_, cause);
     }
   }
+  // The records beyond the cut are gone: an interrupt must not lengthen
+  // the file to where they ended.
+  if (wholeRecordsEnd_ && *wholeRecordsEnd_ > offset)
+    wholeRecordsEndAt(offset);
   emptyBufferAt(offset);
   enterMode(ConnectionMode::Writing);
 }
@@ -228,6 +233,7 @@ void DiskConnection::putChars(std::string_view bytes) {
       writeBuffer(Statement::Write);
       blockStart_ += DISK_BUFFER_SIZE;
       writtenUpTo_ = 0;
+      forgetRecordEnds();
       at = 0;
     }
     const std::size_t count = std::min(bytes.size(), DISK_BUFFER_SIZE - at);
@@ -237,8 +243,11 @@ void DiskConnection::putChars(std::string_view bytes) {
   }
 }
 
+// The record end may be split between two blocks; the record ends where
+// its last byte is put, always in the buffer as it then stands.
 void DiskConnection::endRecord() {
   putChars(RECORD_END);
+  noteRecordEnd(writeNext());
 }
 
 bool DiskConnection::hasUnwrittenBytes() const {
@@ -250,38 +259,54 @@ FailureCause DiskConnection::writeBlock() {
   if (sequential_)
     return streamWriteFailure(platform_.write(handle_, buffer_.data(), count), count);
   const FailureCause cause = platform_.writeAt(handle_, blockStart_, buffer_.data(), count);
-  if (cause != FailureCause::None || !wholeRecords_)
+  if (cause != FailureCause::None || !wholeRecordsEnd_)
     return cause;
-  writtenExtent_ = std::max(writtenExtent_, blockStart_ + count);
-  platform_.cutAtInterrupt(handle_, lengthOfWholeRecords());
+  if (const std::optional<std::uint64_t> end = lastRecordEndWithin(count))
+    wholeRecordsEndAt(*end);
   return cause;
 }
 
-void DiskConnection::keepWholeRecords(std::size_t recordLength) {
+void DiskConnection::keepWholeRecords() {
   if (sequential_)
     return;
-  wholeRecords_ = WholeRecords{logicalPosition(), recordLength + RECORD_END.size()};
-  writtenExtent_ = logicalPosition();
-  platform_.cutAtInterrupt(handle_, lengthOfWholeRecords());
+  // Records that ended before are none of the kept ones.
+  forgetRecordEnds();
+  wholeRecordsEndAt(logicalPosition());
 }
 
-std::uint64_t DiskConnection::lengthOfWholeRecords() const {
-  const WholeRecords &records = *wholeRecords_;
-  const std::uint64_t written = writtenExtent_ > records.start ? writtenExtent_ - records.start : 0;
-  return records.start + written / records.length * records.length;
+std::optional<std::uint64_t> DiskConnection::lastRecordEndWithin(std::size_t count) const {
+  const std::span<const char *const> ends = recordEndsInBuffer();
+  const char *limit = buffer_.data() + count;
+  // The ends are in order: the last one within the count is searched for
+  // from the back, where it mostly is.
+  for (auto end = ends.rbegin(); end != ends.rend(); ++end) {
+    if (*end <= limit)
+      return blockStart_ + static_cast<std::uint64_t>(*end - buffer_.data());
+  }
+  return std::nullopt;
+}
+
+void DiskConnection::wholeRecordsEndAt(std::uint64_t offset) {
+  wholeRecordsEnd_ = offset;
+  platform_.cutAtInterrupt(handle_, offset);
 }
 
 // A write that failed part way may have given the file more than the
 // blocks before it: the file's size says how much, up to the end of the
-// buffer. The cut's own failure is not reported: the failed write is the
-// news, and the cut only keeps its part of a record from looking whole.
+// buffer, and the records that ended within it are whole. The cut's own
+// failure is not reported: the failed write is the news, and the cut only
+// keeps its part of a record from looking whole.
 void DiskConnection::cutBackToWholeRecords() {
-  if (!wholeRecords_)
+  if (!wholeRecordsEnd_)
     return;
   const Outcome<std::uint64_t> size = platform_.fileSize(handle_);
-  if (size.succeeded())
-    writtenExtent_ = std::max(writtenExtent_, std::min(size.value, blockStart_ + position()));
-  (void)platform_.truncate(handle_, lengthOfWholeRecords());
+  if (size.succeeded() && size.value > blockStart_) {
+    const std::uint64_t reached = std::min(size.value, blockStart_ + position());
+    if (const std::optional<std::uint64_t> end =
+            lastRecordEndWithin(static_cast<std::size_t>(reached - blockStart_)))
+      wholeRecordsEndAt(std::max(*end, *wholeRecordsEnd_));
+  }
+  (void)platform_.truncate(handle_, *wholeRecordsEnd_);
 }
 
 // The buffer as it stands goes to the file at blockStart. After a failure
@@ -346,8 +371,8 @@ void DiskConnection::close(std::vector<ErrorStop> &failures) {
       failures.emplace_back(writeErrorFor(cause), Statement::Close, name_, cause);
     }
   }
-  if (wholeRecords_)
-    platform_.stopCutAtInterrupt();
+  if (wholeRecordsEnd_)
+    platform_.stopCutAtInterrupt(handle_);
   if (const FailureCause cause = platform_.close(handle_); cause != FailureCause::None)
     failures.emplace_back(ErrorNumber::CloseFailed, Statement::Close, name_, cause);
 }

@@ -116,6 +116,7 @@ public:
   void endRecordInRoom(std::size_t length) {
     std::memcpy(room_ + length, RECORD_END.data(), RECORD_END.size());
     room_ += length + RECORD_END.size();
+    noteRecordEnd(room_);
   }
   // One write statement of a record of Length bytes that make(char *bytes)
   // makes: in the room left where it fits, else in bytes of its own that
@@ -179,6 +180,19 @@ protected:
   }
   char *writeNext() const { return room_; }
 
+  // Where the records that ended in the write buffer since it was last
+  // emptied end (the byte after each record end), in order: for a file
+  // that keeps whole records, whose cut point is the last of them that
+  // reached the file. Ends are at least a record end's bytes apart and
+  // after the buffer's first byte, so a buffer of DISK_BUFFER_SIZE bytes
+  // holds at most half as many.
+  static constexpr std::size_t MOST_RECORD_ENDS = DISK_BUFFER_SIZE / RECORD_END.size();
+  void noteRecordEnd(const char *end) { recordEnds_[recordEndCount_++] = end; }
+  std::span<const char *const> recordEndsInBuffer() const {
+    return {recordEnds_.data(), recordEndCount_};
+  }
+  void forgetRecordEnds() { recordEndCount_ = 0; }
+
   ConnectionKind kind_;
   ConnectionMode mode_;
   std::string name_;
@@ -188,6 +202,8 @@ private:
   std::size_t bufferSize_;
   char *room_ = nullptr;
   char *roomEnd_ = nullptr;
+  std::array<const char *, MOST_RECORD_ENDS> recordEnds_;
+  std::size_t recordEndCount_ = 0;
 };
 
 } // namespace textio

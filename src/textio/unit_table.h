@@ -117,13 +117,14 @@ public:
   void truncateUnit(int unit) { connected(unit).truncate(); }
 
   // From now on the file of a unit connected to a regular file holds whole
-  // records of recordLength bytes (and their record end) from where it
-  // stands, also when the run ends early: a failed write, or an interrupt,
-  // termination or hang-up that ends the process, cuts it back to the whole
-  // records that reached it. Other units are left as they are.
-  void keepWholeRecords(int unit, std::size_t recordLength) {
+  // records, of any lengths, from where it stands, also when the run ends
+  // early: a failed write, or an interrupt, termination or hang-up that
+  // ends the process, cuts it back to just after the last record end that
+  // reached it. Several units may keep whole records at once; an interrupt
+  // cuts each. Other units are left as they are.
+  void keepWholeRecords(int unit) {
     if (DiskConnection *disk = diskConnection(unit))
-      disk->keepWholeRecords(recordLength);
+      disk->keepWholeRecords();
   }
 
   // The system's advisory lock on the file of a unit connected to a disk

@@ -124,6 +124,10 @@ TEST_F(EndToEnd, AFailedWriteLeavesWholeReportLines) {
   end_to_end::expectAFailedWriteLeavesWholeReportLines(directory);
 }
 
+TEST_F(EndToEnd, AFailedWriteLeavesWholeTableRows) {
+  end_to_end::expectAFailedWriteLeavesWholeTableRows(directory);
+}
+
 TEST_F(EndToEnd, ConvertsTheExampleWithTypedAnswers) {
   auto run = runInTerminal(directory.path(), "station.gsi\nstation.csv\n");
   ASSERT_FALSE(run.timedOut);

@@ -521,4 +521,22 @@ inline void expectAPlanBesideTheReport(const TemporaryDirectory &directory) {
   EXPECT_NE(marksPlan.find(">0000PT,2<"), std::string::npos);
 }
 
+// The same limit of 1300 bytes on a run with an observations table:
+// "scratch" holds 1296 and the report 1200, which fit; the table's last
+// write stops at 1300, in the middle of its 20th row, and the table is cut
+// back to its header and 18 whole rows, 1273 bytes.
+inline void expectAFailedWriteLeavesWholeTableRows(const TemporaryDirectory &directory) {
+  auto run = runWithFileSizeLimit(directory.path(), "station.gsi\nout.csv\n", 1300,
+                                  {"--observations", "obs.csv"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6423: CLOSE(obs.csv)");
+  EXPECT_EQ(directory.read("out.csv"), example("station.csv"));
+  const std::string table = directory.read("obs.csv");
+  EXPECT_EQ(table.size(), 1273u);
+  EXPECT_EQ(table.substr(0, 20), "gsi_line,station,ins");
+  EXPECT_EQ(table.substr(table.size() - 126),
+            "17,,1.452,00003001,210.82059,104.52875,156.001,,,1.600,dms,m,,\r\n"
+            "18,,1.452,00003002,242.65381,97.57313,67.623,,,1.500,dms,m,,\r\n");
+}
+
 } // namespace end_to_end

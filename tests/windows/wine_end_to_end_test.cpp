@@ -101,6 +101,10 @@ TEST_F(WindowsEndToEnd, AFailedWriteLeavesWholeReportLines) {
   end_to_end::expectAFailedWriteLeavesWholeReportLines(directory);
 }
 
+TEST_F(WindowsEndToEnd, AFailedWriteLeavesWholeTableRows) {
+  end_to_end::expectAFailedWriteLeavesWholeTableRows(directory);
+}
+
 TEST_F(WindowsEndToEnd, OpenFailuresByCause) {
   end_to_end::expectOpenFailuresByCause(directory, '\\');
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "textio/platform/interrupt_cuts.h"
+
 namespace textio {
 
 enum class FailureCause {
@@ -269,12 +271,13 @@ public:
   // (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl-C, Ctrl-Break and the console
   // closing) first cuts the file of handle to length, in a way that is safe
   // inside a signal handler (on Windows, with the program's thread stopped
-  // first); the process then ends as the signal would. Called again, it
-  // moves the length. One file at a time. A signal that was ignored when
-  // the process started stays ignored.
+  // first); the process then ends as the signal would. Called again for the
+  // same handle, it moves that file's length. Up to INTERRUPT_CUT_FILES
+  // files are cut, each to its own length; a file beyond them is not. A
+  // signal that was ignored when the process started stays ignored.
   virtual void cutAtInterrupt(FileHandle handle, std::uint64_t length) = 0;
-  // No file is cut any more: before its handle is closed.
-  virtual void stopCutAtInterrupt() = 0;
+  // The file of handle is not cut any more: before the handle is closed.
+  virtual void stopCutAtInterrupt(FileHandle handle) = 0;
 
   // --- Names as text ---
   // A prepared name in the form in which this platform's names are kept,

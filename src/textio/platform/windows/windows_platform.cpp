@@ -646,8 +646,8 @@ void WindowsPlatform::cutAtInterrupt(FileHandle handle, std::uint64_t length) {
   cutFileAtControlEvent(win32Handle(handle), length);
 }
 
-void WindowsPlatform::stopCutAtInterrupt() {
-  stopCutAtControlEvent();
+void WindowsPlatform::stopCutAtInterrupt(FileHandle handle) {
+  stopCutAtControlEvent(win32Handle(handle));
 }
 
 std::string WindowsPlatform::nameText(std::string name) {
