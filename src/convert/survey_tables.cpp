@@ -10,6 +10,7 @@
 
 #include "convert/csv_text.h"
 #include "convert/scratch_record.h"
+#include "textio/byte_search.h"
 
 namespace convert {
 namespace {
@@ -130,7 +131,7 @@ void appendValue(const Words &words, const LayoutField &field, std::string &reco
   const std::optional<GsiWord> word = words.word(field.word);
   if (!word)
     return;
-  char text[LONGEST_VALUE_TEXT];
+  char text[LONGEST_VALUE_TEXT + VALUE_TEXT_SPILL];
   char *end = text;
   const ValueTextResult result =
       writeValueText(word->data, word->negative, unitDecimals(field.role, word->unit), text, end);
@@ -439,9 +440,7 @@ char *putField(char *out, std::string_view text) {
 
 // The end of the bytes from at that are no comma and no mark.
 std::size_t endOfPlainField(std::string_view text, std::size_t at) {
-  while (at < text.size() && text[at] != SCRATCH_SEPARATOR && text[at] != SECTION_MARK)
-    ++at;
-  return at;
+  return textio::firstOfEither(text, at, SCRATCH_SEPARATOR, SECTION_MARK);
 }
 
 } // namespace
