@@ -518,21 +518,19 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
     return false;
   std::size_t at = 1;
   bool doubled = false;
-  bool quoted = false;
-  for (;; ++at) {
+  for (;;) {
+    at = textio::firstOfEither(record, at, SCRATCH_QUOTE, SCRATCH_QUOTE);
     if (at >= record.size())
       return false;
-    const char byte = record[at];
-    if (byte == SCRATCH_QUOTE) {
-      if (at + 1 < record.size() && record[at + 1] == SCRATCH_QUOTE) {
-        doubled = true;
-        ++at;
-        continue;
-      }
-      break;
+    if (at + 1 < record.size() && record[at + 1] == SCRATCH_QUOTE) {
+      doubled = true;
+      at += 2;
+      continue;
     }
-    quoted |= byte == ',' || byte == '"';
+    break;
   }
+  const std::string_view idBytes = record.substr(1, at - 1);
+  const bool quoted = textio::firstOfEither(idBytes, 0, ',', '"') != idBytes.size();
   std::string_view idField = withoutBlanks(record.substr(1, at - 1));
   if (doubled || quoted) {
     std::string id;
