@@ -89,10 +89,6 @@ std::string_view angleUnitName(char unit) {
   return std::string_view(&EVERY_BYTE[static_cast<unsigned char>(unit)], 1);
 }
 
-std::string_view lengthUnitName(char unit) {
-  return unit == '1' || unit == '7' ? "ft" : "m";
-}
-
 std::string_view trimmedCode(std::string_view data) {
   std::size_t end = data.size();
   while (end > 0 && data[end - 1] == ' ')

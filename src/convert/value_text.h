@@ -40,7 +40,9 @@ ValueTextResult writeValueText(std::string_view data, bool negative, std::size_t
 std::string_view angleUnitName(char unit);
 // The name of a length unit digit: ft for 1 (1/1000 ft) and 7
 // (1/10 000 ft), m for every other.
-std::string_view lengthUnitName(char unit);
+inline std::string_view lengthUnitName(char unit) {
+  return unit == '1' || unit == '7' ? "ft" : "m";
+}
 
 // A code's data without the zeros and blanks that pad it on the left and
 // the blanks after it: "00000000000-----" is "-----". A code of padding
