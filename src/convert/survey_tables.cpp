@@ -38,6 +38,11 @@ constexpr std::array<std::size_t, OBSERVATION_TABLE_VALUES.size()> REPORT_FIELD_
       }
       return fields;
     }();
+// The most that an observation's row adds to the texts it is made of: each
+// value the report's text with a zero before its point, and its commas,
+// fewer than sixteen.
+constexpr std::size_t LONGEST_OBSERVATION_VALUES =
+    OBSERVATION_TABLE_VALUES.size() * (LONGEST_VALUE_TEXT + 1) + 16;
 // The commas in an observation's section before its code.
 constexpr std::size_t COMMAS_BEFORE_CODE = OBSERVATION_TABLE_VALUES.size() + 2;
 
@@ -508,6 +513,19 @@ void SurveyTableWriter::writeRow(textio::UnitConnection *unit, const char *end) 
   unit->putRecord(std::string_view(row_.data(), static_cast<std::size_t>(end - row_.data())));
 }
 
+char *SurveyTableWriter::roomForRow(textio::UnitConnection *unit, std::size_t longestRow) {
+  char *const room = unit->roomForRecord(longestRow);
+  return room != nullptr ? room : row_.data();
+}
+
+void SurveyTableWriter::endRow(textio::UnitConnection *unit, char *start, const char *end) {
+  if (start == row_.data()) {
+    writeRow(unit, end);
+    return;
+  }
+  unit->endRecordInRoom(static_cast<std::size_t>(end - start));
+}
+
 bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t line,
                                           std::string_view &report) {
   report = {};
@@ -585,9 +603,17 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
         return false;
       const std::string_view height = text.substr(0, heightEnd);
       if (observations_ != nullptr) {
-        char *out = put(row_.data(), lineField);
+        const std::string_view shownHeight =
+            height.empty() ? std::string_view(setUpHeight_) : height;
+        // The row is made in the table's own buffer where it has room for
+        // the longest row this record may give.
+        const std::size_t longestRow = lineField.size() + station_.size() + shownHeight.size() +
+                                       idField.size() + text.size() + codeBlock_.size() +
+                                       LONGEST_OBSERVATION_VALUES;
+        char *const start = roomForRow(observations_, longestRow);
+        char *out = put(start, lineField);
         out = putField(out, station_);
-        out = putField(out, height.empty() ? std::string_view(setUpHeight_) : height);
+        out = putField(out, shownHeight);
         out = putField(out, idField);
         char *const values = out;
         out = writeObservationValues(text.substr(heightEnd), reportTexts, out);
@@ -600,15 +626,15 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
               std::string_view(values, static_cast<std::size_t>(out - values)), COMMAS_BEFORE_CODE);
           if (!code)
             return false;
-          const std::string codeText(*code);
-          writeRow(observations_, putField(out, codeBlock_));
+          measuredCode_.assign(*code);
+          endRow(observations_, start, putField(out, codeBlock_));
           out = put(row_.data(), lineField);
           out = putField(putField(putField(out, idField), measured), MEASURED_KIND);
-          writeRow(points_, putField(out, codeText));
+          writeRow(points_, putField(out, measuredCode_));
           hasMeasured = false;
           break;
         }
-        writeRow(observations_, putField(out, codeBlock_));
+        endRow(observations_, start, putField(out, codeBlock_));
       }
       hasMeasured = false;
       break;
