@@ -72,22 +72,6 @@ std::string_view pointIdOfData(std::string_view data, bool gsi16) {
   return data.substr(padding);
 }
 
-int angleDecimals(char unit) {
-  return unit == '5' ? 4 : 5;
-}
-
-int lengthDecimals(char unit) {
-  switch (unit) {
-  case '6':
-  case '7':
-    return 4;
-  case '8':
-    return 5;
-  default:
-    return 3;
-  }
-}
-
 Observation readObservation(std::string_view bytes, GsiLine &line) {
   Observation observation;
   line = GsiLine::read(

@@ -71,8 +71,21 @@ std::string_view pointIdOfData(std::string_view data, bool gsi16);
 // The places of a value after the point: an angle's unit 5 (6400 mil) has
 // 4, every other angle unit 5; a length's units 6 (1/10 mm) and 7
 // (1/10 000 ft) have 4, unit 8 (1/100 mm) has 5, every other 3.
-int angleDecimals(char unit);
-int lengthDecimals(char unit);
+// Each is asked for every value of every line: they are inline.
+inline int angleDecimals(char unit) {
+  return unit == '5' ? 4 : 5;
+}
+inline int lengthDecimals(char unit) {
+  switch (unit) {
+  case '6':
+  case '7':
+    return 4;
+  case '8':
+    return 5;
+  default:
+    return 3;
+  }
+}
 // Those of a word of role Angle or Length.
 inline std::size_t unitDecimals(FieldRole role, char unit) {
   return static_cast<std::size_t>(role == FieldRole::Angle ? angleDecimals(unit)

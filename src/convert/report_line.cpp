@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "convert/scratch_record.h"
+#include "textio/byte_search.h"
 
 namespace convert {
 namespace {
@@ -62,9 +63,8 @@ bool writePointIdField(const char *&next, const char *end, std::size_t width, ch
   if (next == end || *next != SCRATCH_QUOTE)
     return false;
   const char *const start = next + 1;
-  const char *quote = start;
-  while (quote != end && *quote != SCRATCH_QUOTE)
-    ++quote;
+  const std::string_view rest(start, static_cast<std::size_t>(end - start));
+  const char *const quote = start + textio::firstOfEither(rest, 0, SCRATCH_QUOTE, SCRATCH_QUOTE);
   if (quote == end)
     return false;
   if (quote + 1 == end || quote[1] != SCRATCH_QUOTE) {

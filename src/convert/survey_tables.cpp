@@ -10,6 +10,7 @@
 
 #include "convert/csv_text.h"
 #include "convert/scratch_record.h"
+#include "textio/byte_search.h"
 
 namespace convert {
 namespace {
@@ -37,6 +38,11 @@ constexpr std::array<std::size_t, OBSERVATION_TABLE_VALUES.size()> REPORT_FIELD_
       }
       return fields;
     }();
+// The most that an observation's row adds to the texts it is made of: each
+// value the report's text with a zero before its point, and its commas,
+// fewer than sixteen.
+constexpr std::size_t LONGEST_OBSERVATION_VALUES =
+    OBSERVATION_TABLE_VALUES.size() * (LONGEST_VALUE_TEXT + 1) + 16;
 // The commas in an observation's section before its code.
 constexpr std::size_t COMMAS_BEFORE_CODE = OBSERVATION_TABLE_VALUES.size() + 2;
 
@@ -130,7 +136,7 @@ void appendValue(const Words &words, const LayoutField &field, std::string &reco
   const std::optional<GsiWord> word = words.word(field.word);
   if (!word)
     return;
-  char text[LONGEST_VALUE_TEXT];
+  char text[LONGEST_VALUE_TEXT + VALUE_TEXT_SPILL];
   char *end = text;
   const ValueTextResult result =
       writeValueText(word->data, word->negative, unitDecimals(field.role, word->unit), text, end);
@@ -461,9 +467,7 @@ char *putField(char *out, std::string_view text) {
 
 // The end of the bytes from at that are no comma and no mark.
 std::size_t endOfPlainField(std::string_view text, std::size_t at) {
-  while (at < text.size() && text[at] != SCRATCH_SEPARATOR && text[at] != SECTION_MARK)
-    ++at;
-  return at;
+  return textio::firstOfEither(text, at, SCRATCH_SEPARATOR, SECTION_MARK);
 }
 
 } // namespace
@@ -531,6 +535,19 @@ void SurveyTableWriter::writeRow(textio::UnitConnection *unit, const char *end) 
   unit->putRecord(std::string_view(row_.data(), static_cast<std::size_t>(end - row_.data())));
 }
 
+char *SurveyTableWriter::roomForRow(textio::UnitConnection *unit, std::size_t longestRow) {
+  char *const room = unit->roomForRecord(longestRow);
+  return room != nullptr ? room : row_.data();
+}
+
+void SurveyTableWriter::endRow(textio::UnitConnection *unit, char *start, const char *end) {
+  if (start == row_.data()) {
+    writeRow(unit, end);
+    return;
+  }
+  unit->endRecordInRoom(static_cast<std::size_t>(end - start));
+}
+
 bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t line,
                                           std::string_view &report) {
   report = {};
@@ -541,23 +558,20 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
     return false;
   std::size_t at = 1;
   bool doubled = false;
-  bool quoted = false;
-  for (;; ++at) {
+  for (;;) {
+    at = textio::firstOfEither(record, at, SCRATCH_QUOTE, SCRATCH_QUOTE);
     if (at >= record.size())
       return false;
-    const char byte = record[at];
-    if (byte == SCRATCH_QUOTE) {
-      if (at + 1 < record.size() && record[at + 1] == SCRATCH_QUOTE) {
-        doubled = true;
-        ++at;
-        continue;
-      }
-      break;
+    if (at + 1 < record.size() && record[at + 1] == SCRATCH_QUOTE) {
+      doubled = true;
+      at += 2;
+      continue;
     }
-    quoted |= byte == ',' || byte == '"';
+    break;
   }
   // The id as scratch holds it, its apostrophes doubled.
   const std::string_view scratchId = record.substr(1, at - 1);
+  const bool quoted = textio::firstOfEither(scratchId, 0, ',', '"') != scratchId.size();
   std::string_view idField = withoutBlanks(scratchId);
   if (doubled || quoted) {
     std::string id;
@@ -614,9 +628,17 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
         return false;
       const std::string_view height = text.substr(0, heightEnd);
       if (observations_ != nullptr) {
-        char *out = put(row_.data(), lineField);
+        const std::string_view shownHeight =
+            height.empty() ? std::string_view(setUpHeight_) : height;
+        // The row is made in the table's own buffer where it has room for
+        // the longest row this record may give.
+        const std::size_t longestRow = lineField.size() + station_.size() + shownHeight.size() +
+                                       idField.size() + text.size() + codeBlock_.size() +
+                                       LONGEST_OBSERVATION_VALUES;
+        char *const start = roomForRow(observations_, longestRow);
+        char *out = put(start, lineField);
         out = putField(out, station_);
-        out = putField(out, height.empty() ? std::string_view(setUpHeight_) : height);
+        out = putField(out, shownHeight);
         out = putField(out, idField);
         char *const values = out;
         out = writeObservationValues(text.substr(heightEnd), reportTexts, out);
@@ -629,15 +651,15 @@ bool SurveyTableWriter::writeRowsOfRecord(std::string_view record, std::uint64_t
               std::string_view(values, static_cast<std::size_t>(out - values)), COMMAS_BEFORE_CODE);
           if (!code)
             return false;
-          const std::string codeText(*code);
-          writeRow(observations_, putField(out, codeBlock_));
+          measuredCode_.assign(*code);
+          endRow(observations_, start, putField(out, codeBlock_));
           out = put(row_.data(), lineField);
           out = putField(putField(putField(out, idField), measured), MEASURED_KIND);
-          writeRow(points_, putField(out, codeText));
+          writeRow(points_, putField(out, measuredCode_));
           hasMeasured = false;
           break;
         }
-        writeRow(observations_, putField(out, codeBlock_));
+        endRow(observations_, start, putField(out, codeBlock_));
       }
       hasMeasured = false;
       break;

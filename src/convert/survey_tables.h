@@ -125,6 +125,11 @@ public:
 
 private:
   void writeRow(textio::UnitConnection *unit, const char *end);
+  // A row made where it is written: the unit's own room when it has room
+  // for longestRow bytes, else row_; endRow writes the row made from
+  // start to end.
+  char *roomForRow(textio::UnitConnection *unit, std::size_t longestRow);
+  void endRow(textio::UnitConnection *unit, char *start, const char *end);
   // The values of an observation's section after its instrument height,
   // at out: each its own text, or where it is empty the report's. The end
   // of what was written, or nullptr when text is not such a section.
@@ -141,6 +146,8 @@ private:
   std::string station_;
   std::string setUpHeight_;
   std::string codeBlock_;
+  // An observation's code, kept for the row of its measured point.
+  std::string measuredCode_;
   // The record's id as a CSV field, where it is not its bytes in the
   // record as they stand.
   std::string id_;

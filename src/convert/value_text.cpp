@@ -1,15 +1,16 @@
 // Writing a word's value and naming its units for the survey tables.
 #include "convert/value_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
+
+#include "textio/numeric/digit_field.h"
 
 namespace convert {
 namespace {
-
-bool isDigit(char byte) {
-  return static_cast<unsigned char>(byte - '0') <= 9;
-}
 
 // The units whose digit has a name, in the order of their digits 2 to 5.
 constexpr std::string_view NAMED_ANGLE_UNITS[] = {"gon", "deg", "dms", "mil"};
@@ -21,6 +22,17 @@ constexpr std::array<char, 256> EVERY_BYTE = [] {
     bytes[byte] = static_cast<char>(byte);
   return bytes;
 }();
+
+// The size bytes of data, at most LONGEST_VALUE_DATA, with the blanks
+// before first as zeros; zeros follow them, so that a move of
+// VALUE_TEXT_SPILL bytes from any place among them stays within.
+using ValueDigits = std::array<char, LONGEST_VALUE_DATA + VALUE_TEXT_SPILL>;
+ValueDigits digitsOf(std::string_view data, std::size_t first) {
+  ValueDigits digits;
+  digits.fill('0');
+  std::memcpy(digits.data() + first, data.data() + first, data.size() - first);
+  return digits;
+}
 
 } // namespace
 
@@ -36,33 +48,33 @@ ValueTextResult writeValueText(std::string_view data, bool negative, std::size_t
     return ValueTextResult::NoDigits;
   if (size > LONGEST_VALUE_DATA)
     return ValueTextResult::NotDigits;
-  // One walk: every byte a digit, and where the first that is not zero
-  // stands (size when none is).
-  std::size_t firstNonZero = size;
-  for (std::size_t at = first; at < size; ++at) {
-    const char byte = data[at];
-    if (!isDigit(byte))
-      return ValueTextResult::NotDigits;
-    if (byte != '0' && firstNonZero == size)
-      firstNonZero = at;
-  }
-  // Leading blanks are zeros: the data's full length places the point.
+  // The data with their leading blanks as zeros, which the data's full
+  // length counts in placing the point; every byte is then a digit.
+  const ValueDigits digits = digitsOf(data, first);
+  if (!textio::areAllDigits(digits.data(), size))
+    return ValueTextResult::NotDigits;
+  const std::size_t firstNonZero = textio::firstNonZeroDigit(digits.data(), size);
+
   const std::size_t integerEnd = size > decimals ? size - decimals : 0;
   char *next = out;
   if (negative && firstNonZero != size)
     *next++ = '-';
-  if (firstNonZero >= integerEnd)
+  // Each part is moved in VALUE_TEXT_SPILL bytes, whatever its length, and
+  // the next written over what is beyond it.
+  if (firstNonZero >= integerEnd) {
     *next++ = '0';
-  for (std::size_t at = firstNonZero; at < integerEnd; ++at)
-    *next++ = data[at];
+  } else {
+    std::memcpy(next, digits.data() + firstNonZero, VALUE_TEXT_SPILL);
+    next += integerEnd - firstNonZero;
+  }
   *next++ = '.';
-  // Decimals the data do not reach, and blanks among them, are zeros.
-  const std::size_t decimalsStart = size - (size < decimals ? size : decimals);
-  for (std::size_t missing = decimals - (size - decimalsStart); missing > 0; --missing)
-    *next++ = '0';
-  for (std::size_t at = decimalsStart; at < size; ++at)
-    *next++ = data[at] == ' ' ? '0' : data[at];
-  end = next;
+  // Decimals the data do not reach are zeros.
+  const std::size_t decimalsStart = size - std::min(size, decimals);
+  const std::size_t missing = decimals - (size - decimalsStart);
+  std::memset(next, '0', VALUE_TEXT_SPILL);
+  next += missing;
+  std::memcpy(next, digits.data() + decimalsStart, VALUE_TEXT_SPILL);
+  end = next + (size - decimalsStart);
   return ValueTextResult::Written;
 }
 
@@ -75,10 +87,6 @@ std::string_view angleUnitName(char unit) {
   if (!printable || unit == ',' || unit == '"' || unit == ';')
     return {};
   return std::string_view(&EVERY_BYTE[static_cast<unsigned char>(unit)], 1);
-}
-
-std::string_view lengthUnitName(char unit) {
-  return unit == '1' || unit == '7' ? "ft" : "m";
 }
 
 std::string_view trimmedCode(std::string_view data) {

@@ -14,6 +14,9 @@ namespace convert {
 // a zero before the point, the point and every digit.
 inline constexpr std::size_t LONGEST_VALUE_DATA = 16;
 inline constexpr std::size_t LONGEST_VALUE_TEXT = LONGEST_VALUE_DATA + 3;
+// The bytes past a text's end that its writing may overwrite: its parts
+// are moved in this many bytes at once, whatever their length.
+inline constexpr std::size_t VALUE_TEXT_SPILL = 16;
 
 enum class ValueTextResult { Written, NoDigits, NotDigits };
 
@@ -24,6 +27,8 @@ enum class ValueTextResult { Written, NoDigits, NotDigits };
 // ("57.8473", "-0.407"). end is set past the text. Data of blanks only
 // give NoDigits and nothing written; data of anything else, or longer than
 // LONGEST_VALUE_DATA, NotDigits. decimals is 1 to LONGEST_VALUE_DATA - 1.
+// out has room for LONGEST_VALUE_TEXT bytes and VALUE_TEXT_SPILL after
+// them; the bytes after the text are undefined.
 ValueTextResult writeValueText(std::string_view data, bool negative, std::size_t decimals,
                                char *out, char *&end);
 
@@ -35,7 +40,9 @@ ValueTextResult writeValueText(std::string_view data, bool negative, std::size_t
 std::string_view angleUnitName(char unit);
 // The name of a length unit digit: ft for 1 (1/1000 ft) and 7
 // (1/10 000 ft), m for every other.
-std::string_view lengthUnitName(char unit);
+inline std::string_view lengthUnitName(char unit) {
+  return unit == '1' || unit == '7' ? "ft" : "m";
+}
 
 // A code's data without the zeros and blanks that pad it on the left and
 // the blanks after it: "00000000000-----" is "-----". A code of padding

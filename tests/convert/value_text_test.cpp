@@ -16,7 +16,7 @@ struct Written {
 };
 
 Written valueText(std::string_view data, bool negative, std::size_t decimals) {
-  char text[convert::LONGEST_VALUE_TEXT + 1];
+  char text[convert::LONGEST_VALUE_TEXT + convert::VALUE_TEXT_SPILL];
   char *end = nullptr;
   const ValueTextResult result = convert::writeValueText(data, negative, decimals, text, end);
   return {result, std::string(text, static_cast<std::size_t>(end - text))};

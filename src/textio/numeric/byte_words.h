@@ -51,6 +51,19 @@ inline std::uint64_t zeroBytes(std::uint64_t word) {
   return ~(((word & low) + low) | word | low);
 }
 
+// The high bit of each byte of word that is byte, and no other.
+inline std::uint64_t bytesEqualTo(std::uint64_t word, char byte) {
+  return zeroBytes(word ^ (EACH_BYTE * static_cast<unsigned char>(byte)));
+}
+
+// The place, from 0, of the first byte of a word whose high bit marks has
+// set; marks is not zero. The first byte is the lowest, as a little-endian
+// machine loads it: the callers take this only where std::endian::native
+// is little.
+inline std::size_t firstMarkedByte(std::uint64_t marks) {
+  return static_cast<std::size_t>(__builtin_ctzll(marks)) / WORD_BYTES;
+}
+
 // Whether any of the count bytes from bytes is below limit, which is at most
 // 128. Per word, (word - limit in each byte) & ~word has a byte's high bit
 // set where that byte is below limit, or in a byte above one that is: never

@@ -9,7 +9,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#include "textio/numeric/byte_words.h"
 
 namespace textio {
 
@@ -44,6 +47,29 @@ struct FixedFormat {
 // at most LONGEST_DIGIT_FIELD; format.width at most WIDEST_FIXED_TEXT.
 char *writeFixedTextOfDigitField(std::string_view field, std::size_t places, bool negative,
                                  FixedFormat format, char *out);
+
+// Whether the count bytes from bytes are all the digits '0' to '9': a
+// word at a time, without a branch per byte, then the last few.
+inline bool areAllDigits(const char *bytes, std::size_t count) {
+  std::uint64_t notDigits = 0;
+  std::size_t at = 0;
+  for (; count - at >= WORD_BYTES; at += WORD_BYTES)
+    notDigits |= nonDigitBytes(offsetsAt(bytes + at));
+  for (; at < count; ++at)
+    notDigits |= static_cast<unsigned char>(bytes[at] - '0') <= 9 ? 0U : 1U;
+  return notDigits == 0;
+}
+
+// The place, from 0, of the first of count digits that is not '0', or
+// count when all are: eight at a step while eight are left.
+inline std::size_t firstNonZeroDigit(const char *digits, std::size_t count) {
+  std::size_t at = 0;
+  while (count - at >= WORD_BYTES && loadWord(digits + at) == EACH_BYTE * '0')
+    at += WORD_BYTES;
+  while (at < count && digits[at] == '0')
+    ++at;
+  return at;
+}
 
 // Whether byte is one that a text of writeFixedTextOfDigitField holds:
 // '0' to '9', '.', '-' or '*'.

@@ -10,10 +10,43 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
 using textio::DigitFieldKind;
+
+TEST(DigitField, JudgesDigitsAWordAtATimeAndFindsTheFirstThatIsNotZero) {
+  struct Case {
+    std::string_view bytes;
+    bool allDigits;
+    std::size_t firstNonZero;
+  };
+  const Case cases[] = {
+      {"", true, 0},
+      {"0", true, 1},
+      {"7", true, 0},
+      {"00000000", true, 8},
+      {"00000001", true, 7},
+      {"0000000000000000", true, 16},
+      {"0000000000000009", true, 15},
+      {"0000000010000000", true, 8},
+      {"000000000", true, 9},
+      {"000000001", true, 8},
+      {"1234567/", false, 0},
+      {"1234567:", false, 0},
+      {"123456789012345 ", false, 0},
+      {"0000000000000000\x80", false, 16},
+      {"/0000000", false, 0},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(textio::areAllDigits(c.bytes.data(), c.bytes.size()), c.allDigits) << c.bytes;
+    if (c.allDigits) {
+      EXPECT_EQ(textio::firstNonZeroDigit(c.bytes.data(), c.bytes.size()), c.firstNonZero)
+          << c.bytes;
+    }
+  }
+}
 
 TEST(DigitField, TellsItsKind) {
   const std::pair<std::string, DigitFieldKind> cases[] = {
