@@ -182,7 +182,7 @@ case "${1:-}" in
         gsub(/\(anonymous namespace\)/, "anonymous", name); sub(/\(.*/, "", name)
         stage = "write and read scratch, the loops: runtime, platform, C library"
         if (name ~ /viewRecord|record_end::|takeWholeRecord|bringMoreOfRecord|skipRestOfRecord/) stage = "read the GSI record and the scratch record"
-        else if (name ~ /readObservation|GsiLine|kindOfDigitField|extractLine/) stage = "walk the words and judge the line"
+        else if (name ~ /readLineMeaning|GsiLine|kindOfDigitField|extractLine/) stage = "walk the words and judge the line"
         else if (name ~ /writeScratchRecord|appendPointId|writeFixedTextOfDigitField|Decimals/) stage = "make the scratch record (value texts)"
         else if (name ~ /writeReportLineOfRecord|convert::anonymous::write/) stage = "check the record, the report line"
         sum[stage] += count; total += count }

@@ -213,7 +213,7 @@ struct ObservationResult {
   std::string stopWords;
 };
 
-ObservationResult readObservation(const Reading &reading, std::size_t line) {
+ObservationResult readLineMeaning(const Reading &reading, std::size_t line) {
   ObservationResult result;
   const std::string id = pointIdOf(reading);
   if (id.size() > 12) {
@@ -409,7 +409,7 @@ Expected convertImage(const std::string &image) {
       ++expected.linesRead;
       continue;
     }
-    const ObservationResult observation = readObservation(reading, line);
+    const ObservationResult observation = readLineMeaning(reading, line);
     if (observation.stop) {
       expected.stop = observation.stop;
       expected.stopWords = observation.stopWords;

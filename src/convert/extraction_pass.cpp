@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "convert/gsi_line.h"
+#include "convert/line_meaning.h"
 #include "convert/line_messages.h"
-#include "convert/observation.h"
 #include "convert/program.h"
 #include "convert/program_errors.h"
 #include "convert/scratch_record.h"
@@ -70,7 +70,7 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
   }
 
   GsiLine gsiLine;
-  Observation observation = readObservation(bytes, gsiLine);
+  LineMeaning observation = readLineMeaning(bytes, gsiLine);
   switch (gsiLine.form()) {
   case GsiLineForm::Malformed:
     return extractUnusualLine(bytes, gsiLine, line, scratch);
@@ -110,7 +110,7 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
 }
 
 bool Program::putTableRecord(std::string_view reportRecord, LineKind kind, const GsiLine &gsiLine,
-                             const Observation &observation, std::uint64_t line,
+                             const LineMeaning &observation, std::uint64_t line,
                              textio::UnitConnection &scratch) {
   tableRecord_.assign(reportRecord);
   TableLineFacts facts;

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "convert/observation.h"
+#include "convert/line_meaning.h"
 
 namespace convert {
 

@@ -105,7 +105,7 @@ private:
   // With tables: the record of a line, the report's record (or nothing)
   // and the sections the tables take of it, written to scratch.
   bool putTableRecord(std::string_view reportRecord, LineKind kind, const GsiLine &gsiLine,
-                      const Observation &observation, std::uint64_t line,
+                      const LineMeaning &observation, std::uint64_t line,
                       textio::UnitConnection &scratch);
   void countTableLine(const TableLineFacts &facts, std::uint64_t line);
   void openTables();

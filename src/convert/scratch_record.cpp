@@ -30,7 +30,7 @@ char *appendPointId(std::string_view id, char *next) {
 
 } // namespace
 
-std::size_t writeScratchRecord(const ReportLayout &layout, const Observation &observation,
+std::size_t writeScratchRecord(const ReportLayout &layout, const LineMeaning &observation,
                                const GsiLine &line, char *record) {
   assert(observation.kind == LineKind::Observation && observation.flaw == ObservationFlaw::None);
   char *next = appendPointId(observation.pointId, record);

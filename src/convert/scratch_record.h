@@ -19,7 +19,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "convert/observation.h"
+#include "convert/line_meaning.h"
 #include "convert/report_layout.h"
 
 namespace convert {
@@ -38,7 +38,7 @@ using ScratchRecordBytes = std::array<char, LONGEST_SCRATCH_RECORD + textio::FIX
 // textio::FIXED_TEXT_SPILL after them: its
 // length, or 0 when a value's data are not digits after leading blanks
 // (judgeValues then says which).
-std::size_t writeScratchRecord(const ReportLayout &layout, const Observation &observation,
+std::size_t writeScratchRecord(const ReportLayout &layout, const LineMeaning &observation,
                                const GsiLine &line, char *record);
 
 } // namespace convert

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "convert/gsi_line.h"
-#include "convert/observation.h"
+#include "convert/line_meaning.h"
 #include "convert/plan_points.h"
 #include "convert/report_layout.h"
 #include "convert/unusual_line.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/observation.h"
+#include "convert/line_meaning.h"
 
 namespace convert {
 

@@ -37,7 +37,9 @@ enum class ObservationFlaw {
   NoDigits,
 };
 
-struct Observation {
+// What a line of words is: its kind, and for an observation its id and the
+// places of its words. Any line has one, not only an observation.
+struct LineMeaning {
   LineKind kind = LineKind::Other;
   ObservationFlaw flaw = ObservationFlaw::None;
   // For a flaw in a number word: its place in the line, from 1, and index.
@@ -54,13 +56,13 @@ struct Observation {
 // and, for an observation, its id, judged once the shape of every word is
 // known right, and where its words stand, their data not yet judged: the
 // record's writing judges them as it writes them.
-Observation readObservation(std::string_view bytes, GsiLine &line);
+LineMeaning readLineMeaning(std::string_view bytes, GsiLine &line);
 
 // Judges the words of an observation that layout's value fields show, in
 // the order they stand in its line, and notes the first whose data are not
 // digits after leading blanks as the observation's flaw; false when there
 // is one.
-bool judgeValues(const ReportLayout &layout, Observation &observation, const GsiLine &line);
+bool judgeValues(const ReportLayout &layout, LineMeaning &observation, const GsiLine &line);
 
 // The id of a word 11's data: a GSI-8 id as it stands; a GSI-16 id less
 // the zeros or blanks that pad it beyond eight characters, one that is all

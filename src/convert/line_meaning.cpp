@@ -1,6 +1,6 @@
 // The kinds of line and the judging of an observation's words. What each
 // word index means is one table, looked up as the line's words are walked.
-#include "convert/observation.h"
+#include "convert/line_meaning.h"
 
 #include <cstdint>
 
@@ -72,8 +72,8 @@ std::string_view pointIdOfData(std::string_view data, bool gsi16) {
   return data.substr(padding);
 }
 
-Observation readObservation(std::string_view bytes, GsiLine &line) {
-  Observation observation;
+LineMeaning readLineMeaning(std::string_view bytes, GsiLine &line) {
+  LineMeaning observation;
   line = GsiLine::read(
       bytes, [&](std::size_t place, int index) { addPlace(observation.places, place, index); });
   if (line.form() != GsiLineForm::Words)
@@ -89,7 +89,7 @@ Observation readObservation(std::string_view bytes, GsiLine &line) {
   return observation;
 }
 
-bool judgeValues(const ReportLayout &layout, Observation &observation, const GsiLine &line) {
+bool judgeValues(const ReportLayout &layout, LineMeaning &observation, const GsiLine &line) {
   // The first flawed word is the one of the lowest place.
   std::size_t flawedPlace = 0;
   for (const LayoutField &field : layout.fields.subspan(1)) {
