@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "convert/gsi_line.h"
-#include "convert/observation.h"
+#include "convert/line_meaning.h"
 #include "convert/report_line.h"
 #include "convert/scratch_record.h"
 #include "textio/numeric/digit_field.h"
@@ -75,7 +75,7 @@ std::vector<std::string> sampleScratchRecords() {
   std::vector<std::string> records;
   for (const std::string &text : sampleGsiLines(false)) {
     convert::GsiLine line;
-    const convert::Observation observation = convert::readObservation(text, line);
+    const convert::LineMeaning observation = convert::readLineMeaning(text, line);
     convert::ScratchRecordBytes record;
     const std::size_t length =
         convert::writeScratchRecord(convert::OBSERVATION_REPORT, observation, line, record.data());
@@ -94,16 +94,16 @@ BENCHMARK_CAPTURE(readGsiLine, gsi8, false);
 BENCHMARK_CAPTURE(readGsiLine, gsi16, true);
 
 // The words read and what they mean: the kind, the id, the values' words.
-void readObservation(benchmark::State &state, bool gsi16) {
+void readLineMeaning(benchmark::State &state, bool gsi16) {
   const std::vector<std::string> texts = sampleGsiLines(gsi16);
   std::size_t index = 0;
   for (auto _ : state) {
     convert::GsiLine line;
-    benchmark::DoNotOptimize(convert::readObservation(texts[index++ % texts.size()], line));
+    benchmark::DoNotOptimize(convert::readLineMeaning(texts[index++ % texts.size()], line));
   }
 }
-BENCHMARK_CAPTURE(readObservation, gsi8, false);
-BENCHMARK_CAPTURE(readObservation, gsi16, true);
+BENCHMARK_CAPTURE(readLineMeaning, gsi8, false);
+BENCHMARK_CAPTURE(readLineMeaning, gsi16, true);
 
 // The whole of pass 1's work on a line: its words, its judging, its record.
 void gsiLineToScratchRecord(benchmark::State &state, bool gsi16) {
@@ -111,8 +111,8 @@ void gsiLineToScratchRecord(benchmark::State &state, bool gsi16) {
   std::size_t index = 0;
   for (auto _ : state) {
     convert::GsiLine line;
-    const convert::Observation observation =
-        convert::readObservation(lines[index++ % lines.size()], line);
+    const convert::LineMeaning observation =
+        convert::readLineMeaning(lines[index++ % lines.size()], line);
     convert::ScratchRecordBytes record;
     benchmark::DoNotOptimize(
         convert::writeScratchRecord(convert::OBSERVATION_REPORT, observation, line, record.data()));
@@ -126,7 +126,7 @@ void writeFixedTextAngle(benchmark::State &state) {
   const std::vector<std::string> fields = sampleFields();
   std::size_t index = 0;
   for (auto _ : state) {
-    std::array<char, 12> text;
+    std::array<char, 12 + textio::FIXED_TEXT_SPILL> text;
     benchmark::DoNotOptimize(textio::writeFixedTextOfDigitField(fields[index++ % fields.size()], 5,
                                                                 false, {12, 5}, text.data()));
     benchmark::DoNotOptimize(text);

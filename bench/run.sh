@@ -24,10 +24,22 @@
 #                                  stages of a conversion: each function's
 #                                  own instructions summed by its name into
 #                                  the stage it serves
+#   bench/run.sh --tables [LINES] [PAIRS]
+#                                  wall time with both survey tables
+#                                  (--observations, --points) against the
+#                                  same run without them, in turns, on the
+#                                  realistic files: the medians and the
+#                                  median of the pair ratios
 #   bench/run.sh --micro           the Google Benchmark micro-benchmarks
 #   bench/run.sh --plan [POINTS]   the time to write the plan of a survey of
 #                                  POINTS points (default 100000), and the
 #                                  plan itself as plan.svg in build-bench
+#   bench/run.sh --batch [FILES] [LINES] [PAIRS]
+#                                  a batch of FILES realistic GSI-8 files of
+#                                  LINES lines each (default 100 of 1000) in
+#                                  one run against FILES single runs of the
+#                                  same files, in turns after a warm-up pair:
+#                                  the medians and the median pair ratio
 #
 # Figures only: nothing here passes or fails.
 set -euo pipefail
@@ -101,6 +113,21 @@ case "${1:-}" in
 --plan)
   exec "$build/bench/plan_benchmark" "${2:-100000}" 7 "$build/plan.svg"
   ;;
+--batch)
+  files=${2:-100}
+  lines=${3:-1000}
+  count=${4:-7}
+  echo "machine: $(nproc) cores; $files files of $lines lines; $count pairs after a warm-up"
+  mkdir -p batch
+  for ((file = 1; file <= files; file++)); do
+    "$build/bench/generate_gsi" --realistic "$lines" "batch/job$file.gsi"
+  done
+  # Both as a script of their own, so that each pays one shell's start.
+  printf '%q --batch batch/*.gsi\n' "$program" >batch.sh
+  printf 'for f in batch/*.gsi; do %q "$f" "${f%%.gsi}.csv"; done\n' "$program" >singles.sh
+  pairs "$count" /dev/null "bash batch.sh" /dev/null "bash singles.sh" >batch.pairs
+  report "batch of $files files" "$files single runs" 1 batch.pairs
+  ;;
 --instructions)
   lines=${2:-100000}
   count() {
@@ -151,19 +178,31 @@ case "${1:-}" in
       awk -v n="$lines" '$1 ~ /^[0-9][0-9,]*$/ && $0 ~ /%\)/ && $0 !~ /PROGRAM TOTALS/ {
         count = $1; gsub(",", "", count)
         name = $0; sub(/^[^)]*\) +/, "", name)
+        # The name of the function alone, without the types of its parameters.
+        gsub(/\(anonymous namespace\)/, "anonymous", name); sub(/\(.*/, "", name)
         stage = "write and read scratch, the loops: runtime, platform, C library"
-        if (name ~ /viewRecord|record_end::|takeWholeRecord|bringMoreOfRecord/) stage = "read the GSI record"
-        else if (name ~ /readObservation|GsiLine|kindOfDigitField/) stage = "walk the words and judge the line"
-        else if (name ~ /writeScratchRecord|writeDecimalOf/) stage = "make the scratch record (value text)"
-        else if (name ~ /readDecimalText/) stage = "a value text read (the parse, and again the general path)"
-        else if (name ~ /readScratch|readValue/) stage = "parse the scratch record"
-        else if (name ~ /writeFieldsOfDecimalRow|popcount/) stage = "report fields: the row fast path"
-        else if (name ~ /writeDecimalField/) stage = "report fields: the general path"
-        else if (name ~ /ReportLine/) stage = "report line"
+        if (name ~ /viewRecord|record_end::|takeWholeRecord|bringMoreOfRecord|skipRestOfRecord/) stage = "read the GSI record and the scratch record"
+        else if (name ~ /readLineMeaning|GsiLine|kindOfDigitField|extractLine/) stage = "walk the words and judge the line"
+        else if (name ~ /writeScratchRecord|appendPointId|writeFixedTextOfDigitField|Decimals/) stage = "make the scratch record (value texts)"
+        else if (name ~ /writeReportLineOfRecord|convert::anonymous::write/) stage = "check the record, the report line"
         sum[stage] += count; total += count }
         END { for (s in sum) printf "%8.1f  %s\n", sum[s] / n, s; printf "%8.1f  total (with start-up)\n", total / n }' |
       sort -k1,1 -rn
     echo
+  done
+  ;;
+--tables)
+  lines=${2:-1000000}
+  count=${3:-7}
+  echo "machine: $(nproc) cores; $lines lines; $count pairs after a warm-up"
+  for layout in gsi8 gsi16; do
+    echo
+    echo "${layout_name[$layout]} file, $lines lines"
+    prepare "$lines" "big-$layout" "$layout"
+    pairs "$count" "big-$layout.answers" \
+      "$program --observations big-$layout.observations.csv --points big-$layout.points.csv" \
+      "big-$layout.answers" "$program" >"big-$layout.pairs"
+    report "gsi2csv with both tables" "gsi2csv" "$lines" "big-$layout.pairs"
   done
   ;;
 *)

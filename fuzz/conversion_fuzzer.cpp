@@ -16,10 +16,13 @@
 // and the error report names that line and what is wrong with it. "scratch"
 // holds one record per line read before the stop, so that record n is GSI
 // line n; what a record holds is the program's own affair.
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -210,7 +213,7 @@ struct ObservationResult {
   std::string stopWords;
 };
 
-ObservationResult readObservation(const Reading &reading, std::size_t line) {
+ObservationResult readLineMeaning(const Reading &reading, std::size_t line) {
   ObservationResult result;
   const std::string id = pointIdOf(reading);
   if (id.size() > 12) {
@@ -264,9 +267,49 @@ ObservationResult readObservation(const Reading &reading, std::size_t line) {
   return result;
 }
 
+// The kind (0 station, 1 coordinate, 2 code) as which a line that is not a
+// row of words is left out, read from its blank-separated tokens, or -1
+// when it stops the run.
+int unusualKindOf(const std::string &text) {
+  std::istringstream tokens(text.starts_with("*") ? text.substr(1) : text);
+  std::vector<int> indices;
+  // Blanks alone split the tokens; other white space is a byte of one.
+  for (std::string token; std::getline(tokens, token, ' ');) {
+    if (token.empty())
+      continue;
+    const std::size_t sign = token.find_first_of("+-", 2);
+    const bool wordForm = token.size() >= 4 && std::isdigit(static_cast<unsigned char>(token[0])) &&
+                          std::isdigit(static_cast<unsigned char>(token[1])) &&
+                          sign != std::string::npos && sign <= 6 && sign + 1 < token.size();
+    if (!wordForm)
+      return -1;
+    indices.push_back(std::stoi(token.substr(0, 2)));
+  }
+  const auto holds = [&](int low, int high) {
+    return std::any_of(indices.begin(), indices.end(),
+                       [&](int index) { return index >= low && index <= high; });
+  };
+  if (holds(21, 22) || holds(31, 33) || std::count(indices.begin(), indices.end(), 11) > 1)
+    return -1;
+  if (holds(84, 86))
+    return 0;
+  if (holds(81, 83))
+    return 1;
+  return !indices.empty() && indices[0] >= 41 && indices[0] <= 49 ? 2 : -1;
+}
+
 // The lines left out, by kind, and the words that count them.
 struct LeftOut {
   std::array<std::vector<std::size_t>, 4> lines;
+  // Those of them not in the usual layout.
+  std::array<std::vector<std::size_t>, 4> unusual;
+
+  static std::string named(const std::vector<std::size_t> &numbers) {
+    std::string text = numbers.size() == 1 ? " (GSI line " : " (GSI lines ";
+    for (std::size_t at = 0; at < numbers.size() && at < 5; ++at)
+      text += (at > 0 ? ", " : "") + std::to_string(numbers[at]);
+    return text + (numbers.size() > 5 ? ", ...)" : ")");
+  }
 
   std::size_t count() const {
     return lines[0].size() + lines[1].size() + lines[2].size() + lines[3].size();
@@ -283,10 +326,13 @@ struct LeftOut {
         text += ", ";
       const bool one = numbers.size() == 1;
       text += std::to_string(numbers.size()) + " " + NAMES[kind] + (one ? " line" : " lines") +
-              (one ? " (GSI line " : " (GSI lines ");
-      for (std::size_t at = 0; at < numbers.size() && at < 5; ++at)
-        text += (at > 0 ? ", " : "") + std::to_string(numbers[at]);
-      text += numbers.size() > 5 ? ", ...)" : ")";
+              named(numbers);
+      const std::vector<std::size_t> &unusualLines = unusual[kind];
+      if (unusualLines.size() == 1 && one)
+        text += ", not in the usual layout";
+      else if (!unusualLines.empty())
+        text += ", " + std::to_string(unusualLines.size()) + " of them not in the usual layout" +
+                named(unusualLines);
     }
     return text;
   }
@@ -342,6 +388,12 @@ Expected convertImage(const std::string &image) {
     const Reading reading = readLine(text, line);
     switch (reading.form) {
     case Reading::Malformed:
+      if (const int kind = text.size() <= LONGEST_LINE ? unusualKindOf(text) : -1; kind >= 0) {
+        leftOut.lines[static_cast<std::size_t>(kind)].push_back(line);
+        leftOut.unusual[static_cast<std::size_t>(kind)].push_back(line);
+        ++expected.linesRead;
+        continue;
+      }
       expected.stop = convert::MALFORMED_LINE;
       expected.stopWords = reading.flaw;
       continue;
@@ -357,7 +409,7 @@ Expected convertImage(const std::string &image) {
       ++expected.linesRead;
       continue;
     }
-    const ObservationResult observation = readObservation(reading, line);
+    const ObservationResult observation = readLineMeaning(reading, line);
     if (observation.stop) {
       expected.stop = observation.stop;
       expected.stopWords = observation.stopWords;

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     field += (data[0] & 4) != 0 && byte >= 250 ? static_cast<char>(byte - 250 + '+')
                                                : static_cast<char>('0' + byte % 10);
   }
-  std::string text(width, '?');
+  std::string text(width + textio::FIXED_TEXT_SPILL, '?');
   const char *const end =
       textio::writeFixedTextOfDigitField(field, places, negative, {width, decimals}, text.data());
   const bool isNumber = textio::kindOfDigitField(field) == textio::DigitFieldKind::Digits;

@@ -17,7 +17,59 @@ void Program::stopAtRecord(textio::ErrorStop stop, std::uint64_t record) {
   throw stop;
 }
 
+void Program::writeReportLine(std::string_view record, std::uint64_t number,
+                              textio::UnitConnection &report) {
+  // The line made where it is written; a record that is not one of an
+  // observation gives none.
+  if (!report.putRecordMadeIf<OBSERVATION_REPORT.lineLength()>(
+          [&](char *line) { return writeReportLineOfRecord(OBSERVATION_REPORT, record, line); }))
+    stopAtRecord(
+        textio::ErrorStop(MALFORMED_LINE, textio::Statement::Read, std::string(SCRATCH_NAME)),
+        number);
+}
+
+void Program::convertRecordsWithTables() {
+  textio::UnitTable &units = runtime_.units();
+  textio::UnitConnection &scratch = units.connectedUnit(UNIT_SCRATCH);
+  textio::UnitConnection &report = units.connectedUnit(UNIT_REPORT);
+  SurveyTableWriter tables(
+      tableChoice_.observations ? &units.connectedUnit(UNIT_OBSERVATIONS) : nullptr,
+      tables_.points.empty() ? nullptr : &units.connectedUnit(UNIT_POINTS), LONGEST_TABLE_RECORD);
+  if (writesPlan())
+    tables.keepPointsIn(&planPoints_);
+  tables.writeHeaders();
+  tableScratchBuffer_.resize(LONGEST_TABLE_RECORD + 1);
+  // Pass 1 made the meter before its first line.
+  textio::ProgressMeter &progress = *progress_;
+  progress.beginSecondPass(scratch);
+  std::uint64_t record = 0;
+  while (!scratch.endOfFile()) {
+    progress.afterRecord();
+    ++record;
+    std::string_view bytes;
+    try {
+      bytes = scratch.takeWholeRecord(tableScratchBuffer_);
+    } catch (const textio::ErrorStop &stop) {
+      stopAtRecord(stop, record);
+    }
+    if (bytes.empty())
+      continue;
+    std::string_view reportRecord;
+    if (!tables.writeRowsOfRecord(bytes, record, reportRecord))
+      stopAtRecord(
+          textio::ErrorStop(MALFORMED_LINE, textio::Statement::Read, std::string(SCRATCH_NAME)),
+          record);
+    if (!reportRecord.empty())
+      writeReportLine(reportRecord, record, report);
+  }
+}
+
 void Program::runConversionPass() {
+  if (tableChoice_.any()) {
+    convertRecordsWithTables();
+    endConversion();
+    return;
+  }
   textio::UnitTable &units = runtime_.units();
   textio::UnitConnection &scratch = units.connectedUnit(UNIT_SCRATCH);
   textio::UnitConnection &report = units.connectedUnit(UNIT_REPORT);
@@ -36,13 +88,7 @@ void Program::runConversionPass() {
     }
     if (bytes.empty())
       continue;
-    // The line made where it is written; a record that is not one of an
-    // observation gives none.
-    if (!report.putRecordMadeIf<OBSERVATION_REPORT.lineLength()>(
-            [&](char *line) { return writeReportLineOfRecord(OBSERVATION_REPORT, bytes, line); }))
-      stopAtRecord(
-          textio::ErrorStop(MALFORMED_LINE, textio::Statement::Read, std::string(SCRATCH_NAME)),
-          record);
+    writeReportLine(bytes, record, report);
   }
   endConversion();
 }
@@ -50,9 +96,20 @@ void Program::runConversionPass() {
 void Program::endConversion() {
   if (stopAtEnd_)
     throw *stopAtEnd_;
+  if (mixedUnitLines_.count > 0)
+    runtime_.writeNotice(mixedUnitsNotice());
+  if (emptyValueLines_.count > 0)
+    runtime_.writeNotice(emptyValuesNotice());
   if (observations_ > 0) {
-    if (passedOver_.count() > 0)
+    // A batch tells the count in its line for the file.
+    if (passedOver_.count() > 0 && !inBatch_)
       runtime_.writeNotice(passedOver_.notice());
+    return;
+  }
+  // A coordinate file converted for its points, or for their plan, is no
+  // failure.
+  if (passedOver_.count() > 0 && pointLines_ > 0) {
+    runtime_.writeNotice("no observation lines, the report is empty: " + passedOver_.kinds());
     return;
   }
   if (passedOver_.count() > 0) {
@@ -62,6 +119,21 @@ void Program::endConversion() {
     throw stop;
   }
   runtime_.writeNotice(NOTHING_TO_CONVERT_NOTICE);
+}
+
+std::string Program::mixedUnitsNotice() const {
+  const std::uint64_t count = mixedUnitLines_.count;
+  return std::to_string(count) +
+         (count == 1 ? " line gives \"mixed\" as its length unit: it holds"
+                     : " lines give \"mixed\" as their length unit: they hold") +
+         " metres and feet" + mixedUnitLines_.namedLines();
+}
+
+std::string Program::emptyValuesNotice() const {
+  const std::uint64_t count = emptyValueLines_.count;
+  return std::to_string(count) + (count == 1 ? " line holds a value" : " lines hold a value") +
+         " for the tables that is not a number, shown as an empty field" +
+         emptyValueLines_.namedLines();
 }
 
 } // namespace convert

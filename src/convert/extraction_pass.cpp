@@ -10,11 +10,12 @@
 #include <string_view>
 
 #include "convert/gsi_line.h"
+#include "convert/line_meaning.h"
 #include "convert/line_messages.h"
-#include "convert/observation.h"
 #include "convert/program.h"
 #include "convert/program_errors.h"
 #include "convert/scratch_record.h"
+#include "convert/unusual_line.h"
 
 namespace convert {
 
@@ -69,11 +70,10 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
   }
 
   GsiLine gsiLine;
-  Observation observation = readObservation(bytes, gsiLine);
+  LineMeaning observation = readLineMeaning(bytes, gsiLine);
   switch (gsiLine.form()) {
   case GsiLineForm::Malformed:
-    keepStop(MALFORMED_LINE, lineFlawWords(gsiLine, line));
-    return false;
+    return extractUnusualLine(bytes, gsiLine, line, scratch);
   case GsiLineForm::Blank:
     putEmptyRecord(scratch);
     return true;
@@ -83,6 +83,8 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
 
   if (observation.kind != LineKind::Observation) {
     passedOver_.add(observation.kind, line);
+    if (tableChoice_.any())
+      return putTableRecord({}, observation.kind, gsiLine, observation, line, scratch);
     putEmptyRecord(scratch);
     return true;
   }
@@ -99,8 +101,57 @@ bool Program::extractLine(std::string_view bytes, std::uint64_t line,
     return false;
   }
   ++observations_;
+  if (tableChoice_.any())
+    return putTableRecord(std::string_view(record.data(), length), LineKind::Observation, gsiLine,
+                          observation, line, scratch);
   scratch.beginFileWrite();
   scratch.putRecord(std::string_view(record.data(), length));
+  return true;
+}
+
+bool Program::putTableRecord(std::string_view reportRecord, LineKind kind, const GsiLine &gsiLine,
+                             const LineMeaning &observation, std::uint64_t line,
+                             textio::UnitConnection &scratch) {
+  tableRecord_.assign(reportRecord);
+  TableLineFacts facts;
+  appendRowSections(tableChoice_, kind, gsiLine, observation.places, tableRecord_, facts);
+  countTableLine(facts, line);
+  scratch.beginFileWrite();
+  scratch.putRecord(tableRecord_);
+  return true;
+}
+
+void Program::countTableLine(const TableLineFacts &facts, std::uint64_t line) {
+  if (facts.mixedLengthUnits)
+    mixedUnitLines_.add(line);
+  if (facts.valueNotANumber)
+    emptyValueLines_.add(line);
+  if (facts.pointRow)
+    ++pointLines_;
+}
+
+bool Program::extractUnusualLine(std::string_view bytes, const GsiLine &gsiLine, std::uint64_t line,
+                                 textio::UnitConnection &scratch) {
+  // A line too long to be held whole is judged by no part of it.
+  std::optional<LineKind> kind;
+  if (gsiLine.flaw() != GsiLineFlaw::TooLong && splitWordTokens(bytes, variables_.tokens))
+    kind = kindOfUnusualLine(variables_.tokens);
+  if (!kind) {
+    keepStop(MALFORMED_LINE, lineFlawWords(gsiLine, line));
+    return false;
+  }
+  passedOver_.add(*kind, line, true);
+  if (!tableChoice_.any()) {
+    putEmptyRecord(scratch);
+    return true;
+  }
+  tableRecord_.clear();
+  TableLineFacts facts;
+  const bool gsi16 = !bytes.empty() && bytes[0] == '*';
+  appendTokenSections(tableChoice_, *kind, variables_.tokens, gsi16, tableRecord_, facts);
+  countTableLine(facts, line);
+  scratch.beginFileWrite();
+  scratch.putRecord(tableRecord_);
   return true;
 }
 
@@ -113,6 +164,13 @@ void Program::runExtractionPass() {
   // show on the same screen.
   textio::ProgressMeter &progress = progress_.emplace(runtime_, input);
   progress.quietWhileWriting(units.connectedUnit(UNIT_REPORT));
+  // The tables are written where the line would stand as the report is.
+  if (tableChoice_.observations)
+    progress.quietWhileWriting(units.connectedUnit(UNIT_OBSERVATIONS));
+  if (!tables_.points.empty())
+    progress.quietWhileWriting(units.connectedUnit(UNIT_POINTS));
+  if (writesPlan())
+    progress.quietWhileWriting(units.connectedUnit(UNIT_PLAN));
   std::uint64_t line = 0;
   while (!input.endOfFile()) {
     std::string_view bytes = input.takeWholeRecord(variables_.lineBuffer);

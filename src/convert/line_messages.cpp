@@ -47,7 +47,7 @@ std::string lineFlawWords(const GsiLine &gsiLine, std::uint64_t line) {
   return ofLine(line) + " is not a line of GSI words";
 }
 
-std::string observationFlawWords(const Observation &observation, std::uint64_t line) {
+std::string observationFlawWords(const LineMeaning &observation, std::uint64_t line) {
   const std::string word = "word " + twoDigits(observation.flawedWordIndex) + " (word " +
                            std::to_string(observation.flawedWord) + ") of " + ofLine(line);
   switch (observation.flaw) {

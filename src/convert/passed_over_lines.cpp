@@ -18,35 +18,50 @@ std::string counted(std::uint64_t count, std::string_view one, std::string_view 
 
 } // namespace
 
-void PassedOverLines::add(LineKind kind, std::uint64_t line) {
+void PassedOverLines::CountedLines::add(std::uint64_t line) {
+  if (count < NAMED_LINES)
+    lines[count] = line;
+  ++count;
+}
+
+std::string PassedOverLines::CountedLines::namedLines() const {
+  std::string text = count == 1 ? " (GSI line " : " (GSI lines ";
+  const std::size_t named = count < NAMED_LINES ? count : NAMED_LINES;
+  for (std::size_t at = 0; at < named; ++at) {
+    if (at > 0)
+      text += ", ";
+    text += std::to_string(lines[at]);
+  }
+  if (count > NAMED_LINES)
+    text += ", ...";
+  return text + ")";
+}
+
+void PassedOverLines::add(LineKind kind, std::uint64_t line, bool unusualLayout) {
   assert(kind != LineKind::Observation);
-  Kind &counts = kinds_[static_cast<std::size_t>(kind)];
-  if (counts.count < NAMED_LINES)
-    counts.lines[counts.count] = line;
-  ++counts.count;
+  kinds_[static_cast<std::size_t>(kind)].add(line);
+  if (unusualLayout)
+    unusual_[static_cast<std::size_t>(kind)].add(line);
   ++count_;
 }
 
 std::string PassedOverLines::kinds() const {
   std::string text;
   for (std::size_t kind = 0; kind < PASSED_OVER_KIND_COUNT; ++kind) {
-    const Kind &counts = kinds_[kind];
+    const CountedLines &counts = kinds_[kind];
     if (counts.count == 0)
       continue;
     if (!text.empty())
       text += ", ";
     const std::string name(KIND_NAMES[kind]);
     text += counted(counts.count, name + " line", name + " lines");
-    text += counts.count == 1 ? " (GSI line " : " (GSI lines ";
-    const std::size_t named = counts.count < NAMED_LINES ? counts.count : NAMED_LINES;
-    for (std::size_t at = 0; at < named; ++at) {
-      if (at > 0)
-        text += ", ";
-      text += std::to_string(counts.lines[at]);
-    }
-    if (counts.count > NAMED_LINES)
-      text += ", ...";
-    text += ")";
+    text += counts.namedLines();
+    const CountedLines &unusual = unusual_[kind];
+    if (unusual.count == 1 && counts.count == 1)
+      text += ", not in the usual layout";
+    else if (unusual.count > 0)
+      text += ", " + std::to_string(unusual.count) + " of them not in the usual layout" +
+              unusual.namedLines();
   }
   return text;
 }

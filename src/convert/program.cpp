@@ -1,4 +1,5 @@
-// The order of the run: the names checked, the dialogue, the two passes.
+// The order of the run: the names checked, the dialogue, the two passes,
+// the plan; in a batch the names given and no dialogue.
 #include "convert/program.h"
 
 namespace convert {
@@ -8,6 +9,15 @@ void Program::run() {
   runDialogue();
   runExtractionPass();
   runConversionPass();
+  writePlan();
+}
+
+void Program::runInBatch(std::string_view gsiFile, std::string_view report) {
+  inBatch_ = true;
+  nameBatchFiles(gsiFile, report);
+  runExtractionPass();
+  runConversionPass();
+  writePlan();
 }
 
 } // namespace convert

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "convert/error_messages.h"
+#include "convert/own_output.h"
 #include "convert/program.h"
 #include "convert/report_line.h"
 #include "convert/scratch_record.h"
@@ -24,6 +25,19 @@ template <std::size_t Length> std::string_view text(const CharacterValue<Length>
 constexpr std::size_t GSI_ARGUMENT = 1;
 constexpr std::size_t REPORT_ARGUMENT = 2;
 
+constexpr std::string_view NOT_OWN_OUTPUT =
+    "this file is neither empty nor a report, table or plan of this program, and a batch "
+    "never replaces it - move it away, or convert this GSI file on its own";
+
+// A name in a variable as an answer would leave it, NUL padded; one that
+// does not fit is refused as the open refuses a name too long.
+void nameIn(CharacterValue<FILE_NAME_VARIABLE_LENGTH> &variable, std::string_view name) {
+  if (name.size() > variable.size())
+    textio::errorStop(textio::ErrorNumber::InvalidName, textio::Statement::Open, name);
+  variable.fill('\0');
+  std::copy(name.begin(), name.end(), variable.begin());
+}
+
 } // namespace
 
 void Program::checkNamesBeforeTheBanner() {
@@ -38,6 +52,14 @@ void Program::checkNamesBeforeTheBanner() {
     units.checkNotStandardStreamFile(platform.argument(index), index == GSI_ARGUMENT
                                                                    ? textio::UnitAction::Read
                                                                    : textio::UnitAction::ReadWrite);
+  for (const std::string *table : {&tables_.observations, &tables_.points, &tables_.plan}) {
+    if (table->empty())
+      continue;
+    units.checkNotStandardStreamFile(*table, textio::UnitAction::Write);
+    // A table on standard output gets nothing but its rows there.
+    if (units.namesStandardOutput(*table))
+      platform.sendStandardOutputToError();
+  }
   // A report that is standard output (gsi2csv in.gsi /dev/stdout | gzip)
   // gets nothing but its own lines there: the dialogue goes where the error
   // reports go. A terminal shows both as before, and has no identity here.
@@ -70,7 +92,7 @@ void Program::holdScratchForThisRun() {
   textio::UnitTable &units = runtime_.units();
   textio::LockOutcome outcome = units.lockUnit(UNIT_SCRATCH, false);
   if (outcome == textio::LockOutcome::HeldByAnother) {
-    runtime_.writeNotice(scratchWaitNotice(units.lockHolder(UNIT_SCRATCH)));
+    runtime_.writeNoticeNow(scratchWaitNotice(units.lockHolder(UNIT_SCRATCH)));
     outcome = units.lockUnit(UNIT_SCRATCH, true);
   }
   if (outcome == textio::LockOutcome::Unsupported)
@@ -93,28 +115,100 @@ void Program::openGsiFile() {
   }
 }
 
+void Program::nameBatchFiles(std::string_view gsiFile, std::string_view report) {
+  textio::UnitTable &units = runtime_.units();
+  // As before the banner of a run: the GSI file gets nothing written into
+  // it, and no output lands where the standard streams go.
+  units.checkNotStandardStreamFile(gsiFile, textio::UnitAction::Read);
+  for (const std::string_view output :
+       {report, std::string_view(tables_.observations), std::string_view(tables_.points),
+        std::string_view(tables_.plan)}) {
+    if (!output.empty())
+      units.checkNotStandardStreamFile(output, textio::UnitAction::ReadWrite);
+  }
+  nameIn(variables_.inputName, gsiFile);
+  nameIn(variables_.outputName, report);
+}
+
+void Program::checkBatchOutputsReplaceable() {
+  textio::UnitTable &units = runtime_.units();
+  units.setKeepRule(keptFromBatch);
+  const std::string report = textio::prepareFileName(text(variables_.outputName));
+  for (const std::string *output :
+       {&report, &tables_.observations, &tables_.points, &tables_.plan}) {
+    if (output->empty())
+      continue;
+    try {
+      units.checkReplaceable(*output);
+    } catch (const textio::ErrorStop &stop) {
+      if (stop.cause() != textio::FailureCause::KeptFile)
+        throw;
+      textio::ErrorStop kept(stop.number(), stop.statement(), stop.unitName(),
+                             textio::FailureCause::Other);
+      kept.setDetail(std::string(NOT_OWN_OUTPUT));
+      throw kept;
+    }
+  }
+}
+
 void Program::openFilesForExtraction() {
   textio::UnitTable &units = runtime_.units();
   ProgramVariables &variables = variables_;
+  // A batch's outputs pass its own rule first; each then passes the rule
+  // of every run, which keeps GSI files, and "scratch" only that one.
+  if (inBatch_)
+    checkBatchOutputsReplaceable();
   units.setKeepRule(beginsAsGsiFile);
   // A known report name that would replace a survey is refused before any
   // file is created or emptied; one asked for at its open is refused there.
   if (const std::optional<std::string> report = reportNameBeforeTheOpens())
     units.checkReplaceable(*report);
+  for (const std::string *table : {&tables_.observations, &tables_.points, &tables_.plan}) {
+    if (!table->empty())
+      units.checkReplaceable(*table);
+  }
   openGsiFile();
   // "scratch" is this program's alone: never a link to a file of another
   // name, never a survey that happens to bear its name.
   units.openOwnFile(UNIT_SCRATCH, SCRATCH_NAME);
   units.openUnit(UNIT_REPORT, text(variables.outputName), textio::UnitAction::Write);
+  openTables();
   holdScratchForThisRun();
   // Records of an earlier run must never be converted again as this one's,
   // also when this GSI file has no line; and a run that fails from here on
-  // must not leave an earlier report looking like this run's.
+  // must not leave an earlier report, or earlier tables, looking like this
+  // run's.
   units.truncateUnit(UNIT_SCRATCH);
   units.truncateUnit(UNIT_REPORT);
-  // Every report line is of one length: a run ended early by a failed write
-  // or a signal leaves whole lines, never a value cut in the middle.
-  units.keepWholeRecords(UNIT_REPORT, OBSERVATION_REPORT.lineLength());
+  if (tableChoice_.observations)
+    units.truncateUnit(UNIT_OBSERVATIONS);
+  if (!tables_.points.empty())
+    units.truncateUnit(UNIT_POINTS);
+  // The plan is written whole once the conversion is done; until then, and
+  // after a failure, its file is empty.
+  if (writesPlan())
+    units.truncateUnit(UNIT_PLAN);
+  // A run ended early by a failed write or a signal leaves whole report
+  // lines and whole table rows, never a value cut in the middle.
+  units.keepWholeRecords(UNIT_REPORT);
+  if (tableChoice_.observations)
+    units.keepWholeRecords(UNIT_OBSERVATIONS);
+  if (!tables_.points.empty())
+    units.keepWholeRecords(UNIT_POINTS);
+}
+
+// Each table is opened as the report is, after it: a name that leads to a
+// file already open in this run (the GSI file, scratch, the report, the
+// other table) stops the run at the table's open, before anything is
+// emptied.
+void Program::openTables() {
+  textio::UnitTable &units = runtime_.units();
+  if (tableChoice_.observations)
+    units.openUnit(UNIT_OBSERVATIONS, tables_.observations, textio::UnitAction::Write);
+  if (!tables_.points.empty())
+    units.openUnit(UNIT_POINTS, tables_.points, textio::UnitAction::Write);
+  if (writesPlan())
+    units.openUnit(UNIT_PLAN, tables_.plan, textio::UnitAction::Write);
 }
 
 } // namespace convert

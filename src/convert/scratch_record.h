@@ -19,7 +19,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "convert/observation.h"
+#include "convert/line_meaning.h"
 #include "convert/report_layout.h"
 
 namespace convert {
@@ -28,15 +28,17 @@ inline constexpr std::string_view SCRATCH_NAME = "scratch";
 inline constexpr char SCRATCH_SEPARATOR = ',';
 inline constexpr char SCRATCH_QUOTE = '\'';
 
-// The longest record of the report's layout.
+// The longest record of the report's layout; the bytes of one are made with
+// room after it for a value text's spill (digit_field.h).
 inline constexpr std::size_t LONGEST_SCRATCH_RECORD = OBSERVATION_REPORT.longestRecord();
-using ScratchRecordBytes = std::array<char, LONGEST_SCRATCH_RECORD>;
+using ScratchRecordBytes = std::array<char, LONGEST_SCRATCH_RECORD + textio::FIXED_TEXT_SPILL>;
 
 // The record of an observation whose id has no flaw, of the layout's
-// fields, at record, which has room for layout.longestRecord() bytes: its
+// fields, at record, which has room for layout.longestRecord() bytes and
+// textio::FIXED_TEXT_SPILL after them: its
 // length, or 0 when a value's data are not digits after leading blanks
 // (judgeValues then says which).
-std::size_t writeScratchRecord(const ReportLayout &layout, const Observation &observation,
+std::size_t writeScratchRecord(const ReportLayout &layout, const LineMeaning &observation,
                                const GsiLine &line, char *record);
 
 } // namespace convert

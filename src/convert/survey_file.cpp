@@ -5,12 +5,14 @@
 #include <string>
 
 #include "convert/gsi_line.h"
+#include "textio/record_end.h"
 
 namespace convert {
 namespace {
 
+// The line ends are the record ends that every reader knows.
 bool isLineEnd(char byte) {
-  return byte == '\r' || byte == '\n';
+  return textio::record_end::isEndByte(byte);
 }
 
 bool isBlank(char byte) {

@@ -63,6 +63,7 @@ private:
 };
 
 Console::Console(Platform &platform) : platform_(platform) {
+  setSourceName(CONSOLE_NAME);
   FileHandle standardInput = platform.standardStream(StandardStream::Input);
   FileHandle standardOutput = platform.standardStream(StandardStream::Output);
   inputIsCharacterDevice_ = platform.isCharacterDevice(standardInput);
@@ -83,7 +84,7 @@ std::size_t Console::inputPosition() const {
 void Console::viewRecordFrom(std::size_t position) {
   const auto filled = static_cast<std::size_t>(input_->end + 1);
   const std::string_view unread(input_->buffer + position, filled - position);
-  const std::size_t end = consoleRecordEnd(unread);
+  const std::size_t end = record_end::firstEndIn(unread);
   setRecordView(unread.data(), unread.data() + end, end < unread.size());
 }
 

@@ -54,7 +54,6 @@ public:
   bool bringMoreOfRecord() override;
   void skipRestOfRecord() override;
   void dropFirstByteOfRecord() override { nextChar(); }
-  std::string_view name() const override { return CONSOLE_NAME; }
 
   // The next byte of the input as it came, record ends included, and the
   // step back over it.

@@ -1,8 +1,6 @@
 // The console's record rules, shared by the console channel and devices.
 #include "textio/console_record.h"
 
-#include <algorithm>
-
 namespace textio {
 namespace {
 
@@ -25,10 +23,6 @@ void appendCarriageControl(char control, bool lineEndPending, std::string &outpu
 }
 
 } // namespace
-
-std::size_t consoleRecordEnd(std::string_view bytes) {
-  return std::min(bytes.find_first_of("\r\n"), bytes.size());
-}
 
 void renderConsoleRecord(std::string_view record, FormatEnd formatEnd, ConsoleRecordState &state,
                          std::string &output) {

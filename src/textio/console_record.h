@@ -1,11 +1,10 @@
 // How a record of the console's dialogue becomes bytes on the screen: its
 // first character is a carriage-control character that is never shown, and
-// its line end is owed until something later needs it. And where a record
-// that a console-like device delivers ends: at its first CR or LF, the
-// record end running on through the next LF, which the console channel and
-// the device connections of the unit table share. A device's own records
-// are written whole (device_connection.h): none of their characters is
-// taken for carriage control.
+// its line end is owed until something later needs it. Where a record
+// that a console-like device delivers ends is record_end.h's, as for every
+// reader; what is dropped with it runs on through the next LF. A device's
+// own records are written whole (device_connection.h): none of their
+// characters is taken for carriage control.
 #pragma once
 
 #include <cstddef>
@@ -29,10 +28,6 @@ struct ConsoleRecordState {
   // The next record is written whole, with nothing before it.
   bool skipCarriageControl = false;
 };
-
-// Where the record at the start of bytes ends: its first CR or LF, or
-// bytes.size() when none is among them.
-std::size_t consoleRecordEnd(std::string_view bytes);
 
 // Appends to output the bytes that show record, and updates state.
 void renderConsoleRecord(std::string_view record, FormatEnd formatEnd, ConsoleRecordState &state,

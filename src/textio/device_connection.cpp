@@ -23,7 +23,7 @@ std::size_t DeviceConnection::inputPosition() const {
 
 void DeviceConnection::viewRecordFrom(std::size_t position) {
   const std::string_view unread(input_.data() + position, inputFilled_ - position);
-  const std::size_t end = consoleRecordEnd(unread);
+  const std::size_t end = record_end::firstEndIn(unread);
   setRecordView(unread.data(), unread.data() + end, end < unread.size());
 }
 

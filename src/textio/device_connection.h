@@ -50,7 +50,7 @@ public:
 private:
   // The device's bytes come when the reading needs them.
   void beginFileReadGeneral() override { switchToReading(Statement::Read); }
-  void switchToReading(Statement statement) override;
+  void switchToReading(Statement statement);
   void prepareWriting() override { mode_ = ConnectionMode::Writing; }
   bool endOfFileGeneral() override;
   std::size_t inputPosition() const;

@@ -27,6 +27,7 @@ std::size_t DiskConnection::position() const {
 
 void DiskConnection::enterMode(ConnectionMode mode) {
   mode_ = mode;
+  forgetRecordEnds();
   if (mode == ConnectionMode::Writing)
     setWriteRoom(buffer_.data(), buffer_.data() + DISK_BUFFER_SIZE);
   else
@@ -49,33 +50,19 @@ void DiskConnection::emptyBufferAt(std::uint64_t offset) {
 
 // --- Reading ---
 
-// The record at start when it has the length of the one before it and CR
-// LF, as the records of one file mostly have.
-//   Takes: what record_end::endsWithPairAfter takes, for the last length.
-//   Declines: anything else, with nothing done.
-//   Equivalent to: viewRecordBySearch, whose search finds that CR LF.
-inline bool DiskConnection::viewRecordOfLastLength(const char *start) {
-  if (!lastRecordLength_ ||
-      !record_end::endsWithPairAfter(start, buffer_.data() + filled_, *lastRecordLength_))
-    return false;
-  recordEndLength_ = RECORD_END.size();
-  setRecordView(start, start + *lastRecordLength_, true);
-  return true;
-}
-
-// The record that starts at start, as far as the buffer holds it.
-inline void DiskConnection::viewRecordAt(const char *start) {
-  if (!viewRecordOfLastLength(start))
-    viewRecordBySearch(start);
-}
-
+// The record that starts at start, as far as the buffer holds it. The
+// bytes from start to searchFrom are known to hold no end byte: after a
+// refill they are the part of the record that the block before held, so
+// that each byte of a block is searched once, by the one search that every
+// reader uses (record_end::find).
+//
 // A pair whose first byte is the last in the buffer may be completed by the
 // next block: the view stops before it without a record end, so that the
 // refill that the next byte would need anyway comes first and keeps that
 // byte in front of the block. Only at the end of the data is it the end.
-void DiskConnection::viewRecordBySearch(const char *start) {
+void DiskConnection::viewRecordAt(const char *start, const char *searchFrom) {
   const char *dataEnd = buffer_.data() + filled_;
-  const record_end::Found found = record_end::find(start, dataEnd);
+  const record_end::Found found = record_end::find(searchFrom, dataEnd);
   recordEndLength_ = found.length;
   if (found.length == 0) {
     setRecordView(start, dataEnd, false);
@@ -83,10 +70,6 @@ void DiskConnection::viewRecordBySearch(const char *start) {
   }
   const bool mayGoOn = found.mayGoOn && !atEndOfData_;
   setRecordView(start, found.end, !mayGoOn);
-  if (mayGoOn)
-    return;
-  const auto length = static_cast<std::size_t>(found.end - start);
-  lastRecordLength_ = length >= record_end::SHORTEST_GUESS ? std::optional(length) : std::nullopt;
 }
 
 // The line end that completes a last record without one, after the bytes
@@ -105,7 +88,9 @@ bool DiskConnection::bringMoreOfRecord() {
   for (;;) {
     const bool lineEndAlreadySupplied = lineEndSupplied_;
     refill(Statement::Read);
-    viewRecordAt(buffer_.data());
+    // The bytes kept in front of the block are the view's, which held no
+    // end byte.
+    viewRecordAt(buffer_.data(), buffer_.data() + had);
     if (recordBytes().size() > had)
       return true;
     if (recordEndsHere())
@@ -142,7 +127,8 @@ void DiskConnection::beginFileReadGeneral() {
 void DiskConnection::skipRestOfRecord() {
   if (!recordEndsHere()) [[unlikely]]
     skipToRecordEnd();
-  viewRecordAt(viewEnd() + recordEndLength_);
+  const char *next = viewEnd() + recordEndLength_;
+  viewRecordAt(next, next);
 }
 
 void DiskConnection::skipToRecordEnd() {
@@ -229,6 +215,10 @@ void DiskConnection::switchToWriting() {
         errorStop(writeErrorFor(cause), Statement::Write, name_, cause);
     }
   }
+  // The records beyond the cut are gone: an interrupt must not lengthen
+  // the file to where they ended.
+  if (wholeRecordsEnd_ && *wholeRecordsEnd_ > offset)
+    wholeRecordsEndAt(offset);
   emptyBufferAt(offset);
   enterMode(ConnectionMode::Writing);
 }
@@ -243,6 +233,7 @@ void DiskConnection::putChars(std::string_view bytes) {
       writeBuffer(Statement::Write);
       blockStart_ += DISK_BUFFER_SIZE;
       writtenUpTo_ = 0;
+      forgetRecordEnds();
       at = 0;
     }
     const std::size_t count = std::min(bytes.size(), DISK_BUFFER_SIZE - at);
@@ -252,8 +243,11 @@ void DiskConnection::putChars(std::string_view bytes) {
   }
 }
 
+// The record end may be split between two blocks; the record ends where
+// its last byte is put, always in the buffer as it then stands.
 void DiskConnection::endRecord() {
   putChars(RECORD_END);
+  noteRecordEnd(writeNext());
 }
 
 bool DiskConnection::hasUnwrittenBytes() const {
@@ -265,38 +259,54 @@ FailureCause DiskConnection::writeBlock() {
   if (sequential_)
     return streamWriteFailure(platform_.write(handle_, buffer_.data(), count), count);
   const FailureCause cause = platform_.writeAt(handle_, blockStart_, buffer_.data(), count);
-  if (cause != FailureCause::None || !wholeRecords_)
+  if (cause != FailureCause::None || !wholeRecordsEnd_)
     return cause;
-  writtenExtent_ = std::max(writtenExtent_, blockStart_ + count);
-  platform_.cutAtInterrupt(handle_, lengthOfWholeRecords());
+  if (const std::optional<std::uint64_t> end = lastRecordEndWithin(count))
+    wholeRecordsEndAt(*end);
   return cause;
 }
 
-void DiskConnection::keepWholeRecords(std::size_t recordLength) {
+void DiskConnection::keepWholeRecords() {
   if (sequential_)
     return;
-  wholeRecords_ = WholeRecords{logicalPosition(), recordLength + RECORD_END.size()};
-  writtenExtent_ = logicalPosition();
-  platform_.cutAtInterrupt(handle_, lengthOfWholeRecords());
+  // Records that ended before are none of the kept ones.
+  forgetRecordEnds();
+  wholeRecordsEndAt(logicalPosition());
 }
 
-std::uint64_t DiskConnection::lengthOfWholeRecords() const {
-  const WholeRecords &records = *wholeRecords_;
-  const std::uint64_t written = writtenExtent_ > records.start ? writtenExtent_ - records.start : 0;
-  return records.start + written / records.length * records.length;
+std::optional<std::uint64_t> DiskConnection::lastRecordEndWithin(std::size_t count) const {
+  const std::span<const char *const> ends = recordEndsInBuffer();
+  const char *limit = buffer_.data() + count;
+  // The ends are in order: the last one within the count is searched for
+  // from the back, where it mostly is.
+  for (auto end = ends.rbegin(); end != ends.rend(); ++end) {
+    if (*end <= limit)
+      return blockStart_ + static_cast<std::uint64_t>(*end - buffer_.data());
+  }
+  return std::nullopt;
+}
+
+void DiskConnection::wholeRecordsEndAt(std::uint64_t offset) {
+  wholeRecordsEnd_ = offset;
+  platform_.cutAtInterrupt(handle_, offset);
 }
 
 // A write that failed part way may have given the file more than the
 // blocks before it: the file's size says how much, up to the end of the
-// buffer. The cut's own failure is not reported: the failed write is the
-// news, and the cut only keeps its part of a record from looking whole.
+// buffer, and the records that ended within it are whole. The cut's own
+// failure is not reported: the failed write is the news, and the cut only
+// keeps its part of a record from looking whole.
 void DiskConnection::cutBackToWholeRecords() {
-  if (!wholeRecords_)
+  if (!wholeRecordsEnd_)
     return;
   const Outcome<std::uint64_t> size = platform_.fileSize(handle_);
-  if (size.succeeded())
-    writtenExtent_ = std::max(writtenExtent_, std::min(size.value, blockStart_ + position()));
-  (void)platform_.truncate(handle_, lengthOfWholeRecords());
+  if (size.succeeded() && size.value > blockStart_) {
+    const std::uint64_t reached = std::min(size.value, blockStart_ + position());
+    if (const std::optional<std::uint64_t> end =
+            lastRecordEndWithin(static_cast<std::size_t>(reached - blockStart_)))
+      wholeRecordsEndAt(std::max(*end, *wholeRecordsEnd_));
+  }
+  (void)platform_.truncate(handle_, *wholeRecordsEnd_);
 }
 
 // The buffer as it stands goes to the file at blockStart. After a failure
@@ -338,7 +348,7 @@ bool DiskConnection::endOfFileGeneral() {
   // A stream has no size, and some files report none (those of /proc): one
   // refill asks, and the bytes it brings are the next ones read.
   refill(Statement::EndOfFileTest);
-  viewRecordAt(buffer_.data());
+  viewRecordAt(buffer_.data(), buffer_.data());
   return filled_ == 0;
 }
 
@@ -361,8 +371,8 @@ void DiskConnection::close(std::vector<ErrorStop> &failures) {
       failures.emplace_back(writeErrorFor(cause), Statement::Close, name_, cause);
     }
   }
-  if (wholeRecords_)
-    platform_.stopCutAtInterrupt();
+  if (wholeRecordsEnd_)
+    platform_.stopCutAtInterrupt(handle_);
   if (const FailureCause cause = platform_.close(handle_); cause != FailureCause::None)
     failures.emplace_back(ErrorNumber::CloseFailed, Statement::Close, name_, cause);
 }

@@ -40,12 +40,12 @@ public:
   // reach offsets that byte by byte would take long, such as beyond 4 GiB.
   void placeAt(std::uint64_t offset) { blockStart_ = offset; }
 
-  // From now on the file holds whole records of recordLength bytes and
-  // their record end, from the logical position on, also when the run ends
-  // early: a failed write, or a signal or console event that ends the
-  // process, cuts it back to the whole records that reached it. A stream has
-  // nothing to cut and is left as it is.
-  void keepWholeRecords(std::size_t recordLength);
+  // From now on the file holds whole records, of any lengths, from the
+  // logical position on, also when the run ends early: a failed write, or a
+  // signal or console event that ends the process, cuts it back to just
+  // after the last record end that reached it. A stream has nothing to cut
+  // and is left as it is.
+  void keepWholeRecords();
 
   // --- RecordSource ---
   bool bringMoreOfRecord() override;
@@ -59,17 +59,16 @@ public:
 
 private:
   void beginFileReadGeneral() override;
-  void switchToReading(Statement statement) override;
+  void switchToReading(Statement statement);
   void prepareWriting() override;
   bool endOfFileGeneral() override;
 
   // The index in the buffer of the next byte to take (reading) or to fill
   // (writing).
   std::size_t position() const;
-  // The record that starts at start, as far as the buffer holds it.
-  void viewRecordAt(const char *start);
-  bool viewRecordOfLastLength(const char *start);
-  void viewRecordBySearch(const char *start);
+  // The record that starts at start, as far as the buffer holds it, its
+  // end searched for from searchFrom.
+  void viewRecordAt(const char *start, const char *searchFrom);
   void skipToRecordEnd();
   void viewSuppliedLineEnd();
   void refill(Statement statement);
@@ -79,9 +78,11 @@ private:
   void switchToWriting();
   bool hasUnwrittenBytes() const;
   FailureCause writeBlock();
-  // The length of the file that holds only the whole records of those that
-  // reached it.
-  std::uint64_t lengthOfWholeRecords() const;
+  // The file's offset just after the last record end in the buffer's first
+  // count bytes, if one is there.
+  std::optional<std::uint64_t> lastRecordEndWithin(std::size_t count) const;
+  // The whole records end at offset: an interrupt cuts the file there.
+  void wholeRecordsEndAt(std::uint64_t offset);
   // After a failed write: what of a record reached the file is removed.
   void cutBackToWholeRecords();
   void writeBuffer(Statement statement);
@@ -100,23 +101,14 @@ private:
   // The bytes of the record end after the current view: 1 for a CR or an
   // LF, 2 for CR LF, 0 for the line end supplied at the end of the file.
   std::size_t recordEndLength_ = 0;
-  // The length of the last record whose end the view found: the guess for
-  // the next one, tried before the search.
-  std::optional<std::size_t> lastRecordLength_;
   // While writing, the buffer's bytes before this index count as written:
   // after a failed write they are gone, reported once, not again by the
   // close.
   std::size_t writtenUpTo_ = 0;
-  // Where the whole records kept by keepWholeRecords start, and the length
-  // of each with its record end; nothing while none are kept.
-  struct WholeRecords {
-    std::uint64_t start = 0;
-    std::size_t length = 0;
-  };
-  std::optional<WholeRecords> wholeRecords_;
-  // The bytes of the file that writes have given it: the end of the last
-  // block written.
-  std::uint64_t writtenExtent_ = 0;
+  // While whole records are kept: the file's offset just after the last
+  // record end written to it, or where the keeping began if none has been.
+  // The file is never cut below it, and an interrupt cuts it there.
+  std::optional<std::uint64_t> wholeRecordsEnd_;
   // The reader has been given the line end that completes a last record
   // without one. That LF is not a byte of the file: it never enters the
   // buffer and never counts in the logical position.

@@ -71,6 +71,20 @@ std::string formatErrorReport(const ErrorStop &stop, MessageLookup messages) {
   return report;
 }
 
+std::string formatErrorLine(const ErrorStop &stop, MessageLookup messages) {
+  std::string line = "run-time error F";
+  line += std::to_string(static_cast<int>(stop.number()));
+  line += statementLabel(stop.statement());
+  line += stop.unitName();
+  line += ")";
+  const std::string message = messages ? messages(stop) : std::string();
+  if (!message.empty()) {
+    line += " - ";
+    line += message;
+  }
+  return line;
+}
+
 std::string formatNotice(std::string_view text) {
   std::string notice(REPORT_START);
   notice += text;

@@ -93,6 +93,9 @@ using MessageLookup = std::string (*)(const ErrorStop &stop);
 // CR LF, "- " and the message, CR LF; only ")" and CR LF after the name when
 // there is no message (or no lookup).
 std::string formatErrorReport(const ErrorStop &stop, MessageLookup messages);
+// The same words on one line, with no line end: "run-time error F6501:
+// READ(CON) - " and the message.
+std::string formatErrorLine(const ErrorStop &stop, MessageLookup messages);
 
 // A notice of a run that goes on, in the report's layout: CR LF, the text,
 // CR LF.

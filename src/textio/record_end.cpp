@@ -1,5 +1,5 @@
-// The rule of a record's end, byte by byte: what the quicker search and
-// the last-length test must agree with.
+// The rule of a record's end, byte by byte: what the quicker search must
+// agree with.
 #include "textio/record_end.h"
 
 namespace textio::record_end {

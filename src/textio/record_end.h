@@ -1,14 +1,13 @@
-// The record end, said once for every unit: the bytes that end a record,
-// the pair that is one end, where the next end lies in bytes in memory and
-// whether it may go on beyond them, and the quick tests that stand in for
-// that search where records mostly are of one length and hold no end byte.
+// The record end, said once for every reader (a disk unit, a device, the
+// console, the test of a survey file's first line): the bytes that end a
+// record, the pair that is one end, and the one search for where the next
+// end lies in bytes in memory and whether it may go on beyond them.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 #include "textio/numeric/sixteen_bytes.h"
@@ -32,24 +31,6 @@ constexpr bool isEndByte(char byte) {
 static_assert(RECORD_END.size() == 2 && isEndByte(RECORD_END[0]) && isEndByte(RECORD_END[1]),
               "the pair is made of end bytes, so a search that finds its first byte finds it");
 
-// One above the greatest end byte: a run of bytes none of which is below it
-// holds no record end, which a vector register tells sixteen bytes at once.
-constexpr unsigned char boundAboveEndBytes() {
-  unsigned char greatest = 0;
-  for (const char byte : END_BYTES)
-    greatest = std::max(greatest, static_cast<unsigned char>(byte));
-  return static_cast<unsigned char>(greatest + 1);
-}
-inline constexpr unsigned char PREFILTER_BOUND = boundAboveEndBytes();
-static_assert(std::ranges::all_of(END_BYTES,
-                                  [](char byte) {
-                                    return static_cast<unsigned char>(byte) < PREFILTER_BOUND;
-                                  }),
-              "no end byte passes the prefilter");
-// An end byte among the printable ones would leave the quick tests nothing
-// to take: every record of text would be searched.
-static_assert(PREFILTER_BOUND <= ' ', "text passes the prefilter");
-
 // Where a record's end lies in the bytes from up to to.
 struct Found {
   // The first end byte, or to when none is before it.
@@ -65,19 +46,6 @@ struct Found {
 // The end found by looking at each byte in turn: the rule itself, which the
 // quicker paths below must agree with.
 Found findByteByByte(const char *from, const char *to);
-
-// Whether any of count bytes, count at least sixteen, is below the
-// prefilter's bound, so may be an end byte: the smallest byte of each of
-// sixteen places, over the sixteen that end with the last byte, and sixteen
-// bytes at a time from the start for the bytes before those.
-inline bool mayHoldEndByte(const char *bytes, std::size_t count) {
-  SixteenBytes smallest = sixteenBytesAt(bytes + count - SIXTEEN);
-  for (std::size_t at = 0; at + SIXTEEN < count; at += SIXTEEN) {
-    const SixteenBytes sixteen = sixteenBytesAt(bytes + at);
-    smallest = sixteen < smallest ? sixteen : smallest;
-  }
-  return anyLaneSet(reinterpret_cast<SixteenBytes>(smallest < PREFILTER_BOUND));
-}
 
 // What the end at end, an end byte before to, is.
 inline Found endAt(const char *end, const char *to) {
@@ -113,20 +81,12 @@ inline Found find(const char *from, const char *to) {
   return findByteByByte(at, to);
 }
 
-// The shortest length that endsWithPairAfter takes: one look at sixteen
-// bytes.
-inline constexpr std::size_t SHORTEST_GUESS = SIXTEEN;
-
-// Whether the record at from is length bytes, length at least
-// SHORTEST_GUESS, with the pair right after them, all before to, and none
-// of its bytes below the prefilter's bound: then find(from, to) would find
-// that pair at from + length, which this tells without searching. False
-// says nothing.
-inline bool endsWithPairAfter(const char *from, const char *to, std::size_t length) {
-  if (length + RECORD_END.size() > static_cast<std::size_t>(to - from) ||
-      std::memcmp(from + length, RECORD_END.data(), RECORD_END.size()) != 0)
-    return false;
-  return !mayHoldEndByte(from, length);
+// The offset in bytes of the first end byte, or bytes.size() when none is
+// among them: where the record at their start ends, as the console and a
+// device, which see a line whole, ask it.
+inline std::size_t firstEndIn(std::string_view bytes) {
+  return static_cast<std::size_t>(find(bytes.data(), bytes.data() + bytes.size()).end -
+                                  bytes.data());
 }
 
 } // namespace record_end

@@ -55,9 +55,11 @@ public:
   }
 
   // The name shown by the error stop for a read from this source.
-  virtual std::string_view name() const = 0;
+  std::string_view name() const { return name_; }
 
 protected:
+  // Set by each source once, to a name that lives as long as it does.
+  void setSourceName(std::string_view name) { name_ = name; }
   // The view from next to end, and whether the record ends at end.
   void setRecordView(const char *next, const char *end, bool endsHere) {
     next_ = next;
@@ -70,6 +72,7 @@ protected:
   const char *viewEnd() const { return end_; }
 
 private:
+  std::string_view name_;
   const char *next_ = nullptr;
   const char *end_ = nullptr;
   bool endsHere_ = false;

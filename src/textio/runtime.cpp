@@ -14,6 +14,11 @@ Runtime::Runtime(Platform &platform, MessageLookup messages, MathMessageLookup m
     : platform_(platform), messages_(messages), mathMessages_(mathMessages), console_(platform),
       units_(platform, console_, &console_), statusLine_(platform, console_) {}
 
+Runtime::~Runtime() {
+  if (processRuntime == this)
+    processRuntime = nullptr;
+}
+
 void Runtime::writeErrorReport(const std::string &report) {
   // The report starts where the status line stood, not behind its text.
   statusLine_.clear();
@@ -32,8 +37,24 @@ void Runtime::writeReportAwayFromStandardError(const std::string &report) {
 }
 
 void Runtime::writeNotice(std::string_view text) {
+  if (keepMessages_) {
+    keptNotices_.emplace_back(text);
+    return;
+  }
+  writeNoticeNow(text);
+}
+
+void Runtime::writeNoticeNow(std::string_view text) {
   // A notice that cannot be shown changes nothing of the run.
   writeErrorReport(formatNotice(text));
+}
+
+void Runtime::reportStop(const ErrorStop &stop) {
+  if (keepMessages_) {
+    keptErrors_.push_back(formatErrorLine(stop, messages_));
+    return;
+  }
+  writeErrorReport(formatErrorReport(stop, messages_));
 }
 
 bool Runtime::endOfRun() {
@@ -43,7 +64,7 @@ bool Runtime::endOfRun() {
   // A unit that fails to close is reported, and the others are still closed:
   // one lost flush must not cost the other files their data.
   for (const ErrorStop &failure : units_.closeAllUnits()) {
-    writeErrorReport(formatErrorReport(failure, messages_));
+    reportStop(failure);
     closedCleanly = false;
   }
   console_.finishConsole();
@@ -55,10 +76,10 @@ int Runtime::run(const std::function<void()> &program) {
   try {
     program();
   } catch (const ErrorStop &stop) {
-    if (stop.cause() == FailureCause::ReadFileIsStandardError)
+    if (stop.cause() == FailureCause::ReadFileIsStandardError && !keepMessages_)
       writeReportAwayFromStandardError(formatErrorReport(stop, messages_));
     else
-      writeErrorReport(formatErrorReport(stop, messages_));
+      reportStop(stop);
     status = EXIT_AFTER_ERROR_STOP;
   }
   if (!endOfRun())

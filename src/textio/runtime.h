@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "textio/console_channel.h"
 #include "textio/error_stop.h"
@@ -24,6 +26,10 @@ public:
   explicit Runtime(Platform &platform, MessageLookup messages = nullptr,
                    MathMessageLookup mathMessages = nullptr);
 
+  // A runtime that a floating-point trap ends is that no more: a batch
+  // makes one after another.
+  ~Runtime();
+
   Runtime(const Runtime &) = delete;
   Runtime &operator=(const Runtime &) = delete;
 
@@ -39,6 +45,16 @@ public:
   // may owe a line end.
   void writeNotice(std::string_view text);
 
+  // For a run that is one of several, each told of in one line: from now on
+  // its notices and error reports are kept, each as one line without the
+  // report's layout, instead of being written to standard error.
+  void keepMessages() { keepMessages_ = true; }
+  const std::vector<std::string> &keptNotices() const { return keptNotices_; }
+  const std::vector<std::string> &keptErrors() const { return keptErrors_; }
+  // A notice written at once, also where notices are kept: one that tells
+  // of a wait while the run goes on.
+  void writeNoticeNow(std::string_view text);
+
   // Runs the program's statements, then the end of run; the exit status.
   int run(const std::function<void()> &program);
 
@@ -50,6 +66,8 @@ public:
 
 private:
   void writeErrorReport(const std::string &report);
+  // The error report of a stop, or its line where messages are kept.
+  void reportStop(const ErrorStop &stop);
   // The report of a stop whose cause is that standard error is the file to
   // be read: on standard output where that is a terminal or other device,
   // which the file cannot be, else nowhere.
@@ -63,6 +81,9 @@ private:
   MathMessageLookup mathMessages_;
   Console console_;
   UnitTable units_;
+  bool keepMessages_ = false;
+  std::vector<std::string> keptNotices_;
+  std::vector<std::string> keptErrors_;
   StatusLine statusLine_;
 };
 

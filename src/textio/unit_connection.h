@@ -40,7 +40,6 @@ public:
 
   ConnectionKind kind() const { return kind_; }
   ConnectionMode mode() const { return mode_; }
-  std::string_view name() const override { return name_; }
   FileHandle handle() const { return handle_; }
   // The bytes of a block (disk) or of a line (device).
   std::size_t bufferSize() const { return bufferSize_; }
@@ -117,6 +116,7 @@ public:
   void endRecordInRoom(std::size_t length) {
     std::memcpy(room_ + length, RECORD_END.data(), RECORD_END.size());
     room_ += length + RECORD_END.size();
+    noteRecordEnd(room_);
   }
   // One write statement of a record of Length bytes that make(char *bytes)
   // makes: in the room left where it fits, else in bytes of its own that
@@ -157,16 +157,16 @@ protected:
   UnitConnection(ConnectionKind kind, std::string name, FileHandle handle, ConnectionMode mode,
                  std::size_t bufferSize)
       : kind_(kind), mode_(mode), name_(std::move(name)), handle_(handle), bufferSize_(bufferSize) {
+    setSourceName(name_);
   }
 
   // The start of a read statement when the unit is writing or its view holds
   // no record end.
   virtual void beginFileReadGeneral() = 0;
-  virtual void switchToReading(Statement statement) = 0;
   virtual void prepareWriting() = 0;
-  // The statements as their parts define them, for what the inline checks
-  // do not take.
-  virtual void putRecordGeneral(std::string_view bytes) {
+  // The statement as its parts define it, for what the inline check does
+  // not take.
+  void putRecordGeneral(std::string_view bytes) {
     putChars(bytes);
     endRecord();
   }
@@ -180,6 +180,19 @@ protected:
   }
   char *writeNext() const { return room_; }
 
+  // Where the records that ended in the write buffer since it was last
+  // emptied end (the byte after each record end), in order: for a file
+  // that keeps whole records, whose cut point is the last of them that
+  // reached the file. Ends are at least a record end's bytes apart and
+  // after the buffer's first byte, so a buffer of DISK_BUFFER_SIZE bytes
+  // holds at most half as many.
+  static constexpr std::size_t MOST_RECORD_ENDS = DISK_BUFFER_SIZE / RECORD_END.size();
+  void noteRecordEnd(const char *end) { recordEnds_[recordEndCount_++] = end; }
+  std::span<const char *const> recordEndsInBuffer() const {
+    return {recordEnds_.data(), recordEndCount_};
+  }
+  void forgetRecordEnds() { recordEndCount_ = 0; }
+
   ConnectionKind kind_;
   ConnectionMode mode_;
   std::string name_;
@@ -189,6 +202,8 @@ private:
   std::size_t bufferSize_;
   char *room_ = nullptr;
   char *roomEnd_ = nullptr;
+  std::array<const char *, MOST_RECORD_ENDS> recordEnds_;
+  std::size_t recordEndCount_ = 0;
 };
 
 } // namespace textio

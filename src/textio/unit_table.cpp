@@ -56,18 +56,11 @@ bool sameTextIgnoringCase(std::string_view left, std::string_view right) {
 } // namespace
 
 UnitTable::UnitTable(Platform &platform, FileNameSupplier &names, ConsoleScreen *screen)
-    : platform_(platform), names_(names), screen_(screen) {
-  forgetRecentUnits();
-}
+    : platform_(platform), names_(names), screen_(screen) {}
 
 UnitTable::~UnitTable() = default;
 
 // --- Finding units ---
-
-void UnitTable::forgetRecentUnits() {
-  for (std::size_t index = 0; index < RECENT_UNIT_COUNT; ++index)
-    recent_[index] = {static_cast<int>(index) + 1, nullptr};
-}
 
 const UnitConnection *UnitTable::connection(int unit) const {
   for (const Slot &slot : slots_) {
@@ -88,7 +81,6 @@ UnitConnection &UnitTable::findConnection(int unit) {
   UnitConnection *found = const_cast<UnitConnection *>(connection(unit));
   if (!found)
     throw std::logic_error("unit " + std::to_string(unit) + " is not connected");
-  recent_[recentIndex(unit)] = {unit, found};
   return *found;
 }
 
@@ -499,7 +491,6 @@ LockOutcome UnitTable::lockUnit(int unit, bool wait) {
 
 std::vector<ErrorStop> UnitTable::closeAllUnits() {
   std::vector<ErrorStop> failures;
-  forgetRecentUnits();
   for (Slot &slot : slots_) {
     if (!slot.connection)
       continue;

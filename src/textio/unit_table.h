@@ -117,13 +117,14 @@ public:
   void truncateUnit(int unit) { connected(unit).truncate(); }
 
   // From now on the file of a unit connected to a regular file holds whole
-  // records of recordLength bytes (and their record end) from where it
-  // stands, also when the run ends early: a failed write, or an interrupt,
-  // termination or hang-up that ends the process, cuts it back to the whole
-  // records that reached it. Other units are left as they are.
-  void keepWholeRecords(int unit, std::size_t recordLength) {
+  // records, of any lengths, from where it stands, also when the run ends
+  // early: a failed write, or an interrupt, termination or hang-up that
+  // ends the process, cuts it back to just after the last record end that
+  // reached it. Several units may keep whole records at once; an interrupt
+  // cuts each. Other units are left as they are.
+  void keepWholeRecords(int unit) {
     if (DiskConnection *disk = diskConnection(unit))
-      disk->keepWholeRecords(recordLength);
+      disk->keepWholeRecords();
   }
 
   // The system's advisory lock on the file of a unit connected to a disk
@@ -159,15 +160,8 @@ private:
     std::unique_ptr<UnitConnection> connection;
   };
 
-  // Connections found are kept by unit number modulo RECENT_UNIT_COUNT: a
-  // pass alternates between its input and its output unit many times in a
-  // row, and units whose numbers differ there are each found in one step.
-  UnitConnection &connected(int unit) {
-    const RecentUnit &recent = recent_[recentIndex(unit)];
-    if (recent.unit == unit)
-      return *recent.connection;
-    return findConnection(unit);
-  }
+  // A pass finds its units once and keeps them; a lookup walks the slots.
+  UnitConnection &connected(int unit) { return findConnection(unit); }
   UnitConnection &findConnection(int unit);
 
   // Opening.
@@ -217,19 +211,6 @@ private:
   // The name that checkReplaceable last passed: its open needs no second look.
   std::string checkedReplaceable_;
   std::array<Slot, UNIT_SLOT_COUNT> slots_;
-  // An entry holds a connected unit, or, when empty, a number that belongs
-  // to another entry, which no lookup of its own entry can match: emptied
-  // at the start and whenever a slot is emptied.
-  static constexpr std::size_t RECENT_UNIT_COUNT = 16;
-  struct RecentUnit {
-    int unit = 0;
-    UnitConnection *connection = nullptr;
-  };
-  static std::size_t recentIndex(int unit) {
-    return static_cast<unsigned>(unit) % RECENT_UNIT_COUNT;
-  }
-  void forgetRecentUnits();
-  std::array<RecentUnit, RECENT_UNIT_COUNT> recent_;
 };
 
 } // namespace textio

@@ -28,15 +28,26 @@ TEST(CommandLine, OnlyALoneOptionIsARequestAndThreeNamesAreTooMany) {
       {{"-h"}, CommandLineRequest::Help},
       {{"--version"}, CommandLineRequest::Version},
       {{"-V"}, CommandLineRequest::Version},
-      // Names, as they always were: letter case and a second argument count.
-      {{"--HELP"}, CommandLineRequest::Convert},
+      // Names, as they always were: a short request beside another
+      // argument, and any argument after the first name.
       {{"-v"}, CommandLineRequest::Convert},
-      {{"--help", "out.csv"}, CommandLineRequest::Convert},
+      {{"-h", "out.csv"}, CommandLineRequest::Convert},
       {{"in.gsi", "-V"}, CommandLineRequest::Convert},
+      {{"in.gsi", "--help"}, CommandLineRequest::Convert},
+      {{"-x.gsi"}, CommandLineRequest::Convert},
+      // Before the first name an argument that begins with "--" is an
+      // option, and the first that decides the run is answered.
+      {{"--HELP"}, CommandLineRequest::WrongOption},
+      {{"--help", "out.csv"}, CommandLineRequest::Help},
+      {{"--version", "a.gsi", "b.csv"}, CommandLineRequest::Version},
+      {{"--version", "--help"}, CommandLineRequest::Version},
+      {{"--help", "--bogus"}, CommandLineRequest::Help},
+      {{"--bogus", "--help"}, CommandLineRequest::WrongOption},
       {{"station.gsi"}, CommandLineRequest::Convert},
       {{"station.gsi", "station.csv"}, CommandLineRequest::Convert},
       {{"a.gsi", "b.gsi", "c.gsi"}, CommandLineRequest::TooManyNames},
-      {{"--help", "-h", "-V"}, CommandLineRequest::TooManyNames},
+      {{"--help", "-h", "-V"}, CommandLineRequest::Help},
+      {{"-h", "-h", "-V"}, CommandLineRequest::TooManyNames},
       {{"", "", "", ""}, CommandLineRequest::TooManyNames},
       // "--" ends the options and is no name.
       {{"--"}, CommandLineRequest::Convert},
@@ -52,7 +63,7 @@ TEST(CommandLine, OnlyALoneOptionIsARequestAndThreeNamesAreTooMany) {
   for (const Case &example : cases) {
     FakePlatform platform;
     platform.setArguments(example.arguments);
-    EXPECT_EQ(convert::readCommandLine(platform), example.expected)
+    EXPECT_EQ(convert::readCommandLine(platform).request, example.expected)
         << testing::PrintToString(example.arguments);
   }
 }
@@ -60,10 +71,92 @@ TEST(CommandLine, OnlyALoneOptionIsARequestAndThreeNamesAreTooMany) {
 TEST(CommandLine, TheEndOfTheOptionsLeavesTheNamesForTheBlankAnswers) {
   FakePlatform platform;
   platform.setArguments({"--", "-x.gsi", "r.csv"});
-  ASSERT_EQ(convert::readCommandLine(platform), CommandLineRequest::Convert);
+  ASSERT_EQ(convert::readCommandLine(platform).request, CommandLineRequest::Convert);
   EXPECT_EQ(platform.argumentCount(), 3u);
   EXPECT_EQ(platform.argument(1), "-x.gsi");
   EXPECT_EQ(platform.argument(2), "r.csv");
+}
+
+TEST(CommandLine, TheTablesOptionsTakeTheirFileAndLeaveTheNames) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string observations;
+    std::string points;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {{"--observations", "o.csv", "a.gsi"}, "o.csv", "", {"a.gsi"}},
+      {{"--observations=o.csv", "a.gsi", "r.csv"}, "o.csv", "", {"a.gsi", "r.csv"}},
+      {{"--points", "p.csv"}, "", "p.csv", {}},
+      {{"--points=p.csv", "--observations", "o.csv", "--", "-x.gsi"}, "o.csv", "p.csv", {"-x.gsi"}},
+      // The file is taken as it stands, '=' and '-' in it too.
+      {{"--points=a=b.csv", "--observations", "-o.csv"}, "-o.csv", "a=b.csv", {}},
+      // After the first name, or after "--", nothing is an option.
+      {{"a.gsi", "--points=p.csv"}, "", "", {"a.gsi", "--points=p.csv"}},
+      {{"--", "--points=p.csv"}, "", "", {"--points=p.csv"}},
+  };
+  for (const Case &example : cases) {
+    FakePlatform platform;
+    platform.setArguments(example.arguments);
+    const convert::CommandLine commandLine = convert::readCommandLine(platform);
+    const std::string shown = testing::PrintToString(example.arguments);
+    EXPECT_EQ(commandLine.request, CommandLineRequest::Convert) << shown;
+    EXPECT_EQ(commandLine.tables.observations, example.observations) << shown;
+    EXPECT_EQ(commandLine.tables.points, example.points) << shown;
+    std::vector<std::string> names;
+    for (std::size_t index = 1; index < platform.argumentCount(); ++index)
+      names.push_back(platform.argument(index));
+    EXPECT_EQ(names, example.names) << shown;
+  }
+}
+
+TEST(CommandLine, AWrongOptionIsAUsageErrorBeforeTheBannerWithNothingOpened) {
+  const std::string usage =
+      "Usage: gsi2csv [OPTION]... [--] [GSI-FILE [REPORT-FILE]]; gsi2csv --help tells more\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string standardError;
+  };
+  const Case cases[] = {
+      {{"--word", "a.gsi"},
+       "gsi2csv: unknown option --word; a file of that name is ./--word, or a name after --\n"},
+      {{"--help=yes"},
+       "gsi2csv: unknown option --help=yes; a file of that name is ./--help=yes, or a name "
+       "after --\n"},
+      {{"--points"}, "gsi2csv: --points needs a file name: --points FILE or --points=FILE\n"},
+      {{"--points="}, "gsi2csv: --points needs a file name: --points FILE or --points=FILE\n"},
+      {{"--observations", "", "a.gsi"},
+       "gsi2csv: --observations needs a file name: --observations FILE or "
+       "--observations=FILE\n"},
+      {{"--observations", "--points", "p.csv"},
+       "gsi2csv: --observations needs a file name: --observations FILE or "
+       "--observations=FILE\n"},
+      {{"--points=p.csv", "--points", "q.csv"}, "gsi2csv: --points is given twice\n"},
+      {{"--observations=t.csv", "--points", "t.csv", "a.gsi"},
+       "gsi2csv: --observations and --points name the same file, t.csv\n"},
+  };
+  for (const Case &example : cases) {
+    FakePlatform platform;
+    platform.addFile("a.gsi", "raw field data\r\n");
+    platform.setArguments(example.arguments);
+    platform.setStandardInput({"a.gsi\nr.csv\n"});
+    const testing_support::ProgramRun run = testing_support::runProgram(platform);
+    const std::string shown = testing::PrintToString(example.arguments);
+    EXPECT_EQ(run.exitStatus, convert::EXIT_WRONG_COMMAND_LINE) << shown;
+    EXPECT_EQ(run.standardOutput, "") << shown;
+    EXPECT_EQ(run.standardError, example.standardError + usage) << shown;
+    for (const CallKind kind : {CallKind::ProbeName, CallKind::Open, CallKind::Read})
+      EXPECT_EQ(platform.callCount(kind), 0u) << shown;
+    EXPECT_EQ(platform.fileNames(), std::vector<std::string>{"a.gsi"}) << shown;
+  }
+}
+
+TEST(CommandLine, AnEmptyNameAfterTheOptionsIsNamedByItsPlaceAmongAllArguments) {
+  FakePlatform platform;
+  platform.setArguments({"--points", "p.csv", "a.gsi", ""});
+  const convert::CommandLine commandLine = convert::readCommandLine(platform);
+  EXPECT_EQ(commandLine.request, CommandLineRequest::EmptyName);
+  EXPECT_EQ(commandLine.fault, convert::emptyNameText(4));
 }
 
 TEST(CommandLine, AnEmptyNameIsNamedByItsPositionWithStatus2AndNothingOpened) {
@@ -170,17 +263,23 @@ TEST(CommandLine, TheUsageTextNamesWhatAUserNeedsInLinesOfAtMost80Columns) {
   };
   for (const Platform &platform : platforms) {
     const std::string_view text = convert::usageText(platform.rules);
-    std::vector<std::string_view> needed = {"Usage: gsi2csv [--] [GSI-FILE [REPORT-FILE]]",
-                                            "Nome do ficheiro de input:",
-                                            "Nome do ficheiro de output:",
-                                            "A blank answer (a lone comma)",
-                                            "the second is the report",
-                                            "A report never replaces a GSI",
-                                            "gsi2csv *.gsi",
-                                            "is refused",
-                                            "nul (discards the report)",
-                                            "Exit status: 0",
-                                            "2 for a command line"};
+    std::vector<std::string_view> needed = {
+        "Usage: gsi2csv [--] [GSI-FILE [REPORT-FILE]]",
+        "Nome do ficheiro de input:",
+        "Nome do ficheiro de output:",
+        "A blank answer (a lone comma)",
+        "the second is the report",
+        "A report never replaces a GSI",
+        "gsi2csv *.gsi",
+        "is refused",
+        "nul (discards the report)",
+        "Exit status: 0",
+        "2 for a command line",
+        "an unknown option",
+        "gsi2csv [--observations FILE] [--points FILE] [--] GSI-FILE",
+        "--observations=FILE",
+        "--points=FILE",
+        "a file of such a name is given as ./--name"};
     needed.insert(needed.end(), platform.shown.begin(), platform.shown.end());
     for (const std::string_view shown : needed)
       EXPECT_NE(text.find(shown), std::string_view::npos) << shown;

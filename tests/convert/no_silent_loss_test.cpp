@@ -380,4 +380,38 @@ TEST(NoSilentLossAtAnInterrupt, TheReportKeepsItsWholeLinesAndNothingIsCutBefore
   }
 }
 
+// The same 40 lines with an observations table: a header of 153 bytes, rows
+// 1-9 of 63 and the rest of 64, so that rows end at 976 (row 13) before the
+// table's first block ends and at 2000 (row 29) before its second. After
+// the two full blocks of "scratch", the full blocks are written in the order
+// table, report, table, report; an interrupt while one of them is written
+// cuts each file back to what the blocks before it gave it whole.
+TEST(NoSilentLossAtAnInterrupt, TheTableKeepsItsWholeRowsBesideTheReportsWholeLines) {
+  using At = InterruptedRun::At;
+  struct Case {
+    std::size_t nth;
+    std::uint64_t tableLength;
+    std::string lastRow;
+    std::uint64_t reportLength;
+  };
+  const Case cases[] = {
+      {3, 0, "", 0},
+      {4, 976, "13,,1.450,00000013,100.00013,0.00013,20000.013,,,1.013,dms,m,,\r\n", 0},
+      {5, 976, "13,,1.450,00000013,100.00013,0.00013,20000.013,,,1.013,dms,m,,\r\n", 1020},
+      {6, 2000, "29,,1.450,00000029,100.00029,0.00029,20000.029,,,1.029,dms,m,,\r\n", 1020},
+  };
+  for (const Case &example : cases) {
+    InterruptedRun platform(At::DuringBlockWrite, example.nth);
+    platform.addFile("in.gsi", gsiLines(40));
+    platform.addFile("obs.csv", "an earlier table\r\n");
+    platform.setArguments({"--observations", "obs.csv"});
+    platform.setStandardInput({"in.gsi\n", "out.csv\n"});
+    EXPECT_THROW(testing_support::runProgram(platform), EndedByInterrupt);
+    const std::string table = platform.contents("obs.csv");
+    EXPECT_EQ(table.size(), example.tableLength) << example.nth;
+    EXPECT_TRUE(table.ends_with(example.lastRow)) << example.nth;
+    EXPECT_EQ(platform.sizeOf("out.csv"), example.reportLength) << example.nth;
+  }
+}
+
 } // namespace

@@ -60,3 +60,47 @@ TEST(PassedOverLines, CountsTheKindsInTheirOrderWithTheFirstLines) {
 }
 
 } // namespace
+
+namespace {
+
+struct LeftOut {
+  LineKind kind;
+  std::uint64_t line;
+  bool unusual;
+};
+
+std::string kindsOf(const std::vector<LeftOut> &lines) {
+  convert::PassedOverLines passedOver;
+  for (const LeftOut &line : lines)
+    passedOver.add(line.kind, line.line, line.unusual);
+  return passedOver.kinds();
+}
+
+TEST(PassedOverLines, LinesNotInTheUsualLayoutAreNamedAfterTheirKind) {
+  struct Case {
+    std::vector<LeftOut> lines;
+    std::string kinds;
+  };
+  const Case cases[] = {
+      {{{LineKind::Station, 1, true}}, "1 station line (GSI line 1), not in the usual layout"},
+      {{{LineKind::Station, 1, true}, {LineKind::Station, 4, false}},
+       "2 station lines (GSI lines 1, 4), 1 of them not in the usual layout (GSI line 1)"},
+      {{{LineKind::Station, 1, true},
+        {LineKind::Station, 40, true},
+        {LineKind::Station, 80, true},
+        {LineKind::Station, 90, true},
+        {LineKind::Station, 95, true},
+        {LineKind::Station, 99, true},
+        {LineKind::Code, 2, true},
+        {LineKind::Code, 3, false}},
+       "6 station lines (GSI lines 1, 40, 80, 90, 95, ...), 6 of them not in the usual layout "
+       "(GSI lines 1, 40, 80, 90, 95, ...), 2 code lines (GSI lines 2, 3), 1 of them not in the "
+       "usual layout (GSI line 2)"},
+      {{{LineKind::Coordinate, 7, false}, {LineKind::Coordinate, 8, true}},
+       "2 coordinate lines (GSI lines 7, 8), 1 of them not in the usual layout (GSI line 8)"},
+  };
+  for (const Case &example : cases)
+    EXPECT_EQ(kindsOf(example.lines), example.kinds);
+}
+
+} // namespace

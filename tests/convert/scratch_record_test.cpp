@@ -14,7 +14,7 @@ namespace {
 // The record of one GSI line, or "<none>" when it has none.
 std::string recordOf(const std::string &line) {
   convert::GsiLine gsiLine;
-  const convert::Observation observation = convert::readObservation(line, gsiLine);
+  const convert::LineMeaning observation = convert::readLineMeaning(line, gsiLine);
   EXPECT_EQ(observation.kind, convert::LineKind::Observation) << line;
   EXPECT_EQ(observation.flaw, convert::ObservationFlaw::None) << line;
   convert::ScratchRecordBytes bytes;

@@ -92,6 +92,21 @@ expectNothingWrittenIntoAGsiFileThatIsStandardError(const TemporaryDirectory &di
   }
 }
 
+TEST_F(EndToEnd, ABatchWithAGsiFileThatIsStandardErrorWritesNoLineThere) {
+  // That file fails as a run would; the other converts, and no line of the
+  // batch goes where standard error goes, a pipe of standard output not
+  // being a terminal.
+  directory.write("s.gsi", example("station.gsi"));
+  directory.write("t.gsi", example("station.gsi"));
+  auto run =
+      end_to_end::runWithErrorInto(directory.path(), "", "s.gsi", {"--batch", "s.gsi", "t.gsi"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardOutput, "");
+  EXPECT_EQ(directory.read("s.gsi"), example("station.gsi"));
+  EXPECT_FALSE(directory.exists("s.csv"));
+  EXPECT_EQ(directory.read("t.csv"), example("station.csv"));
+}
+
 TEST_F(EndToEnd, AGsiFileThatIsStandardErrorGetsNothingWritten) {
   expectNothingWrittenIntoAGsiFileThatIsStandardError(directory);
   // On a terminal, the error report is shown there instead.
@@ -107,6 +122,10 @@ TEST_F(EndToEnd, AGsiFileThatIsStandardErrorGetsNothingWritten) {
 
 TEST_F(EndToEnd, AFailedWriteLeavesWholeReportLines) {
   end_to_end::expectAFailedWriteLeavesWholeReportLines(directory);
+}
+
+TEST_F(EndToEnd, AFailedWriteLeavesWholeTableRows) {
+  end_to_end::expectAFailedWriteLeavesWholeTableRows(directory);
 }
 
 TEST_F(EndToEnd, ConvertsTheExampleWithTypedAnswers) {
@@ -258,6 +277,22 @@ TEST_F(EndToEnd, LinesAreReadAsTheyStandJoinedPaddedOrMarked) {
 
 TEST_F(EndToEnd, ASurveyIsKeptHoweverFarDownItsFirstLineStands) {
   end_to_end::expectASurveyFarDownIsKept(directory);
+}
+
+TEST_F(EndToEnd, ABatchConvertsEachFileByItselfWithOneLineEach) {
+  end_to_end::expectABatchConvertsEachFileByItself(directory);
+}
+
+TEST_F(EndToEnd, ABatchReplacesOnlyEmptyFilesAndItsOwnOutputs) {
+  end_to_end::expectABatchReplacesOnlyItsOwnOutputs(directory);
+}
+
+TEST_F(EndToEnd, ABatchThatCannotBeRunOpensNothing) {
+  end_to_end::expectABatchUsageErrorOpensNothing(directory);
+}
+
+TEST_F(EndToEnd, APlanBesideTheReportInARunAndInABatch) {
+  end_to_end::expectAPlanBesideTheReport(directory);
 }
 
 TEST_F(EndToEnd, LineEndsOfEveryKindAndOddBytesAreRecords) {

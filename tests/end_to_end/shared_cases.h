@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -304,6 +305,238 @@ inline void expectAFailedWriteLeavesWholeReportLines(const TemporaryDirectory &d
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6423: CLOSE(out.csv)");
   EXPECT_EQ(directory.read("out.csv"), example("station.csv").substr(0, 18 * 60));
+}
+
+// A survey of one set-up: a station line with coordinates, then two
+// observations whose points the instrument computed (81, 82).
+inline std::string surveyWithCoordinates() {
+  return "110010+0000STN1 84..10+00010000 85..10+00020000 86..10+00000100 \r\n" +
+         observationLine('1') + "81..10+00015000 82..10+00025000 \r\n" + observationLine('2') +
+         "81..10+00012000 82..10+00021000 \r\n";
+}
+
+// A file whose third line is text: it stops with 6103 there, after the
+// report lines of the two before it.
+inline std::string surveyFailingAtLine3() {
+  return observationLine('1') + "\r\n" + observationLine('2') + "\r\nthe end of the job\r\n";
+}
+
+// Today's date as the plan's title block shows it, from the test's own
+// clock.
+inline std::string todayAsYearMonthDay() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm *local = std::localtime(&now);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", local);
+  return text;
+}
+
+// A batch of three: one converted, one failing part way (its report keeps
+// the lines before the failing one), and one whose report's name the first
+// took. One line each on standard error, nothing on standard output, and
+// the GSI files untouched.
+inline void expectABatchConvertsEachFileByItself(const TemporaryDirectory &directory) {
+  directory.write("good.gsi", surveyWithCoordinates());
+  directory.write("bad.gsi", surveyFailingAtLine3());
+  directory.write("good.raw", observationLine('3') + "\r\n");
+  auto run = runWithoutInput(directory.path(), NoInput::NullDevice,
+                             {"--batch", "good.gsi", "bad.gsi", "good.raw"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardOutput, "");
+  EXPECT_EQ(run.standardError,
+            "good.gsi: 2 report lines, 1 line left out\r\n"
+            "bad.gsi: run-time error F6103: READ(bad.gsi) - word 1 of GSI line 3 does not start "
+            "with a two-digit word index - often a file in another layout\r\n"
+            "good.raw: run-time error F6413: OPEN(good.csv) - this name is also an output of "
+            "good.gsi, earlier in the batch - convert one of the two on its own\r\n");
+  EXPECT_EQ(directory.read("good.csv"), reportLine('1') + reportLine('2'));
+  EXPECT_EQ(directory.read("bad.csv"), reportLine('1') + reportLine('2'));
+  EXPECT_EQ(directory.read("good.gsi"), surveyWithCoordinates());
+  EXPECT_EQ(directory.read("bad.gsi"), surveyFailingAtLine3());
+  EXPECT_EQ(directory.read("good.raw"), observationLine('3') + "\r\n");
+  // Every file converted: status 0, and a report without an extension
+  // added to a name without one.
+  directory.write("noext", observationLine('3') + "\r\n");
+  auto converted =
+      runWithoutInput(directory.path(), NoInput::NullDevice, {"--batch", "good.gsi", "noext"});
+  EXPECT_EQ(converted.exitStatus, 0);
+  EXPECT_EQ(converted.standardError, "good.gsi: 2 report lines, 1 line left out\r\n"
+                                     "noext: 1 report line, 0 lines left out\r\n");
+  EXPECT_EQ(directory.read("noext.csv"), reportLine('3'));
+}
+
+// What stands under an output's name before a batch: an empty file, one
+// of this program's reports, tables or plans is replaced; anything else,
+// a survey above all, is kept and that GSI file fails with 6413.
+struct BatchOutputBefore {
+  std::string description;
+  std::string output;
+  std::string before;
+  bool replaced;
+};
+
+inline void expectABatchReplacesOnlyItsOwnOutputs(const TemporaryDirectory &directory) {
+  const std::string points = "gsi_line,point,easting,northing,height,length_unit,kind,code\r\n";
+  const std::string observations =
+      "gsi_line,station,instrument_height,point,hz,v,slope_distance,horizontal_distance,"
+      "height_difference,target_height,angle_unit,length_unit,code,code_block\r\n";
+  const BatchOutputBefore cases[] = {
+      {"an empty report", "one.csv", "", true},
+      {"an earlier report", "one.csv", reportLine('7') + reportLine('8'), true},
+      {"an earlier points table", "one.points.csv", points + "3,X,1.000,2.000,,m,point,\r\n", true},
+      {"an earlier observations table", "one.observations.csv", observations, true},
+      {"an earlier plan", "one.svg",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+       "version=\"1.1\" width=\"1200\" height=\"900\" viewBox=\"0 0 1200 900\">\r\n<rect "
+       "width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\r\n</svg>\r\n",
+       true},
+      {"notes of the user's", "one.csv", "point,remark\r\n1001,fence corner\r\n", false},
+      {"a report line cut short", "one.csv", reportLine('7').substr(0, 40) + "\r\n", false},
+      {"a survey", "one.points.csv", observationLine('9') + "\r\n", false},
+      {"another picture", "one.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\r\n", false},
+  };
+  for (const BatchOutputBefore &example : cases) {
+    for (const std::string name : {"one.csv", "one.points.csv", "one.observations.csv", "one.svg"})
+      std::filesystem::remove(directory.path() / name);
+    directory.write("one.gsi", surveyWithCoordinates());
+    directory.write(example.output, example.before);
+    auto run = runWithoutInput(directory.path(), NoInput::NullDevice,
+                               {"--batch", "--observations", "--points", "--plan", "one.gsi"});
+    EXPECT_EQ(run.standardOutput, "") << example.description;
+    if (example.replaced) {
+      EXPECT_EQ(run.exitStatus, 0) << example.description << run.standardError;
+      EXPECT_EQ(run.standardError, "one.gsi: 2 report lines, 1 line left out\r\n")
+          << example.description;
+      EXPECT_EQ(directory.read("one.csv"), reportLine('1') + reportLine('2'))
+          << example.description;
+      EXPECT_TRUE(directory.read("one.points.csv").starts_with(points)) << example.description;
+      EXPECT_TRUE(directory.read("one.observations.csv").starts_with(observations))
+          << example.description;
+      EXPECT_TRUE(directory.read("one.svg").starts_with("<?xml")) << example.description;
+      continue;
+    }
+    EXPECT_EQ(run.exitStatus, 1) << example.description;
+    EXPECT_EQ(run.standardError,
+              "one.gsi: run-time error F6413: OPEN(" + example.output +
+                  ") - this file is neither empty nor a report, table or plan of this program, "
+                  "and a batch never replaces it - move it away, or convert this GSI file on its "
+                  "own\r\n")
+        << example.description;
+    EXPECT_EQ(directory.read(example.output), example.before) << example.description;
+    // Refused before anything was opened: no other output was made.
+    for (const std::string name :
+         {"one.csv", "one.points.csv", "one.observations.csv", "one.svg"}) {
+      if (name != example.output) {
+        EXPECT_FALSE(directory.exists(name)) << example.description << " " << name;
+      }
+    }
+  }
+}
+
+// A batch that cannot be run is a usage error, status 2, before anything
+// is opened or written.
+inline void expectABatchUsageErrorOpensNothing(const TemporaryDirectory &directory) {
+  const std::string usage =
+      "Usage: gsi2csv [OPTION]... [--] [GSI-FILE [REPORT-FILE]]; gsi2csv --help tells more\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {{"--batch"}, "gsi2csv: --batch needs the GSI files to convert: --batch FILE...\n"},
+      {{"--batch", "--bogus", "station.gsi"},
+       "gsi2csv: unknown option --bogus; a file of that name is ./--bogus, or a name after --\n"},
+      {{"--batch", "--plan=p.svg", "station.gsi"},
+       "gsi2csv: in a batch --plan takes no file name: each GSI file's is written beside it\n"},
+  };
+  const std::vector<std::string> before = directory.names();
+  for (const Case &example : cases) {
+    auto run = runWithoutInput(directory.path(), NoInput::NullDevice, example.arguments);
+    const std::string shown = testing::PrintToString(example.arguments);
+    EXPECT_EQ(run.exitStatus, 2) << shown;
+    EXPECT_EQ(run.standardOutput, "") << shown;
+    // The system's line ends, LF or CR LF, as LF.
+    std::string standardError = run.standardError;
+    std::erase(standardError, '\r');
+    EXPECT_EQ(standardError, example.fault + usage) << shown;
+    EXPECT_EQ(directory.names(), before) << shown;
+  }
+}
+
+// The plan beside the report, in a run and in a batch: written whole,
+// with the GSI file's name, its points and today's date in the title
+// block; refused and replaced as the report is; and with no coordinates
+// no plan and a notice. A file of points and no observation converts.
+inline void expectAPlanBesideTheReport(const TemporaryDirectory &directory) {
+  directory.write("site.gsi", surveyWithCoordinates());
+  const std::string title = "site.gsi</text>";
+  const std::string count = "3 points, " + todayAsYearMonthDay() + "</text>";
+  directory.write("site.svg", "a picture of last week\r\n");
+  auto run = runWithoutInput(directory.path(), NoInput::NullDevice,
+                             {"--plan", "site.svg", "site.gsi", "site.csv"});
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  std::string plan = directory.read("site.svg");
+  EXPECT_TRUE(plan.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg ")) << plan;
+  EXPECT_TRUE(plan.ends_with("</svg>\r\n"));
+  EXPECT_NE(plan.find(title), std::string::npos);
+  EXPECT_NE(plan.find(count), std::string::npos);
+  EXPECT_EQ(directory.read("site.csv"), reportLine('1') + reportLine('2'));
+  // A survey under the plan's name is never replaced.
+  directory.write("kept.svg", surveyWithCoordinates());
+  auto refused = runWithoutInput(directory.path(), NoInput::NullDevice,
+                                 {"--plan=kept.svg", "site.gsi", "site.csv"});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(refused.standardError), "run-time error F6413: OPEN(kept.svg)");
+  EXPECT_EQ(directory.read("kept.svg"), surveyWithCoordinates());
+  // In a batch, beside its GSI file; an earlier plan is replaced.
+  auto batch =
+      runWithoutInput(directory.path(), NoInput::NullDevice, {"--batch", "--plan", "site.gsi"});
+  EXPECT_EQ(batch.exitStatus, 0) << batch.standardError;
+  EXPECT_EQ(batch.standardError, "site.gsi: 2 report lines, 1 line left out\r\n");
+  plan = directory.read("site.svg");
+  EXPECT_NE(plan.find(title), std::string::npos);
+  EXPECT_NE(plan.find(count), std::string::npos);
+  // Without coordinates: an empty plan and a notice of why.
+  directory.write("bare.gsi", observationLine('1') + "\r\n");
+  auto bare = runWithoutInput(directory.path(), NoInput::NullDevice,
+                              {"--plan", "bare.svg", "bare.gsi", "bare.csv"});
+  EXPECT_EQ(bare.exitStatus, 0) << bare.standardError;
+  EXPECT_EQ(bare.standardError, "\r\nno plan: no point has both an easting and a northing\r\n");
+  EXPECT_EQ(directory.read("bare.svg"), "");
+  // Points and no observation: an empty report, and the plan.
+  // Ids with an apostrophe and a comma, which scratch and CSV each mark
+  // in their way, stand in the plan as their bytes.
+  directory.write("marks.gsi", "110001+0000PT'1 81..10+00001000 82..10+00002000 \r\n"
+                               "110002+0000PT,2 81..10+00003000 82..10+00001000 \r\n");
+  auto marks =
+      runWithoutInput(directory.path(), NoInput::NullDevice, {"--batch", "--plan", "marks.gsi"});
+  EXPECT_EQ(marks.exitStatus, 0) << marks.standardError;
+  EXPECT_EQ(marks.standardError, "marks.gsi: 0 report lines, 2 lines left out; no observation "
+                                 "lines, the report is empty: 2 coordinate lines (GSI lines 1, "
+                                 "2)\r\n");
+  EXPECT_EQ(directory.read("marks.csv"), "");
+  const std::string marksPlan = directory.read("marks.svg");
+  EXPECT_NE(marksPlan.find("2 points, "), std::string::npos);
+  EXPECT_NE(marksPlan.find(">0000PT&apos;1<"), std::string::npos);
+  EXPECT_NE(marksPlan.find(">0000PT,2<"), std::string::npos);
+}
+
+// The same limit of 1300 bytes on a run with an observations table:
+// "scratch" holds 1296 and the report 1200, which fit; the table's last
+// write stops at 1300, in the middle of its 20th row, and the table is cut
+// back to its header and 18 whole rows, 1273 bytes.
+inline void expectAFailedWriteLeavesWholeTableRows(const TemporaryDirectory &directory) {
+  auto run = runWithFileSizeLimit(directory.path(), "station.gsi\nout.csv\n", 1300,
+                                  {"--observations", "obs.csv"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(firstReportLine(run.standardError), "run-time error F6423: CLOSE(obs.csv)");
+  EXPECT_EQ(directory.read("out.csv"), example("station.csv"));
+  const std::string table = directory.read("obs.csv");
+  EXPECT_EQ(table.size(), 1273u);
+  EXPECT_EQ(table.substr(0, 20), "gsi_line,station,ins");
+  EXPECT_EQ(table.substr(table.size() - 126),
+            "17,,1.452,00003001,210.82059,104.52875,156.001,,,1.600,dms,m,,\r\n"
+            "18,,1.452,00003002,242.65381,97.57313,67.623,,,1.500,dms,m,,\r\n");
 }
 
 } // namespace end_to_end

@@ -53,10 +53,18 @@ struct SurveyFile {
   Names names;
   int exitStatus;
   std::string_view report = {};
+  // Run with --observations and --points: beside the report stand the
+  // expected tables, ".observations.csv" and ".points.csv".
+  bool tables = false;
 
   std::string reportFixture() const { return std::string(report.empty() ? fixture : report); }
   std::string errorFixture() const { return std::string(fixture) + ".err"; }
+  std::string tableFixture(std::string_view table) const {
+    return std::string(fixture) + "." + std::string(table) + ".csv";
+  }
 };
+
+constexpr std::string_view TABLES[] = {"observations", "points"};
 
 // The report of the malformed files: their first line, converted before the
 // stop at line 2 (or 3).
@@ -106,6 +114,19 @@ const SurveyFile SURVEY_FILES[] = {
     {"blank_lines_only", Names::ArgumentsOnly, 0},
     {"malformed/end_of_file_mark_then_a_line", Names::ArgumentsOnly, 1, FIRST_LINE},
     {"malformed/after_a_station_line", Names::BlankAnswers, 1, FIRST_LINE},
+    // A station line as instruments write it, words of two information
+    // characters among them, is left out as not in the usual layout.
+    {"tables/unusual_station_line", Names::ArgumentsOnly, 0},
+    // The survey tables beside the report: set-ups and the station line
+    // not in the usual layout, coordinates with no observation, units,
+    // code blocks, every digit of 1/10 and 1/100 mm, ids that CSV quotes.
+    {"tables/unusual_station_line", Names::Answered, 0, {}, true},
+    {"tables/setups", Names::BlankAnswers, 0, {}, true},
+    {"tables/coordinate_points", Names::ArgumentsOnly, 0, {}, true},
+    {"tables/mixed_units", Names::Answered, 0, {}, true},
+    {"tables/code_block", Names::ArgumentsOnly, 0, {}, true},
+    {"tables/tenth_millimetres", Names::Answered, 0, {}, true},
+    {"tables/id_with_a_comma", Names::BlankAnswers, 0, {}, true},
 };
 
 // A failing row names its fixture, not the bytes of the row.
@@ -116,7 +137,7 @@ void PrintTo(const SurveyFile &file, std::ostream *out) {
 std::string testName(const testing::TestParamInfo<SurveyFile> &info) {
   std::string name(info.param.fixture);
   std::replace(name.begin(), name.end(), '/', '_');
-  return name;
+  return info.param.tables ? name + "_with_tables" : name;
 }
 
 class SurveyFiles : public testing::TestWithParam<SurveyFile> {
@@ -130,18 +151,25 @@ TEST_P(SurveyFiles, GiveTheirReportAndWordsByteForByte) {
   const std::string gsi = name + ".gsi";
   const std::string report = name + ".csv";
   directory.write(gsi, fixtureBytes(std::string(file.fixture) + ".gsi"));
+  std::vector<std::string> options;
+  if (file.tables) {
+    for (const std::string_view table : TABLES)
+      options.insert(options.end(),
+                     {"--" + std::string(table), name + "." + std::string(table) + ".csv"});
+  }
+  std::vector<std::string> names = options;
+  names.insert(names.end(), {gsi, report});
 
   end_to_end::ProgramRun run;
   switch (file.names) {
   case Names::Answered:
-    run = end_to_end::runWithPipes(directory.path(), gsi + "\n" + report + "\n");
+    run = end_to_end::runWithPipes(directory.path(), gsi + "\n" + report + "\n", options);
     break;
   case Names::BlankAnswers:
-    run = end_to_end::runWithPipes(directory.path(), ",\n,\n", {gsi, report});
+    run = end_to_end::runWithPipes(directory.path(), ",\n,\n", names);
     break;
   case Names::ArgumentsOnly:
-    run = end_to_end::runWithoutInput(directory.path(), end_to_end::NoInput::NullDevice,
-                                      {gsi, report});
+    run = end_to_end::runWithoutInput(directory.path(), end_to_end::NoInput::NullDevice, names);
     break;
   }
 
@@ -151,6 +179,13 @@ TEST_P(SurveyFiles, GiveTheirReportAndWordsByteForByte) {
   const bool says = fs::exists(FIXTURES / file.errorFixture());
   EXPECT_EQ(run.standardError, says ? fixtureBytes(file.errorFixture()) : "");
   EXPECT_EQ(directory.read(report), fixtureBytes(file.reportFixture() + ".csv"));
+  for (const std::string_view table : TABLES) {
+    const std::string written = name + "." + std::string(table) + ".csv";
+    EXPECT_EQ(directory.exists(written), file.tables) << written;
+    if (file.tables) {
+      EXPECT_EQ(directory.read(written), fixtureBytes(file.tableFixture(table))) << written;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SurveyFiles, testing::ValuesIn(SURVEY_FILES), testName);
@@ -165,6 +200,12 @@ TEST(SurveyFixtures, EveryFileOfTheFolderIsInTheTable) {
     EXPECT_TRUE(fs::is_regular_file(FIXTURES / gsi)) << gsi;
     EXPECT_TRUE(fs::is_regular_file(FIXTURES / report)) << report;
     used.insert({gsi, report, file.errorFixture()});
+    for (const std::string_view table : TABLES) {
+      if (!file.tables)
+        continue;
+      EXPECT_TRUE(fs::is_regular_file(FIXTURES / file.tableFixture(table))) << file.fixture;
+      used.insert(file.tableFixture(table));
+    }
   }
   std::size_t files = 0;
   for (const fs::directory_entry &entry : fs::recursive_directory_iterator(FIXTURES)) {

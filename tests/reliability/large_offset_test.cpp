@@ -85,10 +85,11 @@ public:
   void cutAtInterrupt(FileHandle handle, std::uint64_t length) override {
     fake_.cutAtInterrupt(handle, length);
   }
-  void stopCutAtInterrupt() override { fake_.stopCutAtInterrupt(); }
+  void stopCutAtInterrupt(FileHandle handle) override { fake_.stopCutAtInterrupt(handle); }
   std::size_t argumentCount() override { return fake_.argumentCount(); }
   std::string argument(std::size_t index) override { return fake_.argument(index); }
   void dropArgument(std::size_t index) override { fake_.dropArgument(index); }
+  textio::LocalDate localDate() override { return fake_.localDate(); }
   void sendStandardOutputToError() override { fake_.sendStandardOutputToError(); }
 
 private:

@@ -476,24 +476,36 @@ std::string FakePlatform::targetOf(FileHandle handle) const {
 // --- Interrupts ---
 
 void FakePlatform::cutAtInterrupt(FileHandle handle, std::uint64_t length) {
-  interruptCut_ = InterruptCut{handle, length};
+  if (interruptCuts_.count(handle) == 0 && interruptCuts_.size() == textio::INTERRUPT_CUT_FILES)
+    return;
+  interruptCuts_[handle] = length;
 }
 
 std::optional<std::uint64_t> FakePlatform::interruptCutLength() const {
-  if (!interruptCut_)
+  if (interruptCuts_.empty())
     return std::nullopt;
-  return interruptCut_->length;
+  if (interruptCuts_.size() > 1)
+    throw std::logic_error("interruptCutLength: more than one file is to be cut");
+  return interruptCuts_.begin()->second;
+}
+
+std::optional<std::uint64_t> FakePlatform::interruptCutLengthOf(const std::string &name) const {
+  for (const auto &[handle, length] : interruptCuts_) {
+    if (targetOf(handle) == name)
+      return length;
+  }
+  return std::nullopt;
 }
 
 void FakePlatform::interrupt() {
-  if (!interruptCut_)
-    return;
-  const OpenHandle *open = findHandle(interruptCut_->handle);
-  if (!open || open->kind != HandleKind::File)
-    throw std::logic_error("interrupt: the file to be cut is not open");
-  FileNode &file = *open->file;
-  if (interruptCut_->length < file.size())
-    file.bytes.resize(static_cast<std::size_t>(interruptCut_->length - file.base));
+  for (const auto &[handle, length] : interruptCuts_) {
+    const OpenHandle *open = findHandle(handle);
+    if (!open || open->kind != HandleKind::File)
+      throw std::logic_error("interrupt: a file to be cut is not open");
+    FileNode &file = *open->file;
+    if (length < file.size())
+      file.bytes.resize(static_cast<std::size_t>(length - file.base));
+  }
 }
 
 // --- Files by name ---
@@ -709,8 +721,16 @@ Outcome<std::size_t> FakePlatform::readAt(FileHandle handle, std::uint64_t offse
 FailureCause FakePlatform::writeAt(FileHandle handle, std::uint64_t offset, const char *data,
                                    std::size_t count) {
   if (const Fault *fault = record(
-          makeCall(CallKind::WriteAt, targetOf(handle), offset, count, std::string(data, count))))
+          makeCall(CallKind::WriteAt, targetOf(handle), offset, count, std::string(data, count)))) {
+    if (fault->bytesStored > 0)
+      storeAt(handle, offset, data, std::min(count, fault->bytesStored));
     return fault->cause;
+  }
+  return storeAt(handle, offset, data, count);
+}
+
+FailureCause FakePlatform::storeAt(FileHandle handle, std::uint64_t offset, const char *data,
+                                   std::size_t count) {
   const OpenHandle *open = findHandle(handle);
   if (!open || open->kind != HandleKind::File || !allowsWriting(open->access)) {
     setResult(FailureCause::AccessDenied);
@@ -768,6 +788,10 @@ FailureCause FakePlatform::truncate(FileHandle handle, std::uint64_t length) {
 }
 
 FailureCause FakePlatform::close(FileHandle handle) {
+  // A handle closed while an interrupt would still cut it: the system could
+  // give its number to another file, which the interrupt would then cut.
+  if (interruptCuts_.count(handle) > 0)
+    throw std::logic_error("close: " + targetOf(handle) + " is still to be cut at an interrupt");
   const Fault *fault = record(makeCall(CallKind::Close, targetOf(handle)));
   // A handle is gone after its close, whether or not the close reported a failure.
   const bool known = handles_.erase(handle) > 0 || streams_.count(handle) > 0;

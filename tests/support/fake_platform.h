@@ -82,6 +82,9 @@ struct Fault {
   // Write (streams and devices): bytes reported written before the failure;
   // with cause None and 0 this is a write that silently wrote nothing.
   std::size_t bytesWritten = 0;
+  // WriteAt: bytes that reach the file before the failure, as on a disk
+  // that runs out of room part way through a block.
+  std::size_t bytesStored = 0;
 };
 
 inline constexpr std::size_t ALWAYS = static_cast<std::size_t>(-1);
@@ -190,10 +193,14 @@ public:
   const std::string &standardError() const { return standardError_; }
 
   // --- Interrupts ---
-  // The length the file of the handle that cutAtInterrupt names would be
-  // cut to now; nothing while no file is to be cut.
+  // The length the one file that cutAtInterrupt names would be cut to now;
+  // nothing while no file is to be cut. With more than one file to be cut,
+  // a logic_error: ask by name.
   std::optional<std::uint64_t> interruptCutLength() const;
-  // What the process's handler would do at an interrupt now: the file to
+  // The length the file of that name would be cut to now; nothing while it
+  // is not to be cut.
+  std::optional<std::uint64_t> interruptCutLengthOf(const std::string &name) const;
+  // What the process's handler would do at an interrupt now: every file to
   // be cut is cut. The run itself is the caller's to end.
   void interrupt();
 
@@ -265,14 +272,17 @@ public:
   textio::Outcome<std::size_t> write(textio::FileHandle handle, const char *data,
                                      std::size_t count) override;
   void cutAtInterrupt(textio::FileHandle handle, std::uint64_t length) override;
-  void stopCutAtInterrupt() override { interruptCut_.reset(); }
+  void stopCutAtInterrupt(textio::FileHandle handle) override { interruptCuts_.erase(handle); }
   std::string nameText(std::string name) override;
+  textio::LocalDate localDate() override { return localDate_; }
+  void setLocalDate(textio::LocalDate date) { localDate_ = date; }
   std::uint64_t monotonicMilliseconds() override;
   std::size_t argumentCount() override;
   std::string argument(std::size_t index) override;
   void dropArgument(std::size_t index) override;
 
 private:
+  textio::LocalDate localDate_{2027, 1, 4};
   struct FileNode {
     std::uint64_t index = 0;
     bool readOnly = false;
@@ -317,6 +327,9 @@ private:
   std::shared_ptr<FileNode> newFile();
   const OpenHandle *findHandle(textio::FileHandle handle) const;
   std::string targetOf(textio::FileHandle handle) const;
+  // writeAt's work once no fault stands in its way.
+  textio::FailureCause storeAt(textio::FileHandle handle, std::uint64_t offset, const char *data,
+                               std::size_t count);
   // Logs the call and returns the injected fault it meets, if any.
   const Fault *record(PlatformCall call);
   void setResult(textio::FailureCause cause) { calls_.back().result = cause; }
@@ -350,11 +363,9 @@ private:
   bool locksUnsupported_ = false;
   std::optional<std::uint64_t> lockHolder_;
   bool standardOutputToError_ = false;
-  struct InterruptCut {
-    textio::FileHandle handle;
-    std::uint64_t length;
-  };
-  std::optional<InterruptCut> interruptCut_;
+  // Each handle to be cut at an interrupt, with its length; as the real
+  // platforms, no more than INTERRUPT_CUT_FILES of them.
+  std::map<textio::FileHandle, std::uint64_t> interruptCuts_;
   std::function<std::string(std::string)> nameText_;
   std::string standardOutput_;
   std::string standardError_;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "convert/batch.h"
 #include "convert/command_line.h"
 #include "convert/error_messages.h"
 #include "convert/program.h"
@@ -21,13 +22,17 @@ struct ProgramRun {
 };
 
 inline ProgramRun runProgram(FakePlatform &platform) {
-  const convert::CommandLineRequest request = convert::readCommandLine(platform);
-  if (request != convert::CommandLineRequest::Convert) {
-    const int status = convert::answerCommandLine(platform, request);
+  const convert::CommandLine commandLine = convert::readCommandLine(platform);
+  if (commandLine.request != convert::CommandLineRequest::Convert) {
+    const int status = convert::answerCommandLine(platform, commandLine);
+    return {status, platform.standardOutput(), platform.standardError()};
+  }
+  if (commandLine.batch) {
+    const int status = convert::runBatch(platform, commandLine, false);
     return {status, platform.standardOutput(), platform.standardError()};
   }
   textio::Runtime runtime(platform, convert::errorReportMessage);
-  convert::Program program(runtime);
+  convert::Program program(runtime, commandLine.tables);
   const int status = runtime.run([&] { program.run(); });
   return {status, platform.standardOutput(), platform.standardError()};
 }

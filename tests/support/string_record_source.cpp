@@ -1,13 +1,14 @@
 // The string record source: the console's record ends over bytes in memory.
 #include "support/string_record_source.h"
 
-#include "textio/console_record.h"
 #include "textio/error_stop.h"
+#include "textio/record_end.h"
 
 namespace testing_support {
 
 StringRecordSource::StringRecordSource(std::string bytes, std::string name)
     : bytes_(std::move(bytes)), name_(std::move(name)) {
+  setSourceName(name_);
   viewFrom(0);
 }
 
@@ -17,7 +18,7 @@ void StringRecordSource::stopAtEndOfInput() const {
 
 void StringRecordSource::viewFrom(std::size_t position) {
   const std::string_view unread = std::string_view(bytes_).substr(position);
-  const std::size_t end = textio::consoleRecordEnd(unread);
+  const std::size_t end = textio::record_end::firstEndIn(unread);
   setRecordView(unread.data(), unread.data() + end, end < unread.size());
 }
 

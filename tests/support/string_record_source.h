@@ -19,7 +19,6 @@ public:
   bool bringMoreOfRecord() override;
   void skipRestOfRecord() override;
   void dropFirstByteOfRecord() override;
-  std::string_view name() const override { return name_; }
 
   // What has not been read yet.
   std::string rest() const { return bytes_.substr(position()); }

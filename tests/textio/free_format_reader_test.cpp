@@ -532,7 +532,10 @@ INSTANTIATE_TEST_SUITE_P(EndOfInput, ReaderErrorTest,
 // A source whose platform read fails after its first bytes.
 class FailingRecordSource : public textio::RecordSource {
 public:
-  FailingRecordSource() { setRecordView(BYTES.data(), BYTES.data(), false); }
+  FailingRecordSource() {
+    setSourceName("data.gsi");
+    setRecordView(BYTES.data(), BYTES.data(), false);
+  }
   bool bringMoreOfRecord() override {
     if (delivered_)
       textio::errorStop(ErrorNumber::ReadFailed, textio::Statement::Read, name());
@@ -544,7 +547,6 @@ public:
     consume(recordBytes().size());
     bringMoreOfRecord();
   }
-  std::string_view name() const override { return "data.gsi"; }
 
 private:
   static constexpr std::string_view BYTES = "12";

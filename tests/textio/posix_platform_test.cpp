@@ -116,35 +116,44 @@ TEST_F(PosixPlatformTest, AnOwnFileIsOpenedOnlyUnderItsOneName) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "kept");
 }
 
-// An ending signal cuts the file to the length last given and ends the
-// process as the signal does; one that the process was started ignoring
-// stays ignored and cuts nothing; after stopCutAtInterrupt nothing is cut.
-// Each case runs in a child process of its own.
+// An ending signal cuts each file to the length last given for it and ends
+// the process as the signal does; one that the process was started ignoring
+// stays ignored and cuts nothing; a file whose cut was stopped is not cut,
+// the other still is. Each case runs in a child process of its own.
 TEST_F(PosixPlatformTest, AnEndingSignalCutsTheFileAndEndsAsTheSignalWould) {
   struct Case {
     int signalNumber;
     bool ignoredAtStart;
-    bool stopped;
+    bool firstStopped;
     bool endedBySignal;
-    std::string left;
+    std::string firstLeft;
+    std::string secondLeft;
   };
   const Case cases[] = {
-      {SIGINT, false, false, true, "0123"},       {SIGTERM, false, false, true, "0123"},
-      {SIGHUP, false, false, true, "0123"},       {SIGTERM, true, false, false, "0123456789"},
-      {SIGTERM, false, true, true, "0123456789"},
+      {SIGINT, false, false, true, "0123", "012345"},
+      {SIGTERM, false, false, true, "0123", "012345"},
+      {SIGHUP, false, false, true, "0123", "012345"},
+      {SIGTERM, true, false, false, "0123456789", "012345ghij"},
+      {SIGTERM, false, true, true, "0123456789", "012345"},
   };
   for (const Case &example : cases) {
     write("cut", "0123456789");
+    write("other", "abcdefghij");
     const pid_t child = fork();
     if (child == 0) {
       if (example.ignoredAtStart)
         signal(example.signalNumber, SIG_IGN);
       textio::PosixPlatform own(0, nullptr);
-      auto opened = own.open(path("cut"), Disposition::OpenExisting, Access::ReadWrite);
-      own.cutAtInterrupt(opened.value, 8);
-      own.cutAtInterrupt(opened.value, 4);
-      if (example.stopped)
-        own.stopCutAtInterrupt();
+      auto first = own.open(path("cut"), Disposition::OpenExisting, Access::ReadWrite);
+      auto second = own.open(path("other"), Disposition::OpenExisting, Access::ReadWrite);
+      own.cutAtInterrupt(first.value, 8);
+      own.cutAtInterrupt(second.value, 6);
+      own.cutAtInterrupt(first.value, 4);
+      // The second file's own bytes, written after it was named: the cut is
+      // by its length, not by what it held then.
+      own.writeAt(second.value, 0, "012345", 6);
+      if (example.firstStopped)
+        own.stopCutAtInterrupt(first.value);
       raise(example.signalNumber);
       _exit(0);
     }
@@ -155,8 +164,11 @@ TEST_F(PosixPlatformTest, AnEndingSignalCutsTheFileAndEndsAsTheSignalWould) {
       EXPECT_EQ(WTERMSIG(status), example.signalNumber);
     else
       EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream file(directory / "cut");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), example.left)
+    std::ifstream first(directory / "cut");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), example.firstLeft)
+        << example.signalNumber;
+    std::ifstream second(directory / "other");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), example.secondLeft)
         << example.signalNumber;
   }
 }

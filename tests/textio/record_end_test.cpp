@@ -1,12 +1,12 @@
 // Where records end. The rule's own unit first: its search byte by byte on
-// chosen cases, the quicker search, the prefilter and the last-length test
-// against it over every place of every end byte. Then a disk unit's
-// records, in the places a block boundary makes hard: records of odd lengths whose CR, LF or CR LF
-// falls on the last bytes of a block or just after it, runs of records of one length (which the
-// unit finds without searching) broken by one that is not, with a record end at every place of one
-// of the run's length, whole records whose bytes a block ends among, and streams that end and then
-// have more. Each file is read a byte at a time and a record at a time, against the records that
-// the rule gives, with each block read once.
+// chosen cases, and the quicker search against it over every place of every
+// end byte. Then a disk unit's records, in the places a block boundary makes
+// hard: records of odd lengths whose CR, LF or CR LF falls on the last bytes
+// of a block or just after it, runs of records of one length broken by one
+// that is not, with a record end at every place of one of the run's length,
+// whole records whose bytes a block ends among, and streams that end and
+// then have more. Each file is read a byte at a time and a record at a time, against the records
+// that the rule gives, with each block read once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,55 +111,19 @@ TEST(RecordEndRule, TheQuickSearchFindsWhatTheByteByByteOneFinds) {
   }
 }
 
-// The prefilter is exact: it finds a byte below its bound wherever one is,
-// and nowhere else, so it hides no end byte from either quick path.
-TEST(RecordEndRule, ThePrefilterFindsEveryByteBelowItsBound) {
-  for (const char end : record_end::END_BYTES)
-    EXPECT_LT(static_cast<unsigned char>(end), record_end::PREFILTER_BOUND);
-  for (std::size_t length = textio::SIXTEEN; length <= 70; ++length) {
-    const std::string plain(length, 'p');
-    ASSERT_FALSE(record_end::mayHoldEndByte(plain.data(), length)) << length;
-    for (std::size_t place = 0; place < length; ++place) {
-      for (int value = 0; value < 256; ++value) {
-        std::string text = plain;
-        text[place] = static_cast<char>(value);
-        ASSERT_EQ(record_end::mayHoldEndByte(text.data(), length),
-                  value < record_end::PREFILTER_BOUND)
-            << value << " at " << place << " of " << length;
-      }
-    }
-  }
-}
-
-// The last-length test takes a record of that length with CR LF after it
-// only when the search would find just that end, and takes every such
-// record that holds no byte below the bound.
-TEST(RecordEndRule, TheLastLengthTestTakesOnlyWhatTheSearchFinds) {
-  const std::vector<std::string> ends = {"\r\n", "\r\nmore", "\r", "\n", "\r\r", "", "\rx"};
-  const std::vector<char> marks = {'\r', '\n', '\t', '\0', '\x0e', '\xff'};
-  for (std::size_t length = record_end::SHORTEST_GUESS; length <= 70; ++length) {
-    for (const std::string &end : ends) {
-      std::vector<std::string> texts = {std::string(length, 'r') + end};
-      for (std::size_t place = 0; place < length; ++place) {
-        for (const char mark : marks) {
-          std::string text = texts.front();
-          text[place] = mark;
-          texts.push_back(text);
-        }
-      }
-      for (const std::string &text : texts) {
-        const bool taken =
-            record_end::endsWithPairAfter(text.data(), text.data() + text.size(), length);
-        const bool pairAfterLength = quick(text) == FoundAt{length, 2, false};
-        const bool anyLowByte = std::any_of(
-            text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), [](char byte) {
-              return static_cast<unsigned char>(byte) < record_end::PREFILTER_BOUND;
-            });
-        ASSERT_EQ(taken, pairAfterLength && !anyLowByte)
-            << testing::PrintToString(text) << " of length " << length;
-      }
-    }
-  }
+// The offset of a record's end that the console and a device ask for is
+// the search's.
+TEST(RecordEndRule, TheFirstEndIsTheSearchsEnd) {
+  struct Case {
+    std::string_view text;
+    std::size_t expected;
+  };
+  const Case cases[] = {
+      {"", 0},     {"abc", 3},   {"ab\r\ncd", 2},   {"ab\ncd", 2},
+      {"\rab", 0}, {"abc\r", 3}, {"a\tb\x1a\n", 4}, {"0123456789abcdefgh\r\n", 18}};
+  for (const Case &example : cases)
+    EXPECT_EQ(record_end::firstEndIn(example.text), example.expected)
+        << testing::PrintToString(std::string(example.text));
 }
 
 using textio::DISK_BUFFER_SIZE;
@@ -221,8 +185,7 @@ protected:
 // A first record whose end falls at a given offset of the first block, by
 // each kind of end, then odd-length records, each kind of end in turn, in
 // runs of one length and then one that holds a tab or NUL, or a CR or LF
-// that ends it early: the record that the length alone would take is
-// declined and looked through instead.
+// that ends it early.
 TEST_F(RecordEndTest, OddLengthRecordsAroundTheBlockEnd) {
   const std::vector<std::string> ends = {"\r\n", "\n", "\r"};
   for (const std::size_t endAt : {DISK_BUFFER_SIZE - 3, DISK_BUFFER_SIZE - 2, DISK_BUFFER_SIZE - 1,
@@ -245,8 +208,7 @@ TEST_F(RecordEndTest, OddLengthRecordsAroundTheBlockEnd) {
   }
 }
 
-// A CR or an LF at every place of a record of the last record's length,
-// which the unit takes without searching only when no byte of it can be one:
+// A CR or an LF at every place of a record of the last record's length:
 // lengths about the sixteen bytes looked at at once and their multiples.
 TEST_F(RecordEndTest, ARecordEndAtEveryPlaceOfARecordOfTheLastLength) {
   for (const std::size_t length : {16u, 17u, 31u, 32u, 33u, 46u, 47u, 48u, 112u, 113u}) {

@@ -38,11 +38,28 @@ TEST(Runtime, AnErrorStopIsReportedAndTheEndOfRunStillRuns) {
   EXPECT_EQ(platform.openHandleCount(), 0u);
 }
 
+TEST(Runtime, ARunOfSeveralKeepsItsNoticesAndReportsAsLinesButTheNoticeOfAWait) {
+  FakePlatform platform;
+  textio::Runtime runtime(platform, testMessage);
+  runtime.keepMessages();
+  const int status = runtime.run([&] {
+    runtime.writeNotice("3 lines left out");
+    runtime.writeNoticeNow("waiting for the other run");
+    textio::errorStop(textio::ErrorNumber::ReadFailed, textio::Statement::Read, "a.gsi");
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(platform.standardError(), "\r\nwaiting for the other run\r\n");
+  EXPECT_EQ(runtime.keptNotices(), std::vector<std::string>{"3 lines left out"});
+  EXPECT_EQ(runtime.keptErrors(),
+            std::vector<std::string>{"run-time error F6500: READ(a.gsi) - the test's message"});
+}
+
 TEST(Runtime, AReportWithoutMessageEndsAfterTheParenthesis) {
   textio::ErrorStop unknown(static_cast<textio::ErrorNumber>(6999), textio::Statement::Close, "x");
   const textio::MessageLookup none = [](const textio::ErrorStop &) { return std::string(); };
   EXPECT_EQ(textio::formatErrorReport(unknown, none), "\r\nrun-time error F6999: CLOSE(x)\r\n");
   EXPECT_EQ(textio::formatErrorReport(unknown, nullptr), "\r\nrun-time error F6999: CLOSE(x)\r\n");
+  EXPECT_EQ(textio::formatErrorLine(unknown, none), "run-time error F6999: CLOSE(x)");
 }
 
 TEST(Runtime, TheMathReportHasNoUnit) {

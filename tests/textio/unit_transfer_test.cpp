@@ -171,7 +171,7 @@ TEST_F(WriteTest, KeptWholeRecordsAreWhatAnInterruptLeaves) {
   open(300, "report.csv", textio::UnitAction::Write);
   EXPECT_EQ(platform.interruptCutLength(), std::nullopt);
   units.truncateUnit(300);
-  units.keepWholeRecords(300, 10);
+  units.keepWholeRecords(300);
   EXPECT_EQ(platform.interruptCutLength(), 0u);
   struct Step {
     int records;
@@ -194,7 +194,7 @@ TEST_F(WriteTest, KeptWholeRecordsAreWhatAnInterruptLeaves) {
 // last whole record that reached it. A stream is not cut at all.
 TEST_F(WriteTest, AFailedWriteCutsTheFileBackToItsWholeRecords) {
   open(300, "report.csv", textio::UnitAction::Write);
-  units.keepWholeRecords(300, 10);
+  units.keepWholeRecords(300);
   for (int record = 0; record < 86; ++record)
     units.putRecord(300, "0123456789");
   // The first block ends in the first 4 bytes of record 86; the second
@@ -208,8 +208,106 @@ TEST_F(WriteTest, AFailedWriteCutsTheFileBackToItsWholeRecords) {
 
   platform.addPipe("pipe.csv");
   open(301, "pipe.csv", textio::UnitAction::Write);
-  units.keepWholeRecords(301, 10);
+  units.keepWholeRecords(301);
   EXPECT_EQ(platform.interruptCutLength(), 1020u) << "still the file's";
+}
+
+// Rows of other lengths, as a table's are: a write that fails part way
+// through the block at the close leaves the rows that ended in the bytes
+// that reached the file, and no part of the next one. The rows end at
+// bytes 5, 11, 21 and 27.
+TEST_F(WriteTest, AFailedWriteInTheMiddleOfARowLeavesTheRowsBeforeIt) {
+  struct Case {
+    std::size_t stored;
+    std::string left;
+  };
+  const Case cases[] = {
+      {0, ""},
+      {4, ""},
+      {5, "a,b\r\n"},
+      {6, "a,b\r\n"},
+      {11, "a,b\r\n1,P1\r\n"},
+      {20, "a,b\r\n1,P1\r\n"},
+      {21, "a,b\r\n1,P1\r\n22,\"x,y\"\r\n"},
+      {26, "a,b\r\n1,P1\r\n22,\"x,y\"\r\n"},
+  };
+  for (const Case &example : cases) {
+    FakePlatform fresh;
+    ListedFileNames noNames;
+    textio::UnitTable table(fresh, noNames);
+    fresh.addFile("table.csv", "an earlier table\r\n");
+    table.openUnit(400, "table.csv", textio::UnitAction::Write);
+    table.truncateUnit(400);
+    table.keepWholeRecords(400);
+    for (const std::string_view row : {"a,b", "1,P1", "22,\"x,y\"", "333,"})
+      table.putRecord(400, row);
+    Fault fault;
+    fault.kind = CallKind::WriteAt;
+    fault.cause = FailureCause::DiskFull;
+    fault.bytesStored = example.stored;
+    fresh.injectFault(fault);
+    const std::vector<textio::ErrorStop> failures = table.closeAllUnits();
+    ASSERT_EQ(failures.size(), 1u) << example.stored;
+    EXPECT_EQ(failures[0].number(), ErrorNumber::DiskFull);
+    EXPECT_EQ(fresh.contents("table.csv"), example.left) << example.stored;
+  }
+}
+
+// A row of 100 bytes that starts in the first block and ends in the second:
+// the first block's write makes the row before it the last whole one, and
+// a failed write of the second block, after 40 of its bytes, leaves that.
+TEST_F(WriteTest, ARowAcrossTwoBlocksIsWholeOnlyOnceItsEndIsWritten) {
+  open(400, "table.csv", textio::UnitAction::Write);
+  units.keepWholeRecords(400);
+  units.putRecord(400, std::string(1000, 'a'));
+  EXPECT_EQ(platform.interruptCutLength(), 0u);
+  units.putRecord(400, std::string(100, 'b'));
+  EXPECT_EQ(platform.interruptCutLength(), 1002u);
+  Fault fault;
+  fault.kind = CallKind::WriteAt;
+  fault.cause = FailureCause::DiskFull;
+  fault.bytesStored = 40;
+  platform.injectFault(fault);
+  const std::vector<textio::ErrorStop> failures = units.closeAllUnits();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(platform.sizeOf("table.csv"), 1002u);
+  EXPECT_EQ(platform.contents("table.csv").substr(998), "aa\r\n");
+}
+
+// The report and two tables keep whole records at once: an interrupt cuts
+// each to the last record end of its own that a block write gave it, the
+// one still in memory waits for the next write, and the close takes each
+// out of the interrupt's list before its handle goes (the fake refuses to
+// close a handle that is still to be cut).
+TEST_F(WriteTest, EveryFileThatKeepsWholeRecordsIsCutAtAnInterrupt) {
+  open(300, "report.csv", textio::UnitAction::Write);
+  open(400, "observations.csv", textio::UnitAction::Write);
+  open(500, "points.csv", textio::UnitAction::Write);
+  open(200, "scratch");
+  for (const int unit : {300, 400, 500})
+    units.keepWholeRecords(unit);
+  // 93 of 11 bytes: the block of 1024 written at the 94th, 1023 whole.
+  for (int record = 0; record < 94; ++record)
+    units.putRecord(300, "012345678");
+  // 3 rows of 400 bytes: the first block written at the third, 800 whole.
+  for (int row = 0; row < 3; ++row)
+    units.putRecord(400, std::string(398, 'o'));
+  // Rows that fit in one block: nothing written, nothing to keep yet.
+  units.putRecord(500, "1,2,3");
+  units.putRecord(200, std::string(2000, 's'));
+  EXPECT_EQ(platform.interruptCutLengthOf("report.csv"), 1023u);
+  EXPECT_EQ(platform.interruptCutLengthOf("observations.csv"), 800u);
+  EXPECT_EQ(platform.interruptCutLengthOf("points.csv"), 0u);
+  EXPECT_EQ(platform.interruptCutLengthOf("scratch"), std::nullopt);
+  platform.interrupt();
+  EXPECT_EQ(platform.sizeOf("report.csv"), 1023u);
+  EXPECT_EQ(platform.contents("report.csv").substr(1012), "012345678\r\n");
+  EXPECT_EQ(platform.sizeOf("observations.csv"), 800u);
+  EXPECT_EQ(platform.contents("observations.csv").substr(796), "oo\r\n");
+  EXPECT_EQ(platform.sizeOf("points.csv"), 0u);
+  EXPECT_EQ(platform.sizeOf("scratch"), 1024u) << "not a file that keeps whole records";
+  EXPECT_TRUE(units.closeAllUnits().empty());
+  EXPECT_EQ(platform.interruptCutLength(), std::nullopt);
 }
 
 TEST_F(WriteTest, ThousandBytesReachTheFileOnlyAtTheRewind) {

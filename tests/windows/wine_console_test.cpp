@@ -149,6 +149,20 @@ TEST_F(WineConsole, APatternTypedInCmdIsExpandedByTheProgramAndOneInQuotesIsNot)
   }
 }
 
+TEST_F(WineConsole, ABatchOfAPatternTypedInCmdConvertsEveryFileItMatches) {
+  // As files dropped on a shortcut ending in --batch arrive: one name each.
+  directory.write("t.gsi", example("station.gsi"));
+  directory.write("run.bat", "@" + windowsName(GSI2CSV_PROGRAM) + " --batch *.gsi\r\n");
+  end_to_end::setProgramCommand({GSI2CSV_WINE, "cmd", "/c"});
+  auto run = runWithPipes(directory.path(), "", {"run.bat"});
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(run.standardError, "station.gsi: 20 report lines, 0 lines left out\r\n"
+                               "t.gsi: 20 report lines, 0 lines left out\r\n");
+  EXPECT_EQ(directory.read("station.csv"), example("station.csv"));
+  EXPECT_EQ(directory.read("t.csv"), example("station.csv"));
+}
+
 TEST_F(WineConsole, ARunStartedWithoutStandardInputTakesItsNamesFromTheCommandLine) {
   // As on Linux: a missing input is an input that has ended.
   for (const std::string option : {"--without-input", "--detached"}) {

@@ -101,6 +101,10 @@ TEST_F(WindowsEndToEnd, AFailedWriteLeavesWholeReportLines) {
   end_to_end::expectAFailedWriteLeavesWholeReportLines(directory);
 }
 
+TEST_F(WindowsEndToEnd, AFailedWriteLeavesWholeTableRows) {
+  end_to_end::expectAFailedWriteLeavesWholeTableRows(directory);
+}
+
 TEST_F(WindowsEndToEnd, OpenFailuresByCause) {
   end_to_end::expectOpenFailuresByCause(directory, '\\');
 }
@@ -160,6 +164,22 @@ TEST_F(WindowsEndToEnd, LinesAreReadAsTheyStandJoinedPaddedOrMarked) {
 
 TEST_F(WindowsEndToEnd, ASurveyIsKeptHoweverFarDownItsFirstLineStands) {
   end_to_end::expectASurveyFarDownIsKept(directory);
+}
+
+TEST_F(WindowsEndToEnd, ABatchConvertsEachFileByItselfWithOneLineEach) {
+  end_to_end::expectABatchConvertsEachFileByItself(directory);
+}
+
+TEST_F(WindowsEndToEnd, ABatchReplacesOnlyEmptyFilesAndItsOwnOutputs) {
+  end_to_end::expectABatchReplacesOnlyItsOwnOutputs(directory);
+}
+
+TEST_F(WindowsEndToEnd, ABatchThatCannotBeRunOpensNothing) {
+  end_to_end::expectABatchUsageErrorOpensNothing(directory);
+}
+
+TEST_F(WindowsEndToEnd, APlanBesideTheReportInARunAndInABatch) {
+  end_to_end::expectAPlanBesideTheReport(directory);
 }
 
 TEST_F(WindowsEndToEnd, AnswersSavedInUtf16NameTheirFiles) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "textio/platform/interrupt_cuts.h"
+
 namespace textio {
 
 enum class FailureCause {
@@ -152,6 +154,13 @@ enum class DeviceName {
 // A floating-point trap of one of the enabled kinds.
 enum class MathFault { InvalidOperation, DivisionByZero, Overflow };
 
+// A day of the calendar, as the local time of the machine gives it.
+struct LocalDate {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
 template <typename T> struct Outcome {
   T value{};
   FailureCause cause = FailureCause::None;
@@ -262,12 +271,13 @@ public:
   // (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl-C, Ctrl-Break and the console
   // closing) first cuts the file of handle to length, in a way that is safe
   // inside a signal handler (on Windows, with the program's thread stopped
-  // first); the process then ends as the signal would. Called again, it
-  // moves the length. One file at a time. A signal that was ignored when
-  // the process started stays ignored.
+  // first); the process then ends as the signal would. Called again for the
+  // same handle, it moves that file's length. Up to INTERRUPT_CUT_FILES
+  // files are cut, each to its own length; a file beyond them is not. A
+  // signal that was ignored when the process started stays ignored.
   virtual void cutAtInterrupt(FileHandle handle, std::uint64_t length) = 0;
-  // No file is cut any more: before its handle is closed.
-  virtual void stopCutAtInterrupt() = 0;
+  // The file of handle is not cut any more: before the handle is closed.
+  virtual void stopCutAtInterrupt(FileHandle handle) = 0;
 
   // --- Names as text ---
   // A prepared name in the form in which this platform's names are kept,
@@ -296,6 +306,8 @@ public:
   // system's choosing: for how long the run has taken, which the time of
   // day cannot tell when the clock is set back or forward meanwhile.
   virtual std::uint64_t monotonicMilliseconds() = 0;
+  // Today, in the machine's local time.
+  virtual LocalDate localDate() = 0;
 
   // --- The process ---
   // The command-line arguments as the platform splits them; 0 is the program.

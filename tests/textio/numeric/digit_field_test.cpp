@@ -10,10 +10,43 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
 using textio::DigitFieldKind;
+
+TEST(DigitField, JudgesDigitsAWordAtATimeAndFindsTheFirstThatIsNotZero) {
+  struct Case {
+    std::string_view bytes;
+    bool allDigits;
+    std::size_t firstNonZero;
+  };
+  const Case cases[] = {
+      {"", true, 0},
+      {"0", true, 1},
+      {"7", true, 0},
+      {"00000000", true, 8},
+      {"00000001", true, 7},
+      {"0000000000000000", true, 16},
+      {"0000000000000009", true, 15},
+      {"0000000010000000", true, 8},
+      {"000000000", true, 9},
+      {"000000001", true, 8},
+      {"1234567/", false, 0},
+      {"1234567:", false, 0},
+      {"123456789012345 ", false, 0},
+      {"0000000000000000\x80", false, 16},
+      {"/0000000", false, 0},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(textio::areAllDigits(c.bytes.data(), c.bytes.size()), c.allDigits) << c.bytes;
+    if (c.allDigits) {
+      EXPECT_EQ(textio::firstNonZeroDigit(c.bytes.data(), c.bytes.size()), c.firstNonZero)
+          << c.bytes;
+    }
+  }
+}
 
 TEST(DigitField, TellsItsKind) {
   const std::pair<std::string, DigitFieldKind> cases[] = {
@@ -38,7 +71,7 @@ TEST(DigitField, TellsItsKind) {
 
 std::string fixedTextOf(const std::string &field, std::size_t places, bool negative,
                         std::size_t width, std::size_t decimals) {
-  std::string out(width, '?');
+  std::string out(width + textio::FIXED_TEXT_SPILL, '?');
   const char *const end =
       textio::writeFixedTextOfDigitField(field, places, negative, {width, decimals}, out.data());
   if (end == nullptr)
@@ -87,6 +120,11 @@ TEST(DigitField, ShowsItsNumberRoundedHalfAwayFromZero) {
       {"00000005", 4, false, 9, 3, ".001"},
       {"00000049", 5, true, 9, 3, ".000"},
       {"       2", 4, true, 9, 3, ".000"},
+      // Blanks that reach beyond the kept decimals, into the dropped ones.
+      {"       0", 5, true, 9, 3, ".000"},
+      {"      00", 5, true, 9, 3, ".000"},
+      {"       4", 5, true, 9, 3, ".000"},
+      {"               0", 5, true, 9, 3, ".000"},
       {"       6", 4, true, 9, 3, "-.001"},
       {"             002", 5, true, 12, 5, "-.00002"},
       {"00000050", 5, true, 9, 3, "-.001"},
@@ -132,6 +170,28 @@ TEST(DigitField, KnowsTheTextsAFieldCanHold) {
   };
   for (const auto &[text, holds] : cases)
     EXPECT_EQ(textio::isFixedTextOfWidth(text, {9, 3}), holds) << '[' << text << ']';
+}
+
+// The value writer judges a field of 8 or 16 bytes a word at a time: it
+// takes a field exactly when the byte-by-byte judge calls it digits, for
+// every byte value at every place, after no blanks and after some.
+TEST(DigitField, TheWordAtATimeJudgeIsTheByteByByteOne) {
+  for (const std::size_t size : {std::size_t{8}, std::size_t{16}}) {
+    for (std::size_t blanks = 0; blanks < size; blanks += 3) {
+      const std::string plain = std::string(blanks, ' ') + std::string(size - blanks, '7');
+      for (std::size_t place = 0; place < size; ++place) {
+        for (int value = 0; value < 256; ++value) {
+          std::string field = plain;
+          field[place] = static_cast<char>(value);
+          std::string out(12 + textio::FIXED_TEXT_SPILL, '?');
+          const bool written =
+              textio::writeFixedTextOfDigitField(field, 5, false, {12, 5}, out.data()) != nullptr;
+          ASSERT_EQ(written, textio::kindOfDigitField(field) == textio::DigitFieldKind::Digits)
+              << value << " at " << place << " of " << size << " after " << blanks << " blanks";
+        }
+      }
+    }
+  }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -126,12 +127,9 @@ std::optional<std::uint64_t> holderOnLocksLine(const std::string &line, const st
   }
 }
 
-// The file that an ending signal cuts, and its length: read by the handler,
-// so lock-free atomics, which a handler may read. -1: no file.
-std::atomic<int> fileCutAtSignal{-1};
-std::atomic<std::uint64_t> lengthCutAtSignal{0};
-static_assert(std::atomic<int>::is_always_lock_free &&
-              std::atomic<std::uint64_t>::is_always_lock_free);
+// The files that an ending signal cuts, each with its length: read by the
+// handler, so a table of lock-free atomics (interrupt_cuts.h). -1: no file.
+InterruptCuts<int, -1> filesCutAtSignal;
 
 constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -139,9 +137,8 @@ constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 // The disposition is the default again on entry (SA_RESETHAND), so the
 // raise ends the process as the signal would have.
 extern "C" void cutAndEnd(int signalNumber) {
-  const int file = fileCutAtSignal.load();
-  if (file >= 0)
-    (void)::ftruncate(file, static_cast<off_t>(lengthCutAtSignal.load()));
+  filesCutAtSignal.cutEach(
+      [](int file, std::uint64_t length) { (void)::ftruncate(file, static_cast<off_t>(length)); });
   ::raise(signalNumber);
 }
 
@@ -452,15 +449,22 @@ Outcome<std::size_t> PosixPlatform::read(FileHandle handle, char *buffer, std::s
 }
 
 void PosixPlatform::cutAtInterrupt(FileHandle handle, std::uint64_t length) {
-  lengthCutAtSignal.store(length);
-  fileCutAtSignal.store(descriptor(handle));
+  (void)filesCutAtSignal.cut(descriptor(handle), length);
   if (!cutAtSignalsInstalled_)
     installCutAtSignals();
   cutAtSignalsInstalled_ = true;
 }
 
-void PosixPlatform::stopCutAtInterrupt() {
-  fileCutAtSignal.store(-1);
+void PosixPlatform::stopCutAtInterrupt(FileHandle handle) {
+  filesCutAtSignal.stop(descriptor(handle));
+}
+
+LocalDate PosixPlatform::localDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr)
+    return {};
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 void PosixPlatform::dropArgument(std::size_t index) {

@@ -42,7 +42,9 @@ public:
   Outcome<std::size_t> read(FileHandle handle, char *buffer, std::size_t count) override;
   Outcome<std::size_t> write(FileHandle handle, const char *data, std::size_t count) override;
   void cutAtInterrupt(FileHandle handle, std::uint64_t length) override;
-  void stopCutAtInterrupt() override;
+  void stopCutAtInterrupt(FileHandle handle) override;
+
+  LocalDate localDate() override;
 
   std::uint64_t monotonicMilliseconds() override;
   std::size_t argumentCount() override { return arguments_.size(); }

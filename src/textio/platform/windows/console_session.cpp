@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "textio/platform/interrupt_cuts.h"
 #include "textio/platform/windows/win32.h"
 
 #include "textio/platform/windows/portable/console_input_mode.h"
@@ -34,25 +35,34 @@ std::atomic<DWORD> modeToRestore{0};
 // read that comes back after the handler ran still sees it.
 HANDLE interruptSeen = nullptr;
 
-// The file the handler cuts, its length, and the thread that writes it.
-std::atomic<HANDLE> fileToCut{nullptr};
-std::atomic<std::uint64_t> lengthToCut{0};
+// The files the handler cuts, each with its length, and the thread that
+// writes them. Handles as integers, so that the table's atomics are those
+// of an integer; 0 (a null HANDLE) names no file.
+InterruptCuts<std::uintptr_t, 0> filesToCut;
 HANDLE writingThread = nullptr;
 
+std::uintptr_t handleNumber(void *handle) {
+  return reinterpret_cast<std::uintptr_t>(handle);
+}
+
 // The writing thread is stopped for good before the cut; GetThreadContext
-// returns only once the suspension has taken effect.
-void cutTheFileOfTheRun() {
-  HANDLE file = fileToCut.load();
-  if (file == nullptr)
+// returns only once the suspension has taken effect, so the table is read
+// as that thread left it.
+void cutTheFilesOfTheRun() {
+  bool any = false;
+  filesToCut.cutEach([&](std::uintptr_t, std::uint64_t) { any = true; });
+  if (!any)
     return;
   if (writingThread != nullptr && SuspendThread(writingThread) != static_cast<DWORD>(-1)) {
     CONTEXT context = {};
     context.ContextFlags = CONTEXT_CONTROL;
     GetThreadContext(writingThread, &context);
   }
-  FILE_END_OF_FILE_INFO end = {};
-  end.EndOfFile.QuadPart = static_cast<LONGLONG>(lengthToCut.load());
-  SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end);
+  filesToCut.cutEach([](std::uintptr_t file, std::uint64_t length) {
+    FILE_END_OF_FILE_INFO end = {};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
+    SetFileInformationByHandle(reinterpret_cast<HANDLE>(file), FileEndOfFileInfo, &end, sizeof end);
+  });
 }
 
 ConsoleControlEvent eventOf(DWORD type) {
@@ -71,7 +81,7 @@ BOOL WINAPI onConsoleControl(DWORD type) {
   // The console closing, a log-off or a shut-down ends the run too, in the
   // system's way once the file is cut.
   if (phase.load() == ProcessPhase::Running)
-    cutTheFileOfTheRun();
+    cutTheFilesOfTheRun();
   switch (action) {
   case ControlAction::EndTheRunAtOnce:
     if (HANDLE console = changedConsole.load(); console != nullptr)
@@ -121,12 +131,11 @@ void cutFileAtControlEvent(void *handle, std::uint64_t length) {
   if (writingThread == nullptr)
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &writingThread,
                     THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, 0);
-  lengthToCut.store(length);
-  fileToCut.store(static_cast<HANDLE>(handle));
+  (void)filesToCut.cut(handleNumber(handle), length);
 }
 
-void stopCutAtControlEvent() {
-  fileToCut.store(nullptr);
+void stopCutAtControlEvent(void *handle) {
+  filesToCut.stop(handleNumber(handle));
 }
 
 void awaitTheInterruptHandler() {

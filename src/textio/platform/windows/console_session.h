@@ -33,11 +33,12 @@ void installConsoleControlHandler();
 
 // From now on the handler cuts the file of handle to length when a
 // control event ends the process during the run, having first stopped the
-// thread that calls this (the one that writes the file), so that no write
-// lands after the cut. Called again, it moves the length.
+// thread that calls this (the one that writes the files), so that no write
+// lands after the cut. Called again for the same handle, it moves that
+// file's length. Up to INTERRUPT_CUT_FILES files are cut.
 void cutFileAtControlEvent(void *handle, std::uint64_t length);
-// No file is cut any more: before its handle is closed.
-void stopCutAtControlEvent();
+// The file of handle is not cut any more: before the handle is closed.
+void stopCutAtControlEvent(void *handle);
 
 // Called after a console read that came back with no bytes. When an
 // interrupt cut it short, the handler is ending the process: this waits for

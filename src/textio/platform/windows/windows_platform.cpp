@@ -646,8 +646,8 @@ void WindowsPlatform::cutAtInterrupt(FileHandle handle, std::uint64_t length) {
   cutFileAtControlEvent(win32Handle(handle), length);
 }
 
-void WindowsPlatform::stopCutAtInterrupt() {
-  stopCutAtControlEvent();
+void WindowsPlatform::stopCutAtInterrupt(FileHandle handle) {
+  stopCutAtControlEvent(win32Handle(handle));
 }
 
 std::string WindowsPlatform::nameText(std::string name) {
@@ -680,6 +680,12 @@ std::string WindowsPlatform::standardErrorText(std::string report) {
   if (!GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode))
     return report;
   return encodeInCodePage(GetConsoleOutputCP(), report);
+}
+
+LocalDate WindowsPlatform::localDate() {
+  SYSTEMTIME local{};
+  GetLocalTime(&local);
+  return {local.wYear, local.wMonth, local.wDay};
 }
 
 } // namespace textio

@@ -2,7 +2,7 @@
 // for an observation its id and where its words stand, each judged, the
 // first of a repeated word counting, and the places after the point by the
 // unit.
-#include "convert/observation.h"
+#include "convert/line_meaning.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace {
 
 using convert::LineKind;
-using convert::Observation;
+using convert::LineMeaning;
 using convert::ObservationFlaw;
 
 // A word of index, unit, sign and data, and its blank: eight data
@@ -30,11 +30,11 @@ std::string word16(const std::string &index, char unit, char sign, const std::st
 
 // An observation's views point into its line, which the test keeps; its
 // values are judged, as the record's writing judges them.
-Observation observationOf(const std::string &line) {
+LineMeaning observationOf(const std::string &line) {
   static std::string kept;
   kept = line;
   convert::GsiLine gsiLine;
-  Observation observation = convert::readObservation(kept, gsiLine);
+  LineMeaning observation = convert::readLineMeaning(kept, gsiLine);
   EXPECT_EQ(gsiLine.form(), convert::GsiLineForm::Words) << line;
   if (observation.kind == LineKind::Observation && observation.flaw == ObservationFlaw::None)
     convert::judgeValues(convert::OBSERVATION_REPORT, observation, gsiLine);
@@ -47,7 +47,7 @@ const std::string V = word8("22", '2', '+', "09132707");
 const std::string DISTANCE = word8("31", '0', '+', "00106000");
 const std::string HEIGHT = word8("87", '0', '+', "00001300");
 
-TEST(Observation, TellsTheKindOfALineByItsWords) {
+TEST(LineMeaning, TellsTheKindOfALineByItsWords) {
   struct Case {
     std::string description;
     std::string line;
@@ -84,8 +84,8 @@ TEST(Observation, TellsTheKindOfALineByItsWords) {
     EXPECT_EQ(observationOf(c.line).kind, c.kind) << c.description;
 }
 
-TEST(Observation, TakesEachValueWhereItStandsAndTheFirstOfARepeatedWord) {
-  const Observation observation =
+TEST(LineMeaning, TakesEachValueWhereItStandsAndTheFirstOfARepeatedWord) {
+  const LineMeaning observation =
       observationOf(POINT + HEIGHT + DISTANCE + word8("21", '2', '-', "    1234") +
                     word8("31", '0', '+', "00000001"));
   ASSERT_EQ(observation.flaw, ObservationFlaw::None);
@@ -97,7 +97,7 @@ TEST(Observation, TakesEachValueWhereItStandsAndTheFirstOfARepeatedWord) {
   EXPECT_EQ(observation.places[22], 0u);
 }
 
-TEST(Observation, GivesEachUnitItsPlaces) {
+TEST(LineMeaning, GivesEachUnitItsPlaces) {
   const std::pair<char, int> angles[] = {{'2', 5}, {'3', 5}, {'4', 5}, {'5', 4},
                                          {'1', 5}, {'.', 5}, {'x', 5}};
   for (const auto &[unit, decimals] : angles)
@@ -112,7 +112,7 @@ TEST(Observation, GivesEachUnitItsPlaces) {
   EXPECT_EQ(convert::unitDecimals(convert::FieldRole::Length, '5'), 3u);
 }
 
-TEST(Observation, ShowsAGsi16IdWithoutThePaddingBeyondEight) {
+TEST(LineMeaning, ShowsAGsi16IdWithoutThePaddingBeyondEight) {
   struct Case {
     std::string data;
     std::string id;
@@ -129,14 +129,14 @@ TEST(Observation, ShowsAGsi16IdWithoutThePaddingBeyondEight) {
       {"A000000000000001", "A000000000000001", ObservationFlaw::PointIdTooLong},
   };
   for (const Case &c : cases) {
-    const Observation observation = observationOf("*" + word16("11", '.', '+', c.data) +
+    const LineMeaning observation = observationOf("*" + word16("11", '.', '+', c.data) +
                                                   word16("21", '2', '+', "0000000012345678"));
     EXPECT_EQ(observation.pointId, c.id) << c.data;
     EXPECT_EQ(observation.flaw, c.flaw) << c.data;
   }
 }
 
-TEST(Observation, JudgesTheIdFirstThenTheNumberWordsInTheirOrder) {
+TEST(LineMeaning, JudgesTheIdFirstThenTheNumberWordsInTheirOrder) {
   struct Case {
     std::string description;
     std::string line;
@@ -171,13 +171,13 @@ TEST(Observation, JudgesTheIdFirstThenTheNumberWordsInTheirOrder) {
        ObservationFlaw::None, 0, 0},
   };
   for (const Case &c : cases) {
-    const Observation observation = observationOf(c.line);
+    const LineMeaning observation = observationOf(c.line);
     EXPECT_EQ(observation.flaw, c.flaw) << c.description;
     EXPECT_EQ(observation.flawedWord, c.word) << c.description;
     EXPECT_EQ(observation.flawedWordIndex, c.index) << c.description;
   }
   // An id too long is found before a number that is not one.
-  const Observation both = observationOf("*" + word16("11", '.', '+', "ABCDEFGHIJKLMNOP") +
+  const LineMeaning both = observationOf("*" + word16("11", '.', '+', "ABCDEFGHIJKLMNOP") +
                                          word16("21", '2', '+', "not a number, 16"));
   EXPECT_EQ(both.flaw, ObservationFlaw::PointIdTooLong);
   // A line of another kind is judged by its shape only.

@@ -37,7 +37,9 @@ enum class ObservationFlaw {
   NoDigits,
 };
 
-struct Observation {
+// What a line of words is: its kind, and for an observation its id and the
+// places of its words. Any line has one, not only an observation.
+struct LineMeaning {
   LineKind kind = LineKind::Other;
   ObservationFlaw flaw = ObservationFlaw::None;
   // For a flaw in a number word: its place in the line, from 1, and index.
@@ -54,19 +56,38 @@ struct Observation {
 // and, for an observation, its id, judged once the shape of every word is
 // known right, and where its words stand, their data not yet judged: the
 // record's writing judges them as it writes them.
-Observation readObservation(std::string_view bytes, GsiLine &line);
+LineMeaning readLineMeaning(std::string_view bytes, GsiLine &line);
 
 // Judges the words of an observation that layout's value fields show, in
 // the order they stand in its line, and notes the first whose data are not
 // digits after leading blanks as the observation's flaw; false when there
 // is one.
-bool judgeValues(const ReportLayout &layout, Observation &observation, const GsiLine &line);
+bool judgeValues(const ReportLayout &layout, LineMeaning &observation, const GsiLine &line);
+
+// The id of a word 11's data: a GSI-8 id as it stands; a GSI-16 id less
+// the zeros or blanks that pad it beyond eight characters, one that is all
+// padding in its first eight its last eight, as the same survey downloaded
+// as GSI-8 has it.
+std::string_view pointIdOfData(std::string_view data, bool gsi16);
 
 // The places of a value after the point: an angle's unit 5 (6400 mil) has
 // 4, every other angle unit 5; a length's units 6 (1/10 mm) and 7
 // (1/10 000 ft) have 4, unit 8 (1/100 mm) has 5, every other 3.
-int angleDecimals(char unit);
-int lengthDecimals(char unit);
+// Each is asked for every value of every line: they are inline.
+inline int angleDecimals(char unit) {
+  return unit == '5' ? 4 : 5;
+}
+inline int lengthDecimals(char unit) {
+  switch (unit) {
+  case '6':
+  case '7':
+    return 4;
+  case '8':
+    return 5;
+  default:
+    return 3;
+  }
+}
 // Those of a word of role Angle or Length.
 inline std::size_t unitDecimals(FieldRole role, char unit) {
   return static_cast<std::size_t>(role == FieldRole::Angle ? angleDecimals(unit)

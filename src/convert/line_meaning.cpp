@@ -1,6 +1,6 @@
 // The kinds of line and the judging of an observation's words. What each
 // word index means is one table, looked up as the line's words are walked.
-#include "convert/observation.h"
+#include "convert/line_meaning.h"
 
 #include <cstdint>
 
@@ -17,17 +17,8 @@ bool isPadding(char byte) {
   return byte == '0' || byte == ' ';
 }
 
-// A GSI-16 id less the zeros or blanks that pad it beyond eight
-// characters; one that is all padding in its first eight is its last
-// eight, as the same survey downloaded as GSI-8 has it.
 std::string_view pointIdOf(const GsiLine &line, std::string_view data) {
-  if (!line.isGsi16())
-    return data;
-  constexpr std::size_t GSI8_ID_LENGTH = 8;
-  std::size_t padding = 0;
-  while (padding < data.size() - GSI8_ID_LENGTH && isPadding(data[padding]))
-    ++padding;
-  return data.substr(padding);
+  return pointIdOfData(data, line.isGsi16());
 }
 
 ObservationFlaw flawOfNumberData(std::string_view data) {
@@ -71,24 +62,18 @@ LineKind kindOf(const WordPlaces &places, int firstIndex) {
 
 } // namespace
 
-int angleDecimals(char unit) {
-  return unit == '5' ? 4 : 5;
+std::string_view pointIdOfData(std::string_view data, bool gsi16) {
+  constexpr std::size_t GSI8_ID_LENGTH = 8;
+  if (!gsi16 || data.size() <= GSI8_ID_LENGTH)
+    return data;
+  std::size_t padding = 0;
+  while (padding < data.size() - GSI8_ID_LENGTH && isPadding(data[padding]))
+    ++padding;
+  return data.substr(padding);
 }
 
-int lengthDecimals(char unit) {
-  switch (unit) {
-  case '6':
-  case '7':
-    return 4;
-  case '8':
-    return 5;
-  default:
-    return 3;
-  }
-}
-
-Observation readObservation(std::string_view bytes, GsiLine &line) {
-  Observation observation;
+LineMeaning readLineMeaning(std::string_view bytes, GsiLine &line) {
+  LineMeaning observation;
   line = GsiLine::read(
       bytes, [&](std::size_t place, int index) { addPlace(observation.places, place, index); });
   if (line.form() != GsiLineForm::Words)
@@ -104,7 +89,7 @@ Observation readObservation(std::string_view bytes, GsiLine &line) {
   return observation;
 }
 
-bool judgeValues(const ReportLayout &layout, Observation &observation, const GsiLine &line) {
+bool judgeValues(const ReportLayout &layout, LineMeaning &observation, const GsiLine &line) {
   // The first flawed word is the one of the lowest place.
   std::size_t flawedPlace = 0;
   for (const LayoutField &field : layout.fields.subspan(1)) {
