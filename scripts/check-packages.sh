@@ -36,7 +36,7 @@ count() { grep -c "^$1: " "$work/lintian.log" || true; }
 echo "==> lintian: $(count E) errors, $(count W) warnings, $(count I) notes, $(count O) overridden"
 
 # converts ROOT PROGRAM EXAMPLES: the program and the example of one
-# unpacked package convert the example as the README's "Using it" does.
+# unpacked package convert the example as the README's "A first conversion" does.
 converts() {
   local run=$work/run-$1
   mkdir "$run"

@@ -89,11 +89,11 @@ constexpr std::string_view IN_USE =
     "the file is in use by another program - close it there and run again";
 constexpr std::string_view DRIVE_NOT_READY = "the drive is not ready - is the card or disk in it?";
 
-// Keep in step with the table in README.md and the manual page (a test
-// compares the three). Each number has its usual words (Occasion::Any, no
-// cause); the words for an occasion or a platform cause the user can act on
-// come before them, so that they are found first. The number stays the
-// usual one: scripts read the number, people the words.
+// Keep in step with the manual page's DIAGNOSTICS (a test compares the two).
+// Each number has its usual words (Occasion::Any, no cause); the words for an
+// occasion or a platform cause the user can act on come before them, so that
+// they are found first. The number stays the usual one: scripts read the
+// number, people the words.
 constexpr std::array MESSAGES = std::to_array<MessageEntry>({
     {textio::ErrorNumber::RepeatCountTooLarge, "repeat count before '*' is too large"},
     {textio::ErrorNumber::RepeatCountNotInteger,

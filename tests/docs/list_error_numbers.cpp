@@ -1,6 +1,6 @@
 // Prints every error number that the program has a message for, one per
 // line, so that check_error_numbers.cmake can compare the code's message
-// table with the README's table and the manual page's DIAGNOSTICS.
+// table with the manual page's DIAGNOSTICS.
 #include <iostream>
 
 #include "convert/error_messages.h"
