@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "textio/platform/utf8_text.h"
+
 namespace textio::windows_rules {
 namespace {
 
@@ -52,26 +54,6 @@ bool decodeOne(std::string_view bytes, std::size_t &at, char32_t &value) {
     return false;
   at += shape.length;
   return true;
-}
-
-void appendUtf8(std::string &text, char32_t value) {
-  const auto put = [&](std::uint32_t byte) { text += static_cast<char>(byte); };
-  const std::uint32_t code = value;
-  if (code < 0x80) {
-    put(code);
-  } else if (code < 0x800) {
-    put(0xC0 | (code >> 6));
-    put(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    put(0xE0 | (code >> 12));
-    put(0x80 | ((code >> 6) & 0x3F));
-    put(0x80 | (code & 0x3F));
-  } else {
-    put(0xF0 | (code >> 18));
-    put(0x80 | ((code >> 12) & 0x3F));
-    put(0x80 | ((code >> 6) & 0x3F));
-    put(0x80 | (code & 0x3F));
-  }
 }
 
 bool isHighSurrogate(char16_t unit) {
