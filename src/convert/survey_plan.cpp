@@ -66,6 +66,20 @@ void appendPair(std::string &out, double x, double y) {
   appendTenths(out, y);
 }
 
+// A rectangle's opening and its place, up to the quote after its height:
+// its fill and stroke follow.
+void appendRectangle(std::string &out, double x, double y, double width, double height) {
+  out += "<rect x=\"";
+  appendTenths(out, x);
+  out += "\" y=\"";
+  appendTenths(out, y);
+  out += "\" width=\"";
+  appendTenths(out, width);
+  out += "\" height=\"";
+  appendTenths(out, height);
+  out += '"';
+}
+
 void appendCount(std::string &out, std::uint64_t count) {
   std::array<char, 24> digits{};
   const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), count).ptr;
@@ -389,15 +403,8 @@ void appendLabels(std::string &out, std::span<const PlanPoint> points,
 
 void appendScaleBar(std::string &out, const ScaleBar &bar, double scale) {
   const double length = bar.length * scale;
-  out += "<rect x=\"";
-  appendTenths(out, SCALE_BAR_LEFT);
-  out += "\" y=\"";
-  appendTenths(out, SCALE_BAR_TOP);
-  out += "\" width=\"";
-  appendTenths(out, length);
-  out += "\" height=\"";
-  appendTenths(out, SCALE_BAR_THICKNESS);
-  out += "\" fill=\"#000000\"/>\n<g font-family=\"sans-serif\" font-size=\"12\" "
+  appendRectangle(out, SCALE_BAR_LEFT, SCALE_BAR_TOP, length, SCALE_BAR_THICKNESS);
+  out += " fill=\"#000000\"/>\n<g font-family=\"sans-serif\" font-size=\"12\" "
          "text-anchor=\"middle\" fill=\"#000000\">\n<text x=\"";
   appendTenths(out, SCALE_BAR_LEFT);
   out += "\" y=\"";
@@ -433,25 +440,12 @@ void appendTitleBlock(std::string &out, const PlanTitle &title, std::size_t poin
                       const ScaleBar &bar, double scale) {
   constexpr double left = DRAWING_LEFT, top = TITLE_BLOCK_TOP;
   constexpr double width = DRAWING_RIGHT - DRAWING_LEFT;
-  out += "<rect x=\"";
-  appendTenths(out, left);
-  out += "\" y=\"";
-  appendTenths(out, top);
-  out += "\" width=\"";
-  appendTenths(out, width);
-  out += "\" height=\"";
-  appendTenths(out, TITLE_BLOCK_HEIGHT);
+  appendRectangle(out, left, top, width, TITLE_BLOCK_HEIGHT);
   // The words stop short of the scale bar: a long name is cut there.
-  out += "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\"/>\n"
-         "<defs><clipPath id=\"title-words\"><rect x=\"";
-  appendTenths(out, left);
-  out += "\" y=\"";
-  appendTenths(out, top);
-  out += "\" width=\"";
-  appendTenths(out, SCALE_BAR_LEFT - 40 - left);
-  out += "\" height=\"";
-  appendTenths(out, TITLE_BLOCK_HEIGHT);
-  out += "\"/></clipPath></defs>\n<g clip-path=\"url(#title-words)\" font-family=\"sans-serif\" "
+  out += " fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\"/>\n"
+         "<defs><clipPath id=\"title-words\">";
+  appendRectangle(out, left, top, SCALE_BAR_LEFT - 40 - left, TITLE_BLOCK_HEIGHT);
+  out += "/></clipPath></defs>\n<g clip-path=\"url(#title-words)\" font-family=\"sans-serif\" "
          "fill=\"#000000\">\n<text x=\"";
   appendTenths(out, left + 16);
   out += "\" y=\"";
