@@ -2,7 +2,10 @@
 // into its report line where the line is written; the empty record of a
 // line that is not an observation gives none.
 // Record n is GSI line n, so every stop here names the line to look at.
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "convert/error_messages.h"
 #include "convert/program.h"
@@ -11,6 +14,34 @@
 #include "convert/scratch_record.h"
 
 namespace convert {
+
+namespace {
+
+// Each record of "scratch" from its first, numbered as the GSI lines are,
+// taken whole into spill where the unit's view does not hold it, and given
+// to onRecord(bytes, number) unless it is empty. A failed read names its
+// record.
+template <typename OnRecord>
+void forEachScratchRecord(textio::UnitConnection &scratch, textio::ProgressMeter &progress,
+                          std::span<char> spill, OnRecord onRecord) {
+  progress.beginSecondPass(scratch);
+  std::uint64_t record = 0;
+  while (!scratch.endOfFile()) {
+    progress.afterRecord();
+    ++record;
+    std::string_view bytes;
+    try {
+      bytes = scratch.takeWholeRecord(spill);
+    } catch (textio::ErrorStop &stop) {
+      stop.setRecordNumber(record);
+      throw;
+    }
+    if (!bytes.empty())
+      onRecord(bytes, record);
+  }
+}
+
+} // namespace
 
 void Program::stopAtRecord(textio::ErrorStop stop, std::uint64_t record) {
   stop.setRecordNumber(record);
@@ -40,28 +71,16 @@ void Program::convertRecordsWithTables() {
   tables.writeHeaders();
   tableScratchBuffer_.resize(LONGEST_TABLE_RECORD + 1);
   // Pass 1 made the meter before its first line.
-  textio::ProgressMeter &progress = *progress_;
-  progress.beginSecondPass(scratch);
-  std::uint64_t record = 0;
-  while (!scratch.endOfFile()) {
-    progress.afterRecord();
-    ++record;
-    std::string_view bytes;
-    try {
-      bytes = scratch.takeWholeRecord(tableScratchBuffer_);
-    } catch (const textio::ErrorStop &stop) {
-      stopAtRecord(stop, record);
-    }
-    if (bytes.empty())
-      continue;
-    std::string_view reportRecord;
-    if (!tables.writeRowsOfRecord(bytes, record, reportRecord))
-      stopAtRecord(
-          textio::ErrorStop(MALFORMED_LINE, textio::Statement::Read, std::string(SCRATCH_NAME)),
-          record);
-    if (!reportRecord.empty())
-      writeReportLine(reportRecord, record, report);
-  }
+  forEachScratchRecord(scratch, *progress_, tableScratchBuffer_,
+                       [&](std::string_view bytes, std::uint64_t record) {
+                         std::string_view reportRecord;
+                         if (!tables.writeRowsOfRecord(bytes, record, reportRecord))
+                           stopAtRecord(textio::ErrorStop(MALFORMED_LINE, textio::Statement::Read,
+                                                          std::string(SCRATCH_NAME)),
+                                        record);
+                         if (!reportRecord.empty())
+                           writeReportLine(reportRecord, record, report);
+                       });
 }
 
 void Program::runConversionPass() {
@@ -74,22 +93,10 @@ void Program::runConversionPass() {
   textio::UnitConnection &scratch = units.connectedUnit(UNIT_SCRATCH);
   textio::UnitConnection &report = units.connectedUnit(UNIT_REPORT);
   // Pass 1 made the meter before its first line.
-  textio::ProgressMeter &progress = *progress_;
-  progress.beginSecondPass(scratch);
-  std::uint64_t record = 0;
-  while (!scratch.endOfFile()) {
-    progress.afterRecord();
-    ++record;
-    std::string_view bytes;
-    try {
-      bytes = scratch.takeWholeRecord(variables_.scratchBuffer);
-    } catch (const textio::ErrorStop &stop) {
-      stopAtRecord(stop, record);
-    }
-    if (bytes.empty())
-      continue;
-    writeReportLine(bytes, record, report);
-  }
+  forEachScratchRecord(scratch, *progress_, variables_.scratchBuffer,
+                       [&](std::string_view bytes, std::uint64_t record) {
+                         writeReportLine(bytes, record, report);
+                       });
   endConversion();
 }
 
